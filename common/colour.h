@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QtGlobal>
+
+namespace forms {
+
+// A colour as the layout writes it: &H00BBGGRR (red in the low byte).
+using Colour = quint32;
+
+// Entry n (0..15) of the standard 16-colour palette; raises error 5 outside it.
+Colour QBColor(int n);
+
+// Each component is clamped to 0..255.
+Colour RGB(int red, int green, int blue);
+
+// A colour text such as "&H00C0FFFF", read by textToNumber.
+Colour colourFromText(const QString& text);
+
+QColor toQColor(Colour colour);
+Colour fromQColor(const QColor& colour);
+
+} // namespace forms

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "controls.h"
+#include "surface.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace forms {
+
+class PictureBox;
+
+enum MouseButtonBits : int {
+    MouseLeft = 1,
+    MouseRight = 2,
+    MouseMiddle = 4,
+};
+
+enum ShiftBits : int {
+    ShiftKey = 1,
+    CtrlKey = 2,
+    AltKey = 4,
+};
+
+using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
+
+// A widget with a surface and windowless children: the common part of a form and a
+// picture box. Paints the persistent image, then the transient layer, then the
+// windowless controls in stacking order; windowed children lie above all of them.
+class Container : public QWidget {
+public:
+    explicit Container(QWidget* parent = nullptr);
+    ~Container() override;
+
+    Surface& surface() { return m_surface; }
+    const Surface& surface() const { return m_surface; }
+
+    // Scale and colours of the surface, as properties of the container.
+    int ScaleMode() const { return m_surface.ScaleMode(); }
+    void setScaleMode(int mode) { m_surface.setScaleMode(mode); }
+    Colour BackColor() const { return m_surface.BackColor(); }
+    void setBackColor(Colour colour);
+    bool Visible() const { return !isHidden(); }
+    // Repaints at once.
+    void Refresh();
+
+    // The default font of controls created without one, and of Print.
+    const Font& defaultFont() const { return m_defaultFont; }
+    void setDefaultFont(const Font& font);
+
+    // Windowless children, added on top of the stacking order. Positions in twips.
+    Label& addLabel(const TwipsRect& place, const QString& caption);
+    LineControl& addLine(double x1, double y1, double x2, double y2);
+    Shape& addShape(const TwipsRect& place, int kind);
+    // Windowed children, positioned in twips inside this container.
+    CommandButton& addCommandButton(const TwipsRect& place, const QString& caption);
+    CheckBox& addCheckBox(const TwipsRect& place, const QString& caption);
+    ComboBox& addComboBox(const TwipsRect& place);
+    TextBox& addTextBox(const TwipsRect& place, const QString& text);
+    PictureBox& addPictureBox(const TwipsRect& place);
+
+    // Mouse events with x, y in the surface's scale.
+    MouseHandler onMouseDown;
+    MouseHandler onMouseMove;
+    MouseHandler onMouseUp;
+
+    // What the container shows now, children included, in logical pixels.
+    QImage snapshot();
+
+    // Used by the windowless controls.
+    void windowlessChanged(const QRect& pixels);
+    void raiseWindowless(WindowlessControl* control, int position);
+    const std::vector<std::unique_ptr<WindowlessControl>>& windowless() const { return m_windowless; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    template <typename T>
+    T& adopt(std::unique_ptr<T> control);
+    void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
+
+    Surface m_surface;
+    Font m_defaultFont = forms::defaultFont();
+    std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
+};
+
+} // namespace forms

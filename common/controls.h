@@ -1,0 +1,242 @@
+#pragma once
+
+#include "colour.h"
+#include "font.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+namespace forms {
+
+class Container;
+
+// A position and size in twips, as the layout gives it.
+struct TwipsRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    QRect toPixels() const;
+};
+
+// Windowless controls: plain objects owned and painted by their container, in
+// stacking order, above its images. They take no mouse input, so a press on one
+// reaches the container under it. Positions read and write in the container's scale.
+class WindowlessControl {
+public:
+    explicit WindowlessControl(Container& container) : m_container(container) {}
+    virtual ~WindowlessControl() = default;
+    WindowlessControl(const WindowlessControl&) = delete;
+    WindowlessControl& operator=(const WindowlessControl&) = delete;
+
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Repaints the control at once.
+    void Refresh();
+    // 0 brings the control to the top of its container's stacking order, 1 to the bottom.
+    void ZOrder(int position = 0);
+
+    virtual void paint(QPainter& painter) const = 0;
+    // The logical pixels the control covers, for repainting.
+    virtual QRect pixelBounds() const = 0;
+
+protected:
+    Container& container() const { return m_container; }
+    // Repaint the old and the new place around a change.
+    void changed(const QRect& before);
+
+private:
+    Container& m_container;
+    bool m_visible = true;
+};
+
+enum BackStyleKind : int {
+    BackTransparent = 0,
+    BackOpaque = 1,
+};
+
+enum AlignmentKind : int {
+    AlignLeft = 0,
+    AlignRight = 1,
+    AlignCenter = 2,
+};
+
+class Label : public WindowlessControl {
+public:
+    Label(Container& container, const TwipsRect& place, const QString& caption);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    double Left() const;
+    void setLeft(double left);
+    double Top() const;
+    void setTop(double top);
+    double Width() const;
+    double Height() const;
+    Colour ForeColor() const { return m_foreColor; }
+    void setForeColor(Colour colour);
+    Colour BackColor() const { return m_backColor; }
+    void setBackColor(Colour colour);
+    int BackStyle() const { return m_backStyle; }
+    void setBackStyle(int style);
+    int Alignment() const { return m_alignment; }
+    void setAlignment(int alignment);
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+
+    void paint(QPainter& painter) const override;
+    QRect pixelBounds() const override;
+    QRectF pixelRect() const { return m_rect; }
+
+private:
+    QString m_caption;
+    QRectF m_rect;
+    Colour m_foreColor = 0x000000;
+    Colour m_backColor = 0xFFFFFF;
+    int m_backStyle = BackTransparent;
+    int m_alignment = AlignLeft;
+    Font m_font;
+};
+
+class LineControl : public WindowlessControl {
+public:
+    // End points in twips.
+    LineControl(Container& container, double x1, double y1, double x2, double y2);
+
+    double X1() const;
+    void setX1(double x);
+    double Y1() const;
+    void setY1(double y);
+    double X2() const;
+    void setX2(double x);
+    double Y2() const;
+    void setY2(double y);
+    Colour BorderColor() const { return m_colour; }
+    void setBorderColor(Colour colour);
+    int BorderWidth() const { return m_width; }
+    void setBorderWidth(int pixels);
+
+    // End points in the container's logical pixels.
+    QPointF pixelStart() const { return m_start; }
+    QPointF pixelEnd() const { return m_end; }
+
+    void paint(QPainter& painter) const override;
+    QRect pixelBounds() const override;
+
+private:
+    void moveEnd(QPointF& end, QPointF to);
+
+    QPointF m_start;
+    QPointF m_end;
+    Colour m_colour = 0x000000;
+    int m_width = 1;
+};
+
+enum ShapeKind : int {
+    ShapeRectangle = 0,
+    ShapeSquare = 1,
+    ShapeOval = 2,
+    ShapeCircle = 3,
+};
+
+class Shape : public WindowlessControl {
+public:
+    Shape(Container& container, const TwipsRect& place, int kind);
+
+    double Left() const;
+    void setLeft(double left);
+    double Top() const;
+    void setTop(double top);
+    double Width() const;
+    double Height() const;
+    Colour FillColor() const { return m_fillColor; }
+    void setFillColor(Colour colour);
+    int FillStyle() const { return m_fillStyle; }
+    void setFillStyle(int style);
+    Colour BorderColor() const { return m_borderColor; }
+    void setBorderColor(Colour colour);
+    // 0 no border, 1 solid.
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+
+    // The figure itself: the box, or for a circle or square its centred square.
+    QRectF figureRect() const;
+
+    void paint(QPainter& painter) const override;
+    QRect pixelBounds() const override;
+
+private:
+    QRectF m_rect;
+    int m_kind;
+    Colour m_fillColor = 0x000000;
+    int m_fillStyle = 1;
+    Colour m_borderColor = 0x000000;
+    int m_borderStyle = 1;
+};
+
+// Windowed controls are Qt widgets: focus, keyboard use, editing and look come from Qt.
+// Their handlers are called through the layer's dispatch point.
+
+class CommandButton : public QPushButton {
+public:
+    CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    bool Enabled() const { return isEnabled(); }
+    void setBackColor(Colour colour);
+    void setLayoutFont(const Font& font);
+
+    std::function<void()> onClick;
+};
+
+class CheckBox : public QCheckBox {
+public:
+    CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption);
+
+    // 1 ticked, 0 not. A change by the program runs onClick too, as a plain call.
+    int Value() const { return isChecked() ? 1 : 0; }
+    void setValue(int value);
+    QString Caption() const { return text(); }
+    void setBackColor(Colour colour);
+    void setForeColor(Colour colour);
+    void setLayoutFont(const Font& font);
+    bool Visible() const { return !isHidden(); }
+
+    std::function<void()> onClick;
+};
+
+class ComboBox : public QComboBox {
+public:
+    // An editable combo box with a list of items.
+    ComboBox(QWidget* parent, const TwipsRect& place);
+
+    QString Text() const { return currentText(); }
+    void setText(const QString& text);
+    void AddItem(const QString& item);
+    void setLayoutFont(const Font& font);
+};
+
+class TextBox : public QLineEdit {
+public:
+    TextBox(QWidget* parent, const TwipsRect& place, const QString& text);
+
+    QString Text() const { return text(); }
+    void setText(const QString& text) { QLineEdit::setText(text); }
+    bool Visible() const { return !isHidden(); }
+    // 0 left, 1 right, 2 centre.
+    void setTextAlignment(int alignment);
+    void setBackColor(Colour colour);
+    void setForeColor(Colour colour);
+    void setLayoutFont(const Font& font);
+};
+
+} // namespace forms

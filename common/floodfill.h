@@ -1,0 +1,31 @@
+#pragma once
+
+#include "colour.h"
+
+class QImage;
+
+namespace forms {
+
+class Surface;
+
+// The device context of a surface: its current image (the persistent one while
+// AutoRedraw is on, else the transient one) with the surface's fill settings.
+struct HDC {
+    Surface* surface = nullptr;
+};
+
+enum FloodFillType : int {
+    FloodFillBorder = 0,  // fill up to pixels of the given colour
+    FloodFillSurface = 1, // fill the area that has the given colour
+};
+
+// Fills the 4-connected area around (x, y) (pixels) of the context's image with the
+// surface's FillColor; nothing when its FillStyle is transparent, when the seed lies
+// outside the image or on a border pixel. Returns whether anything was painted.
+bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType);
+
+// The algorithm on a plain image: `seed` and the result in device pixels.
+// Returns the number of pixels painted.
+long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour);
+
+} // namespace forms

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace forms {
+
+// A font as the layout names it: face name, size in points (at 96 dpi), weight.
+struct Font {
+    QString name = QStringLiteral("ＭＳ Ｐゴシック");
+    double size = 9;
+    bool bold = false;
+};
+
+// The window's default font: a small sans-serif of 12 px line height.
+Font defaultFont();
+
+// The installed face that stands in for a layout face name.
+QString substituteFace(const QString& name);
+
+// Pixel size of a point size at 96 dpi, rounded as the layout's sizes expect.
+int pixelSizeForPoints(double points);
+
+// The Qt font for a layout font: substituted face, pixel size, no antialiasing so
+// that text drawn again in the background colour removes it completely.
+QFont toQFont(const Font& font);
+
+} // namespace forms

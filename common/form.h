@@ -1,0 +1,61 @@
+#pragma once
+
+#include "container.h"
+
+#include <QApplication>
+
+namespace forms {
+
+// The frame of a form: its outer Width and Height less these give the client area.
+constexpr double FrameWidthTwips = 240;
+constexpr double FrameHeightTwips = 400;
+
+// A top-level window. Events: Load once before it is first shown; Resize when it is
+// first shown and after each size change; Activate once, after that first Resize.
+// Closing the window ends the program.
+class Form : public Container {
+public:
+    Form();
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString Tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // Outer size in twips: the client area plus the frame allowance.
+    double Width() const;
+    void setWidth(double twips);
+    double Height() const;
+    void setHeight(double twips);
+    void setClientSizeTwips(double width, double height);
+    void setPositionTwips(double left, double top);
+
+    // Raises Load (the first time), then shows the window.
+    void showForm();
+    bool loaded() const { return m_loaded; }
+
+    std::function<void()> onLoad;
+    std::function<void()> onResize;
+    std::function<void()> onActivate;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_tag;
+    bool m_loaded = false;
+    bool m_shown = false;
+};
+
+// The application: one style and default font for every program, so the pictures do
+// not depend on the desktop.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    // Shows the form (raising Load) and runs the event loop.
+    int run(Form& form);
+};
+
+} // namespace forms

@@ -1,0 +1,15 @@
+#pragma once
+
+// The forms layer: windows, controls, drawing surfaces and the runtime services the
+// form programs are written against.
+
+#include "colour.h"
+#include "container.h"
+#include "controls.h"
+#include "convert.h"
+#include "floodfill.h"
+#include "font.h"
+#include "form.h"
+#include "picturebox.h"
+#include "runtime.h"
+#include "surface.h"

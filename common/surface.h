@@ -1,0 +1,164 @@
+#pragma once
+
+#include "colour.h"
+#include "floodfill.h"
+#include "font.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+
+#include <functional>
+
+class QPainter;
+
+namespace forms {
+
+enum ScaleModeKind : int {
+    ScaleUser = 0,
+    ScaleTwips = 1,
+    ScalePixels = 3,
+};
+
+// Flags of Line.
+enum LineFlag : int {
+    LineColourGiven = 2,
+    LineStartGiven = 4,
+    LineEndIsOffset = 8,
+};
+
+enum FillStyleKind : int {
+    FillSolid = 0,
+    FillTransparent = 1,
+};
+
+constexpr double TwipsPerPixel = 15;
+
+// A drawing surface: a persistent image (AutoRedraw on) and a transparent transient
+// overlay (AutoRedraw off) of the client size, with a scale, a pen and a font.
+// It knows no widget; its owner repaints when `onChanged` is called.
+class Surface {
+public:
+    explicit Surface(QSize clientPixels = QSize(1, 1), qreal devicePixelRatio = 1);
+
+    // Size in logical pixels. Growing keeps the drawing and fills the new part with
+    // BackColor; a user scale keeps its extents, so it stretches.
+    QSize clientSize() const { return m_clientSize; }
+    void setClientSize(QSize pixels);
+    qreal devicePixelRatio() const { return m_dpr; }
+    void setDevicePixelRatio(qreal ratio);
+
+    // Scale.
+    int ScaleMode() const { return m_scaleMode; }
+    void setScaleMode(int mode);
+    void Scale(double x1, double y1, double x2, double y2);
+    double ScaleLeft() const;
+    double ScaleTop() const;
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // Mapping between the scale and logical pixels (the pixel grid's corners).
+    QPointF toPixels(double x, double y) const;
+    QPointF fromPixels(QPointF pixels) const;
+    double toPixelsX(double x) const;
+    double toPixelsY(double y) const;
+    double widthToPixels(double width) const;
+    double heightToPixels(double height) const;
+    double pixelsToWidth(double pixels) const;
+    double pixelsToHeight(double pixels) const;
+
+    // Drawing state.
+    bool AutoRedraw() const { return m_autoRedraw; }
+    void setAutoRedraw(bool on) { m_autoRedraw = on; }
+    Colour ForeColor() const { return m_foreColor; }
+    void setForeColor(Colour colour) { m_foreColor = colour; }
+    // Setting BackColor clears both layers to the new colour.
+    Colour BackColor() const { return m_backColor; }
+    void setBackColor(Colour colour);
+    Colour FillColor() const { return m_fillColor; }
+    void setFillColor(Colour colour) { m_fillColor = colour; }
+    int FillStyle() const { return m_fillStyle; }
+    void setFillStyle(int style) { m_fillStyle = style; }
+    int DrawWidth() const { return m_drawWidth; }
+    void setDrawWidth(int pixels);
+    int DrawStyle() const { return m_drawStyle; }
+    void setDrawStyle(int style) { m_drawStyle = style; }
+    double CurrentX() const { return m_currentX; }
+    void setCurrentX(double x) { m_currentX = x; }
+    double CurrentY() const { return m_currentY; }
+    void setCurrentY(double y) { m_currentY = y; }
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font) { m_font = font; }
+    double FontSize() const { return m_font.size; }
+    void setFontSize(double points) { m_font.size = points; }
+    bool FontBold() const { return m_font.bold; }
+    void setFontBold(bool bold) { m_font.bold = bold; }
+
+    // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
+    // position. Width DrawWidth pixels whatever the scale, round ends.
+    void Line(int flags, double x1, double y1, double x2, double y2, Colour colour = 0);
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, Colour colour);
+    // PSet: a filled round dot of diameter DrawWidth; becomes the current position.
+    void PSet(double x, double y);
+    void PSet(double x, double y, Colour colour);
+    // Print one item with its top-left corner at (CurrentX, CurrentY) in ForeColor;
+    // a number prints in its number form plus a trailing blank. Afterwards CurrentX
+    // is ScaleLeft and CurrentY one line lower.
+    void Print(const QString& text);
+    void Print(const char* text) { Print(QString::fromUtf8(text)); }
+    void Print(double number);
+    // Cls: clears the transient layer; with AutoRedraw on also the persistent image
+    // to BackColor. The current position goes to the top-left corner.
+    void Cls();
+
+    HDC hDC() { return HDC{this}; }
+
+    // The images: logical size times the device pixel ratio.
+    QImage& persistentImage() { return m_persistent; }
+    const QImage& persistentImage() const { return m_persistent; }
+    const QImage& transientImage() const { return m_transient; }
+    // The image the drawing goes to now (the device context's pixels).
+    QImage& currentImage() { return m_autoRedraw ? m_persistent : m_transient; }
+    // The persistent image with the transient layer over it.
+    QImage composed() const;
+    // The colour shown at a logical pixel (persistent with transient over it).
+    Colour pixel(int x, int y) const;
+    // Paints both layers into `painter` at the origin, in logical pixels.
+    void paint(QPainter& painter) const;
+
+    // Called after every change of the pixels, with the changed logical rectangle.
+    std::function<void(const QRect&)> onChanged;
+    void notifyChanged(const QRect& logicalRect);
+
+private:
+    void resetScale();
+    void allocate(QSize pixels, bool keep);
+    void drawSegment(QPointF from, QPointF to, Colour colour);
+    void drawDot(QPointF at, Colour colour);
+    bool tooFar(QPointF p) const;
+
+    QSize m_clientSize;
+    qreal m_dpr = 1;
+    QImage m_persistent;
+    QImage m_transient;
+
+    int m_scaleMode = ScaleTwips;
+    double m_scaleLeft = 0;
+    double m_scaleTop = 0;
+    double m_scaleWidth = 0;
+    double m_scaleHeight = 0;
+
+    bool m_autoRedraw = false;
+    Colour m_foreColor = 0x000000;
+    Colour m_backColor = 0xFFFFFF;
+    Colour m_fillColor = 0x000000;
+    int m_fillStyle = FillTransparent;
+    int m_drawWidth = 1;
+    int m_drawStyle = 0;
+    double m_currentX = 0;
+    double m_currentY = 0;
+    Font m_font = defaultFont();
+};
+
+} // namespace forms
