@@ -1,0 +1,197 @@
+#include "container.h"
+
+#include "picturebox.h"
+#include "runtime.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+int buttonBits(Qt::MouseButtons buttons)
+{
+    int bits = 0;
+    if (buttons & Qt::LeftButton)
+        bits |= MouseLeft;
+    if (buttons & Qt::RightButton)
+        bits |= MouseRight;
+    if (buttons & Qt::MiddleButton)
+        bits |= MouseMiddle;
+    return bits;
+}
+
+int shiftBits(Qt::KeyboardModifiers modifiers)
+{
+    int bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= ShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        bits |= CtrlKey;
+    if (modifiers & Qt::AltModifier)
+        bits |= AltKey;
+    return bits;
+}
+
+} // namespace
+
+Container::Container(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_surface.onChanged = [this](const QRect& rect) { update(rect); };
+    QWidget::setFont(toQFont(m_defaultFont));
+}
+
+Container::~Container() = default;
+
+void Container::setBackColor(Colour colour)
+{
+    m_surface.setBackColor(colour);
+}
+
+void Container::Refresh()
+{
+    repaint();
+}
+
+void Container::setDefaultFont(const Font& font)
+{
+    m_defaultFont = font;
+    m_surface.setFont(font);
+    QWidget::setFont(toQFont(font));
+}
+
+template <typename T>
+T& Container::adopt(std::unique_ptr<T> control)
+{
+    T& ref = *control;
+    m_windowless.push_back(std::move(control));
+    windowlessChanged(ref.pixelBounds());
+    return ref;
+}
+
+Label& Container::addLabel(const TwipsRect& place, const QString& caption)
+{
+    return adopt(std::make_unique<Label>(*this, place, caption));
+}
+
+LineControl& Container::addLine(double x1, double y1, double x2, double y2)
+{
+    return adopt(std::make_unique<LineControl>(*this, x1, y1, x2, y2));
+}
+
+Shape& Container::addShape(const TwipsRect& place, int kind)
+{
+    return adopt(std::make_unique<Shape>(*this, place, kind));
+}
+
+CommandButton& Container::addCommandButton(const TwipsRect& place, const QString& caption)
+{
+    auto* button = new CommandButton(this, place, caption);
+    button->show();
+    return *button;
+}
+
+CheckBox& Container::addCheckBox(const TwipsRect& place, const QString& caption)
+{
+    auto* box = new CheckBox(this, place, caption);
+    box->show();
+    return *box;
+}
+
+ComboBox& Container::addComboBox(const TwipsRect& place)
+{
+    auto* box = new ComboBox(this, place);
+    box->show();
+    return *box;
+}
+
+TextBox& Container::addTextBox(const TwipsRect& place, const QString& text)
+{
+    auto* box = new TextBox(this, place, text);
+    box->show();
+    return *box;
+}
+
+PictureBox& Container::addPictureBox(const TwipsRect& place)
+{
+    auto* box = new PictureBox(this, place);
+    box->show();
+    return *box;
+}
+
+QImage Container::snapshot()
+{
+    return grab().toImage();
+}
+
+void Container::windowlessChanged(const QRect& pixels)
+{
+    update(pixels);
+}
+
+void Container::raiseWindowless(WindowlessControl* control, int position)
+{
+    const auto it = std::find_if(m_windowless.begin(), m_windowless.end(),
+                                 [control](const auto& item) { return item.get() == control; });
+    if (it == m_windowless.end())
+        return;
+    std::unique_ptr<WindowlessControl> moved = std::move(*it);
+    m_windowless.erase(it);
+    if (position == 0)
+        m_windowless.push_back(std::move(moved));
+    else
+        m_windowless.insert(m_windowless.begin(), std::move(moved));
+    update();
+}
+
+void Container::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    m_surface.paint(painter);
+    for (const auto& control : m_windowless) {
+        if (!control->Visible())
+            continue;
+        painter.save();
+        control->paint(painter);
+        painter.restore();
+    }
+}
+
+void Container::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_surface.setClientSize(size());
+}
+
+void Container::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease)
+{
+    if (!handler)
+        return;
+    const QPointF at = m_surface.fromPixels(event->position());
+    const int button = buttonBits(pressOrRelease ? Qt::MouseButtons(event->button()) : event->buttons());
+    const int shift = shiftBits(event->modifiers());
+    dispatch([&] { handler(button, shift, at.x(), at.y()); });
+}
+
+void Container::mousePressEvent(QMouseEvent* event)
+{
+    sendMouse(onMouseDown, event, true);
+}
+
+void Container::mouseMoveEvent(QMouseEvent* event)
+{
+    sendMouse(onMouseMove, event, false);
+}
+
+void Container::mouseReleaseEvent(QMouseEvent* event)
+{
+    sendMouse(onMouseUp, event, true);
+}
+
+} // namespace forms

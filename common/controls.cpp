@@ -1,0 +1,468 @@
+#include "controls.h"
+
+#include "container.h"
+#include "runtime.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+double centreOffset(int width)
+{
+    return width % 2 == 1 ? 0.5 : 0.0;
+}
+
+Qt::Alignment horizontalAlignment(int alignment)
+{
+    switch (alignment) {
+    case AlignRight:
+        return Qt::AlignRight;
+    case AlignCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+void setPaletteColour(QWidget& widget, QPalette::ColorRole role, Colour colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, toQColor(colour));
+    widget.setPalette(palette);
+}
+
+} // namespace
+
+QRect TwipsRect::toPixels() const
+{
+    return QRect(qRound(left / TwipsPerPixel), qRound(top / TwipsPerPixel), qRound(width / TwipsPerPixel),
+                 qRound(height / TwipsPerPixel));
+}
+
+// Windowless controls.
+
+void WindowlessControl::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    m_container.windowlessChanged(pixelBounds());
+}
+
+void WindowlessControl::Refresh()
+{
+    m_container.windowlessChanged(pixelBounds());
+}
+
+void WindowlessControl::ZOrder(int position)
+{
+    m_container.raiseWindowless(this, position);
+}
+
+void WindowlessControl::changed(const QRect& before)
+{
+    m_container.windowlessChanged(before.united(pixelBounds()));
+}
+
+Label::Label(Container& container, const TwipsRect& place, const QString& caption)
+    : WindowlessControl(container), m_caption(caption), m_rect(place.toPixels()), m_font(container.defaultFont())
+{
+}
+
+void Label::setCaption(const QString& caption)
+{
+    const QRect before = pixelBounds();
+    m_caption = caption;
+    changed(before);
+}
+
+double Label::Left() const
+{
+    return container().surface().fromPixels(m_rect.topLeft()).x();
+}
+
+void Label::setLeft(double left)
+{
+    const double x = container().surface().toPixelsX(left);
+    if (!std::isfinite(x))
+        return;
+    const QRect before = pixelBounds();
+    m_rect.moveLeft(x);
+    changed(before);
+}
+
+double Label::Top() const
+{
+    return container().surface().fromPixels(m_rect.topLeft()).y();
+}
+
+void Label::setTop(double top)
+{
+    const double y = container().surface().toPixelsY(top);
+    if (!std::isfinite(y))
+        return;
+    const QRect before = pixelBounds();
+    m_rect.moveTop(y);
+    changed(before);
+}
+
+double Label::Width() const
+{
+    return container().surface().pixelsToWidth(m_rect.width());
+}
+
+double Label::Height() const
+{
+    return container().surface().pixelsToHeight(m_rect.height());
+}
+
+void Label::setForeColor(Colour colour)
+{
+    m_foreColor = colour;
+    Refresh();
+}
+
+void Label::setBackColor(Colour colour)
+{
+    m_backColor = colour;
+    Refresh();
+}
+
+void Label::setBackStyle(int style)
+{
+    m_backStyle = style;
+    Refresh();
+}
+
+void Label::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    Refresh();
+}
+
+void Label::setFont(const Font& font)
+{
+    const QRect before = pixelBounds();
+    m_font = font;
+    changed(before);
+}
+
+void Label::paint(QPainter& painter) const
+{
+    const QRectF box(QPointF(std::round(m_rect.x()), std::round(m_rect.y())), m_rect.size());
+    if (m_backStyle == BackOpaque)
+        painter.fillRect(box, toQColor(m_backColor));
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(toQFont(m_font));
+    painter.setPen(toQColor(m_foreColor));
+    // A caption a little wider than its box is shown whole rather than cut.
+    painter.drawText(box, Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment),
+                     m_caption);
+}
+
+QRect Label::pixelBounds() const
+{
+    // The caption may run past its box on either side (by alignment); the repaint
+    // covers all the room it can take.
+    const QFontMetrics metrics(toQFont(m_font));
+    const double textWidth = metrics.horizontalAdvance(m_caption);
+    const QRectF area = m_rect.adjusted(-textWidth, 0, textWidth, std::max(0.0, metrics.height() - m_rect.height()));
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
+    : WindowlessControl(container), m_start(x1 / TwipsPerPixel, y1 / TwipsPerPixel),
+      m_end(x2 / TwipsPerPixel, y2 / TwipsPerPixel)
+{
+}
+
+void LineControl::moveEnd(QPointF& end, QPointF to)
+{
+    if (!std::isfinite(to.x()) || !std::isfinite(to.y()))
+        return;
+    const QRect before = pixelBounds();
+    end = to;
+    changed(before);
+}
+
+double LineControl::X1() const
+{
+    return container().surface().fromPixels(m_start).x();
+}
+
+void LineControl::setX1(double x)
+{
+    moveEnd(m_start, QPointF(container().surface().toPixelsX(x), m_start.y()));
+}
+
+double LineControl::Y1() const
+{
+    return container().surface().fromPixels(m_start).y();
+}
+
+void LineControl::setY1(double y)
+{
+    moveEnd(m_start, QPointF(m_start.x(), container().surface().toPixelsY(y)));
+}
+
+double LineControl::X2() const
+{
+    return container().surface().fromPixels(m_end).x();
+}
+
+void LineControl::setX2(double x)
+{
+    moveEnd(m_end, QPointF(container().surface().toPixelsX(x), m_end.y()));
+}
+
+double LineControl::Y2() const
+{
+    return container().surface().fromPixels(m_end).y();
+}
+
+void LineControl::setY2(double y)
+{
+    moveEnd(m_end, QPointF(m_end.x(), container().surface().toPixelsY(y)));
+}
+
+void LineControl::setBorderColor(Colour colour)
+{
+    m_colour = colour;
+    Refresh();
+}
+
+void LineControl::setBorderWidth(int pixels)
+{
+    const QRect before = pixelBounds();
+    m_width = std::clamp(pixels, 1, 8192);
+    changed(before);
+}
+
+void LineControl::paint(QPainter& painter) const
+{
+    const QPointF offset(centreOffset(m_width), centreOffset(m_width));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_start == m_end) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(m_colour));
+        painter.drawEllipse(m_start + offset, m_width / 2.0, m_width / 2.0);
+        return;
+    }
+    painter.setPen(QPen(toQColor(m_colour), m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(m_start + offset, m_end + offset);
+}
+
+QRect LineControl::pixelBounds() const
+{
+    const int grow = m_width / 2 + 2;
+    const QRectF box = QRectF(m_start, m_end).normalized();
+    if (!box.isValid() && box.width() < 0)
+        return QRect();
+    return box.toAlignedRect().adjusted(-grow, -grow, grow, grow) & QRect(-100000, -100000, 200000, 200000);
+}
+
+Shape::Shape(Container& container, const TwipsRect& place, int kind)
+    : WindowlessControl(container), m_rect(place.toPixels()), m_kind(kind)
+{
+}
+
+double Shape::Left() const
+{
+    return container().surface().fromPixels(m_rect.topLeft()).x();
+}
+
+void Shape::setLeft(double left)
+{
+    const double x = container().surface().toPixelsX(left);
+    if (!std::isfinite(x))
+        return;
+    const QRect before = pixelBounds();
+    m_rect.moveLeft(x);
+    changed(before);
+}
+
+double Shape::Top() const
+{
+    return container().surface().fromPixels(m_rect.topLeft()).y();
+}
+
+void Shape::setTop(double top)
+{
+    const double y = container().surface().toPixelsY(top);
+    if (!std::isfinite(y))
+        return;
+    const QRect before = pixelBounds();
+    m_rect.moveTop(y);
+    changed(before);
+}
+
+double Shape::Width() const
+{
+    return container().surface().pixelsToWidth(m_rect.width());
+}
+
+double Shape::Height() const
+{
+    return container().surface().pixelsToHeight(m_rect.height());
+}
+
+void Shape::setFillColor(Colour colour)
+{
+    m_fillColor = colour;
+    Refresh();
+}
+
+void Shape::setFillStyle(int style)
+{
+    m_fillStyle = style;
+    Refresh();
+}
+
+void Shape::setBorderColor(Colour colour)
+{
+    m_borderColor = colour;
+    Refresh();
+}
+
+void Shape::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    Refresh();
+}
+
+QRectF Shape::figureRect() const
+{
+    if (m_kind != ShapeSquare && m_kind != ShapeCircle)
+        return m_rect;
+    const double side = std::min(m_rect.width(), m_rect.height());
+    return QRectF(m_rect.center().x() - side / 2, m_rect.center().y() - side / 2, side, side);
+}
+
+void Shape::paint(QPainter& painter) const
+{
+    const QRectF figure = figureRect();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(m_fillStyle == FillSolid ? QBrush(toQColor(m_fillColor)) : QBrush(Qt::NoBrush));
+    painter.setPen(m_borderStyle == 0 ? QPen(Qt::NoPen) : QPen(toQColor(m_borderColor), 1));
+    // The border runs on the figure's outermost pixels.
+    const QRectF inner = m_borderStyle == 0 ? figure : figure.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_kind == ShapeOval || m_kind == ShapeCircle)
+        painter.drawEllipse(inner);
+    else
+        painter.drawRect(inner);
+}
+
+QRect Shape::pixelBounds() const
+{
+    return m_rect.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+// Windowed controls.
+
+CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption)
+    : QPushButton(caption, parent)
+{
+    setGeometry(place.toPixels());
+    connect(this, &QPushButton::clicked, this, [this] { dispatch(onClick); });
+}
+
+void CommandButton::setBackColor(Colour colour)
+{
+    setPaletteColour(*this, QPalette::Button, colour);
+}
+
+void CommandButton::setLayoutFont(const Font& font)
+{
+    setFont(toQFont(font));
+}
+
+CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption) : QCheckBox(caption, parent)
+{
+    setGeometry(place.toPixels());
+    connect(this, &QCheckBox::clicked, this, [this] { dispatch(onClick); });
+}
+
+void CheckBox::setValue(int value)
+{
+    const bool ticked = value != 0;
+    if (ticked == isChecked())
+        return;
+    {
+        const QSignalBlocker blocker(this);
+        setChecked(ticked);
+    }
+    if (onClick)
+        onClick();
+}
+
+void CheckBox::setBackColor(Colour colour)
+{
+    setAutoFillBackground(true);
+    setPaletteColour(*this, QPalette::Window, colour);
+}
+
+void CheckBox::setForeColor(Colour colour)
+{
+    setPaletteColour(*this, QPalette::WindowText, colour);
+}
+
+void CheckBox::setLayoutFont(const Font& font)
+{
+    setFont(toQFont(font));
+}
+
+ComboBox::ComboBox(QWidget* parent, const TwipsRect& place) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setGeometry(place.toPixels());
+}
+
+void ComboBox::setText(const QString& text)
+{
+    setEditText(text);
+}
+
+void ComboBox::AddItem(const QString& item)
+{
+    const QString text = currentText();
+    addItem(item);
+    setEditText(text);
+}
+
+void ComboBox::setLayoutFont(const Font& font)
+{
+    setFont(toQFont(font));
+}
+
+TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text) : QLineEdit(text, parent)
+{
+    setGeometry(place.toPixels());
+}
+
+void TextBox::setTextAlignment(int alignment)
+{
+    setAlignment(horizontalAlignment(alignment) | Qt::AlignVCenter);
+}
+
+void TextBox::setBackColor(Colour colour)
+{
+    setPaletteColour(*this, QPalette::Base, colour);
+}
+
+void TextBox::setForeColor(Colour colour)
+{
+    setPaletteColour(*this, QPalette::Text, colour);
+}
+
+void TextBox::setLayoutFont(const Font& font)
+{
+    setFont(toQFont(font));
+}
+
+} // namespace forms

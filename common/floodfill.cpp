@@ -1,0 +1,105 @@
+#include "floodfill.h"
+
+#include "surface.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+QRgb opaque(Colour colour)
+{
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+struct Seed {
+    int x;
+    int y;
+};
+
+} // namespace
+
+long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour)
+{
+    const int w = image.width();
+    const int h = image.height();
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return 0;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+
+    const QRgb match = opaque(colour);
+    const QRgb paint = opaque(fillColour);
+    const auto pixelAt = [&](int px, int py) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(py))[px];
+    };
+    // Border fill: everything but the border colour; surface fill: only that colour.
+    const auto inside = [&](int px, int py) {
+        const bool isColour = pixelAt(px, py) == match;
+        return fillType == FloodFillSurface ? isColour : !isColour;
+    };
+    if (!inside(x, y))
+        return 0;
+
+    std::vector<unsigned char> done(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    const auto open = [&](int px, int py) {
+        return !done[static_cast<std::size_t>(py) * w + px] && inside(px, py);
+    };
+
+    long long painted = 0;
+    std::vector<Seed> stack{{x, y}};
+    while (!stack.empty()) {
+        const Seed s = stack.back();
+        stack.pop_back();
+        if (!open(s.x, s.y))
+            continue;
+        int left = s.x;
+        while (left > 0 && open(left - 1, s.y))
+            --left;
+        int right = s.x;
+        while (right + 1 < w && open(right + 1, s.y))
+            ++right;
+
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(s.y));
+        for (int px = left; px <= right; ++px) {
+            line[px] = paint;
+            done[static_cast<std::size_t>(s.y) * w + px] = 1;
+        }
+        painted += right - left + 1;
+
+        for (const int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool o = open(px, ny);
+                if (o && !inRun)
+                    stack.push_back({px, ny});
+                inRun = o;
+            }
+        }
+    }
+    return painted;
+}
+
+bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType)
+{
+    Surface* surface = dc.surface;
+    if (!surface || surface->FillStyle() == FillTransparent)
+        return false;
+    const qreal dpr = surface->devicePixelRatio();
+    const int dx = static_cast<int>(std::floor((x + 0.5) * dpr));
+    const int dy = static_cast<int>(std::floor((y + 0.5) * dpr));
+    const long long painted =
+        floodFill(surface->currentImage(), dx, dy, colour, fillType, surface->FillColor());
+    if (painted == 0)
+        return false;
+    surface->notifyChanged(QRect(QPoint(0, 0), surface->clientSize()));
+    return true;
+}
+
+} // namespace forms

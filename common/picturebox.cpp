@@ -1,0 +1,13 @@
+#include "picturebox.h"
+
+namespace forms {
+
+PictureBox::PictureBox(QWidget* parent, const TwipsRect& place) : Container(parent)
+{
+    const QRect pixels = place.toPixels();
+    setGeometry(pixels);
+    // The surface takes its size now, so a program can draw before the box is shown.
+    surface().setClientSize(pixels.size());
+}
+
+} // namespace forms

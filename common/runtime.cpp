@@ -1,0 +1,146 @@
+#include "runtime.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+RuntimeError::RuntimeError(int number)
+    : std::runtime_error(errorDescription(number).toStdString()), m_number(number)
+{
+}
+
+void raiseError(int number)
+{
+    throw RuntimeError(number);
+}
+
+QString errorDescription(int number)
+{
+    switch (number) {
+    case InvalidCall:
+        return QStringLiteral("Run-time error 5: invalid procedure call or argument");
+    case Overflow:
+        return QStringLiteral("Run-time error 6: overflow");
+    case SubscriptOutOfRange:
+        return QStringLiteral("Run-time error 9: subscript out of range");
+    default:
+        return QStringLiteral("Run-time error %1").arg(number);
+    }
+}
+
+namespace {
+
+std::function<quint32()>& tickSource()
+{
+    static std::function<quint32()> source;
+    return source;
+}
+
+std::function<void(int)>& eventWaiter()
+{
+    static std::function<void(int)> waiter;
+    return waiter;
+}
+
+std::function<void(int)>& endHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+std::function<void(const RuntimeError&)>& errorReporter()
+{
+    static std::function<void(const RuntimeError&)> reporter;
+    return reporter;
+}
+
+quint32 systemTicks()
+{
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<quint32>(static_cast<unsigned long long>(ms));
+}
+
+} // namespace
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForEvents(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    if (eventWaiter()) {
+        eventWaiter()(milliseconds);
+        return;
+    }
+    // A nested loop sleeps in the event dispatcher until an event or the timer comes.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+quint32 GetTickCount()
+{
+    return tickSource() ? tickSource()() : systemTicks();
+}
+
+void setTickSource(std::function<quint32()> source)
+{
+    tickSource() = std::move(source);
+}
+
+void setEventWaiter(std::function<void(int)> waiter)
+{
+    eventWaiter() = std::move(waiter);
+}
+
+void endProgram(int exitStatus)
+{
+    if (endHandler()) {
+        endHandler()(exitStatus);
+        return;
+    }
+    // The program ends at once, from whatever nesting of handlers and event loops it is
+    // in; it holds no files or other state that would need closing.
+    std::fflush(nullptr);
+    std::_Exit(exitStatus);
+}
+
+void setEndHandler(std::function<void(int)> handler)
+{
+    endHandler() = std::move(handler);
+}
+
+void dispatch(const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    try {
+        handler();
+    } catch (const RuntimeError& error) {
+        if (errorReporter()) {
+            errorReporter()(error);
+            return;
+        }
+        QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
+                              errorDescription(error.number()));
+        endProgram(1);
+    }
+}
+
+void setErrorReporter(std::function<void(const RuntimeError&)> reporter)
+{
+    errorReporter() = std::move(reporter);
+}
+
+} // namespace forms

@@ -1,0 +1,390 @@
+#include "surface.h"
+
+#include "convert.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+// How far outside the client area drawing is still carried out; beyond it a line is
+// clipped and a dot or text is dropped, so that no coordinate, however large, reaches
+// the rasteriser.
+constexpr double DrawingMargin = 256;
+
+bool finite(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+// A pen of odd width is centred on the pixel's middle, one of even width on its corner,
+// so that a line covers exactly its width in pixels and a dot exactly its diameter.
+double centreOffset(int width)
+{
+    return width % 2 == 1 ? 0.5 : 0.0;
+}
+
+QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
+{
+    QImage image(QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))),
+                 format);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+} // namespace
+
+Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
+    : m_clientSize(clientPixels.expandedTo(QSize(1, 1))), m_dpr(devicePixelRatio > 0 ? devicePixelRatio : 1)
+{
+    allocate(m_clientSize, false);
+    resetScale();
+}
+
+void Surface::setClientSize(QSize pixels)
+{
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (pixels == m_clientSize)
+        return;
+    allocate(pixels, true);
+    m_clientSize = pixels;
+    if (m_scaleMode != ScaleUser)
+        resetScale();
+    notifyChanged(QRect(QPoint(0, 0), m_clientSize));
+}
+
+void Surface::setDevicePixelRatio(qreal ratio)
+{
+    if (!(ratio > 0) || ratio == m_dpr)
+        return;
+    const QImage oldPersistent = m_persistent;
+    const QImage oldTransient = m_transient;
+    m_dpr = ratio;
+    allocate(m_clientSize, false);
+    QPainter p(&m_persistent);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldPersistent);
+    p.end();
+    QPainter t(&m_transient);
+    t.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldTransient);
+    t.end();
+    notifyChanged(QRect(QPoint(0, 0), m_clientSize));
+}
+
+void Surface::allocate(QSize pixels, bool keep)
+{
+    QImage persistent = newImage(pixels, m_dpr, QImage::Format_RGB32);
+    persistent.fill(toQColor(m_backColor));
+    QImage transient = newImage(pixels, m_dpr, QImage::Format_ARGB32_Premultiplied);
+    transient.fill(Qt::transparent);
+    if (keep) {
+        QPainter p(&persistent);
+        p.drawImage(QPointF(0, 0), m_persistent);
+        p.end();
+        QPainter t(&transient);
+        t.setCompositionMode(QPainter::CompositionMode_Source);
+        t.drawImage(QPointF(0, 0), m_transient);
+        t.end();
+    }
+    m_persistent = persistent;
+    m_transient = transient;
+}
+
+void Surface::setScaleMode(int mode)
+{
+    m_scaleMode = mode;
+    if (mode != ScaleUser)
+        resetScale();
+}
+
+void Surface::resetScale()
+{
+    const double unit = m_scaleMode == ScaleTwips ? TwipsPerPixel : 1.0;
+    m_scaleLeft = 0;
+    m_scaleTop = 0;
+    m_scaleWidth = m_clientSize.width() * unit;
+    m_scaleHeight = m_clientSize.height() * unit;
+}
+
+void Surface::Scale(double x1, double y1, double x2, double y2)
+{
+    const double w = x2 - x1;
+    const double h = y2 - y1;
+    // A scale without extent, or one that cannot be computed, would map every point
+    // to nowhere; the surface keeps the scale it has.
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(w) || !std::isfinite(h) || w == 0 || h == 0)
+        return;
+    m_scaleMode = ScaleUser;
+    m_scaleLeft = x1;
+    m_scaleTop = y1;
+    m_scaleWidth = w;
+    m_scaleHeight = h;
+}
+
+double Surface::ScaleLeft() const
+{
+    return m_scaleLeft;
+}
+
+double Surface::ScaleTop() const
+{
+    return m_scaleTop;
+}
+
+double Surface::ScaleWidth() const
+{
+    return m_scaleWidth;
+}
+
+double Surface::ScaleHeight() const
+{
+    return m_scaleHeight;
+}
+
+double Surface::toPixelsX(double x) const
+{
+    return (x - m_scaleLeft) * m_clientSize.width() / m_scaleWidth;
+}
+
+double Surface::toPixelsY(double y) const
+{
+    return (y - m_scaleTop) * m_clientSize.height() / m_scaleHeight;
+}
+
+QPointF Surface::toPixels(double x, double y) const
+{
+    return QPointF(toPixelsX(x), toPixelsY(y));
+}
+
+QPointF Surface::fromPixels(QPointF pixels) const
+{
+    return QPointF(m_scaleLeft + pixelsToWidth(pixels.x()), m_scaleTop + pixelsToHeight(pixels.y()));
+}
+
+double Surface::widthToPixels(double width) const
+{
+    return width * m_clientSize.width() / m_scaleWidth;
+}
+
+double Surface::heightToPixels(double height) const
+{
+    return height * m_clientSize.height() / m_scaleHeight;
+}
+
+double Surface::pixelsToWidth(double pixels) const
+{
+    return pixels * m_scaleWidth / m_clientSize.width();
+}
+
+double Surface::pixelsToHeight(double pixels) const
+{
+    return pixels * m_scaleHeight / m_clientSize.height();
+}
+
+void Surface::setBackColor(Colour colour)
+{
+    m_backColor = colour;
+    m_persistent.fill(toQColor(colour));
+    m_transient.fill(Qt::transparent);
+    notifyChanged(QRect(QPoint(0, 0), m_clientSize));
+}
+
+void Surface::setDrawWidth(int pixels)
+{
+    m_drawWidth = std::clamp(pixels, 1, 32767);
+}
+
+bool Surface::tooFar(QPointF p) const
+{
+    if (!finite(p))
+        return true;
+    return p.x() < -DrawingMargin || p.y() < -DrawingMargin || p.x() > m_clientSize.width() + DrawingMargin
+        || p.y() > m_clientSize.height() + DrawingMargin;
+}
+
+void Surface::Line(int flags, double x1, double y1, double x2, double y2, Colour colour)
+{
+    const double startX = (flags & LineStartGiven) ? x1 : m_currentX;
+    const double startY = (flags & LineStartGiven) ? y1 : m_currentY;
+    const double endX = (flags & LineEndIsOffset) ? startX + x2 : x2;
+    const double endY = (flags & LineEndIsOffset) ? startY + y2 : y2;
+    m_currentX = endX;
+    m_currentY = endY;
+    drawSegment(toPixels(startX, startY), toPixels(endX, endY), (flags & LineColourGiven) ? colour : m_foreColor);
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2)
+{
+    Line(LineStartGiven, x1, y1, x2, y2);
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2, Colour colour)
+{
+    Line(LineStartGiven | LineColourGiven, x1, y1, x2, y2, colour);
+}
+
+void Surface::drawSegment(QPointF from, QPointF to, Colour colour)
+{
+    if (!finite(from) || !finite(to))
+        return;
+    const double reach = DrawingMargin + m_drawWidth;
+    const QRectF bounds(-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach);
+    if (!clipSegment(from, to, bounds))
+        return;
+    if (from == to) {
+        drawDot(from, colour);
+        return;
+    }
+    const QPointF offset(centreOffset(m_drawWidth), centreOffset(m_drawWidth));
+    QPainter painter(&currentImage());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setPen(QPen(toQColor(colour), m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(from + offset, to + offset);
+    painter.end();
+    const int grow = m_drawWidth + 1;
+    notifyChanged(QRectF(from, to).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow));
+}
+
+void Surface::PSet(double x, double y)
+{
+    PSet(x, y, m_foreColor);
+}
+
+void Surface::PSet(double x, double y, Colour colour)
+{
+    m_currentX = x;
+    m_currentY = y;
+    drawDot(toPixels(x, y), colour);
+}
+
+void Surface::drawDot(QPointF at, Colour colour)
+{
+    if (tooFar(at))
+        return;
+    const QPointF centre = at + QPointF(centreOffset(m_drawWidth), centreOffset(m_drawWidth));
+    QPainter painter(&currentImage());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (m_drawWidth == 1) {
+        painter.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1), toQColor(colour));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(colour));
+        const double r = m_drawWidth / 2.0;
+        painter.drawEllipse(centre, r, r);
+    }
+    painter.end();
+    const int grow = m_drawWidth + 1;
+    notifyChanged(QRect(at.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow));
+}
+
+void Surface::Print(const QString& text)
+{
+    const QFont qfont = toQFont(m_font);
+    const QFontMetricsF metrics(qfont);
+    const QPointF at = toPixels(m_currentX, m_currentY);
+    if (!tooFar(at)) {
+        const QPointF topLeft(std::round(at.x()), std::round(at.y()));
+        QPainter painter(&currentImage());
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(qfont);
+        painter.setPen(toQColor(m_foreColor));
+        painter.drawText(topLeft + QPointF(0, metrics.ascent()), text);
+        painter.end();
+        notifyChanged(QRectF(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height()))
+                          .toAlignedRect()
+                          .adjusted(-2, -2, 2, 2));
+    }
+    m_currentX = m_scaleLeft;
+    m_currentY = m_currentY + pixelsToHeight(metrics.height());
+}
+
+void Surface::Print(double number)
+{
+    Print(printedNumber(number));
+}
+
+void Surface::Cls()
+{
+    m_transient.fill(Qt::transparent);
+    if (m_autoRedraw)
+        m_persistent.fill(toQColor(m_backColor));
+    m_currentX = m_scaleLeft;
+    m_currentY = m_scaleTop;
+    notifyChanged(QRect(QPoint(0, 0), m_clientSize));
+}
+
+QImage Surface::composed() const
+{
+    QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.drawImage(QPointF(0, 0), m_transient);
+    painter.end();
+    return image;
+}
+
+Colour Surface::pixel(int x, int y) const
+{
+    const int dx = static_cast<int>(std::floor((x + 0.5) * m_dpr));
+    const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
+    if (!m_persistent.rect().contains(dx, dy))
+        return 0;
+    const QRgb over = m_transient.pixel(dx, dy);
+    if (qAlpha(over) == 255)
+        return fromQColor(QColor(over));
+    if (qAlpha(over) == 0)
+        return fromQColor(QColor(m_persistent.pixel(dx, dy)));
+    QImage one = m_persistent.copy(dx, dy, 1, 1).convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&one);
+    painter.drawImage(QPointF(0, 0), m_transient.copy(dx, dy, 1, 1));
+    painter.end();
+    return fromQColor(QColor(one.pixel(0, 0)));
+}
+
+void Surface::paint(QPainter& painter) const
+{
+    painter.drawImage(QPointF(0, 0), m_persistent);
+    painter.drawImage(QPointF(0, 0), m_transient);
+}
+
+void Surface::notifyChanged(const QRect& logicalRect)
+{
+    if (onChanged)
+        onChanged(logicalRect);
+}
+
+} // namespace forms
