@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "runtime.h"
+#include "surface.h"
 
 #include <QPainter>
 
@@ -248,9 +249,7 @@ void LineControl::paint(QPainter& painter) const
     const QPointF offset(centreOffset(m_width), centreOffset(m_width));
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (m_start == m_end) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(m_colour));
-        painter.drawEllipse(m_start + offset, m_width / 2.0, m_width / 2.0);
+        fillDisc(painter, m_start + offset, m_width, toQColor(m_colour), painter.device()->devicePixelRatioF());
         return;
     }
     painter.setPen(QPen(toQColor(m_colour), m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

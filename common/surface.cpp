@@ -68,6 +68,29 @@ QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 
 } // namespace
 
+void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& colour, qreal dpr)
+{
+    const double cx = centre.x() * dpr;
+    const double cy = centre.y() * dpr;
+    const double r = diameter * dpr / 2;
+    // Dots are drawn only near a surface, so this bound only keeps huge widths cheap.
+    const QRect clip(-8192, -8192, 16384 + 8192, 16384 + 8192);
+    const int top = std::max(clip.top(), static_cast<int>(std::floor(cy - r)));
+    const int bottom = std::min(clip.bottom(), static_cast<int>(std::ceil(cy + r)));
+    for (int j = top; j <= bottom; ++j) {
+        const double dy = j + 0.5 - cy;
+        const double chord = r * r - dy * dy;
+        if (chord < 0)
+            continue;
+        const double half = std::sqrt(chord);
+        const int first = std::max(clip.left(), static_cast<int>(std::ceil(cx - half - 0.5)));
+        const int last = std::min(clip.right(), static_cast<int>(std::floor(cx + half - 0.5)));
+        if (first > last)
+            continue;
+        painter.fillRect(QRectF(first / dpr, j / dpr, (last - first + 1) / dpr, 1 / dpr), colour);
+    }
+}
+
 Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
     : m_clientSize(clientPixels.expandedTo(QSize(1, 1))), m_dpr(devicePixelRatio > 0 ? devicePixelRatio : 1)
 {
@@ -235,7 +258,7 @@ bool Surface::tooFar(QPointF p) const
         || p.y() > m_clientSize.height() + DrawingMargin;
 }
 
-void Surface::Line(int flags, double x1, double y1, double x2, double y2, Colour colour)
+void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, Colour colour)
 {
     const double startX = (flags & LineStartGiven) ? x1 : m_currentX;
     const double startY = (flags & LineStartGiven) ? y1 : m_currentY;
@@ -299,14 +322,7 @@ void Surface::drawDot(QPointF at, Colour colour)
     QPainter painter(&currentImage());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (m_drawWidth == 1) {
-        painter.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1), toQColor(colour));
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(colour));
-        const double r = m_drawWidth / 2.0;
-        painter.drawEllipse(centre, r, r);
-    }
+    fillDisc(painter, centre, m_drawWidth, toQColor(colour), m_dpr);
     painter.end();
     const int grow = m_drawWidth + 1;
     notifyChanged(QRect(at.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow));

@@ -20,12 +20,19 @@ enum ScaleModeKind : int {
     ScalePixels = 3,
 };
 
-// Flags of Line.
+// Flags of Line. A type of their own, so that a call with plain numbers can never be
+// taken for one with flags.
 enum LineFlag : int {
+    LineNoFlags = 0,
     LineColourGiven = 2,
     LineStartGiven = 4,
     LineEndIsOffset = 8,
 };
+
+constexpr LineFlag operator|(LineFlag a, LineFlag b)
+{
+    return static_cast<LineFlag>(static_cast<int>(a) | static_cast<int>(b));
+}
 
 enum FillStyleKind : int {
     FillSolid = 0,
@@ -33,6 +40,11 @@ enum FillStyleKind : int {
 };
 
 constexpr double TwipsPerPixel = 15;
+
+// A filled round dot: every device pixel whose centre lies inside the circle, so that a
+// dot is as wide and as high as its diameter and symmetric about its centre. `centre`
+// and `diameter` are in the painter's logical pixels; `dpr` is its device pixel ratio.
+void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& colour, qreal dpr);
 
 // A drawing surface: a persistent image (AutoRedraw on) and a transparent transient
 // overlay (AutoRedraw off) of the client size, with a scale, a pen and a font.
@@ -96,7 +108,7 @@ public:
 
     // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
     // position. Width DrawWidth pixels whatever the scale, round ends.
-    void Line(int flags, double x1, double y1, double x2, double y2, Colour colour = 0);
+    void Line(LineFlag flags, double x1, double y1, double x2, double y2, Colour colour = 0);
     void Line(double x1, double y1, double x2, double y2);
     void Line(double x1, double y1, double x2, double y2, Colour colour);
     // PSet: a filled round dot of diameter DrawWidth; becomes the current position.
