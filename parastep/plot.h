@@ -1,0 +1,10 @@
+#pragma once
+
+class Screen;
+
+// The parabola being plotted, in the world coordinates of the view (y downwards).
+float CurveY(const Screen& screen, float x);
+
+// The whole program: the menu, the view, the seven passes and the closing prompt,
+// until the user quits.
+void runProgram(Screen& screen);

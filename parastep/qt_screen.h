@@ -1,0 +1,122 @@
+#pragma once
+
+#include "screen.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+
+class QEventLoop;
+
+// The text-and-graphics screen in a window: 80 x 25 text cells of 8 x 16 pixels over a
+// 640 x 400 graphics plane, shown at a whole zoom. The plane and the text layer are
+// images, so everything drawn can be read back.
+class QtScreen : public QWidget, public Screen {
+    Q_OBJECT
+
+public:
+    // Thrown out of InKey and InputNumber once the window has been closed; main()
+    // catches it and ends the program normally.
+    struct Closed {};
+
+    static constexpr int Columns = 80;
+    static constexpr int Rows = 25;
+    static constexpr int CellWidth = 8;
+    static constexpr int CellHeight = 16;
+    static constexpr int PlaneWidth = Columns * CellWidth;
+    static constexpr int PlaneHeight = Rows * CellHeight;
+    // How long InKey lets the window wait for events when no key is queued, so that a
+    // loop polling it sleeps instead of spinning.
+    static constexpr int PollWaitMs = 20;
+
+    explicit QtScreen(QWidget* parent = nullptr);
+    ~QtScreen() override;
+
+    void ClearScreen() override;
+    void SetColor(int foreground, int background = KeepBackground) override;
+    void Locate(int column, int row) override;
+    void PrintText(const QString& text) override;
+    QString InKey() override;
+    float InputNumber(const QString& prompt) override;
+    void SetWindow(float x1, float y1, float x2, float y2) override;
+    void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
+    void DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
+                    float endAngle, int fill) override;
+    void DrawSymbol(float x, float y, const QString& text, int xMagnification,
+                    int yMagnification, int colour) override;
+    void EndProgram() override;
+
+    static QRgb paletteColour(int n);
+    // Cells a character takes: 2 for full-width characters, else 1.
+    static int cellsOf(QChar c);
+    // The leading number of a typed line, 0 when there is none or it does not fit.
+    static float leadingNumber(const QString& line);
+
+    const QImage& plane() const { return m_plane; }
+    const QImage& textLayer() const { return m_text; }
+    // The character shown in a cell; the second cell of a full-width character and an
+    // empty cell give a null QChar.
+    QChar cellChar(int column, int row) const;
+    QPoint cursor() const { return {m_column, m_row}; }
+    // The plane pixel a world point falls on.
+    QPoint toPlane(double x, double y) const;
+    bool isClosed() const { return m_closed; }
+    // The largest whole zoom at which the screen fits the given size (at least 1).
+    static int zoomFor(QSize available);
+    // Where the screen is drawn inside the widget.
+    QRect pictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Cell {
+        QChar character;
+        bool isTail = false;
+    };
+
+    void queueKeys(const QString& text);
+    void waitForEvents(int timeoutMs);
+    QString nextKey();
+    void throwIfClosed() const;
+    void putChar(QChar c);
+    void eraseCell(int column, int row);
+    void clearCellPixels(int column, int row, int count);
+    void eraseToEndOfRow();
+    QRect cellRect(int column, int row, int count = 1) const;
+    QRect cursorRect() const;
+    Cell& cellAt(int column, int row)
+    {
+        return m_cells[static_cast<std::size_t>(row * Columns + column)];
+    }
+    const Cell& cellAt(int column, int row) const
+    {
+        return m_cells[static_cast<std::size_t>(row * Columns + column)];
+    }
+
+    QImage m_plane;
+    QImage m_text;
+    QFont m_font;
+    std::array<Cell, Columns * Rows> m_cells{};
+    int m_column = 0;
+    int m_row = 0;
+    int m_foreground = 7;
+    int m_background = 0;
+    // The world window's corners: (x1, y1) on the top-left pixel, (x2, y2) on the
+    // bottom-right one.
+    double m_x1 = 0;
+    double m_y1 = 0;
+    double m_x2 = PlaneWidth - 1;
+    double m_y2 = PlaneHeight - 1;
+    QList<QChar> m_keys;
+    QEventLoop* m_waitLoop = nullptr;
+    bool m_closed = false;
+    bool m_inputActive = false;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "screen.h"
+
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+
+#include <vector>
+
+// A screen that plays scripted keys and input lines and records every call, so a test
+// can check what the program drew and where it wrote. When the script runs out it
+// throws ScriptEnded, which stops the program.
+class RecordingScreen : public Screen {
+public:
+    struct ScriptEnded {};
+
+    enum Kind { Clear, Colour, Print, Key, Input, Window, Line, Circle, Symbol, End };
+
+    struct Call {
+        Kind kind;
+        std::vector<double> numbers;
+        QString text;
+        // The cursor cell and the foreground colour at the call.
+        QPoint cell;
+        int colour = 0;
+    };
+
+    RecordingScreen(QStringList keys, QList<float> lines = {})
+        : m_keys(std::move(keys))
+        , m_lines(std::move(lines))
+    {
+    }
+
+    void ClearScreen() override { record(Clear); }
+    void SetColor(int foreground, int background) override
+    {
+        m_colour = foreground;
+        record(Colour, {double(foreground), double(background)});
+    }
+    void Locate(int column, int row) override { m_cell = {column, row}; }
+    void PrintText(const QString& text) override
+    {
+        record(Print, {}, text);
+    }
+    QString InKey() override
+    {
+        if (m_keys.isEmpty())
+            throw ScriptEnded{};
+        const QString key = m_keys.takeFirst();
+        record(Key, {}, key);
+        return key;
+    }
+    float InputNumber(const QString& prompt) override
+    {
+        if (m_lines.isEmpty())
+            throw ScriptEnded{};
+        const float value = m_lines.takeFirst();
+        record(Input, {value}, prompt);
+        return value;
+    }
+    void SetWindow(float x1, float y1, float x2, float y2) override
+    {
+        record(Window, {x1, y1, x2, y2});
+    }
+    void DrawLine(float x1, float y1, float x2, float y2, int colour) override
+    {
+        record(Line, {x1, y1, x2, y2, double(colour)});
+    }
+    void DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
+                    float endAngle, int fill) override
+    {
+        record(Circle, {x, y, radius, double(colour), ratio, startAngle, endAngle, double(fill)});
+    }
+    void DrawSymbol(float x, float y, const QString& text, int xMagnification,
+                    int yMagnification, int colour) override
+    {
+        record(Symbol, {x, y, double(xMagnification), double(yMagnification), double(colour)},
+               text);
+    }
+    void EndProgram() override { record(End); }
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    bool scriptDone() const { return m_keys.isEmpty() && m_lines.isEmpty(); }
+
+private:
+    void record(Kind kind, std::vector<double> numbers = {}, const QString& text = {})
+    {
+        m_calls.push_back({kind, std::move(numbers), text, m_cell, m_colour});
+    }
+
+    QStringList m_keys;
+    QList<float> m_lines;
+    std::vector<Call> m_calls;
+    QPoint m_cell;
+    int m_colour = 0;
+};
