@@ -2,6 +2,12 @@
 
 #include "forms.h"
 
+// A sum in 16-bit integer arithmetic: beyond its range it raises the overflow error.
+inline qint16 add16(int a, int b)
+{
+    return forms::toInt16(static_cast<double>(a) + b);
+}
+
 // The one window of funcboard: the blackboard with the envelope and the card, the
 // palette of pieces, the stepping buttons, the value table and the graph.
 //
@@ -62,6 +68,23 @@ public:
     void kokuban_MouseDown(int button, int shift, double x, double y);
     void kokuban_MouseMove(int button, int shift, double x, double y);
     void kokuban_MouseUp(int button, int shift, double x, double y);
+
+private:
+    // Stepping (stepping.cpp).
+    qint32 speedPause() const;
+    void placePoint();
+    void placeChiBar();
+    void placeChiLabel(double rightEnd, bool visible);
+
+    // Dragging (mouse.cpp).
+    void holdFigure(void (Board::*draw)(qint16, qint16), double x, double y, int firstCaption);
+    void dropPiece(int band);
+    void clearPiece(int band);
+    void restartWithCard();
+    // Whether the held piece was lifted off the card rather than taken from the palette.
+    bool m_heldFromCard = false;
+
+public:
 
     // The window.
     forms::Form Form1;

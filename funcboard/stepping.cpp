@@ -1,1 +1,222 @@
 #include "board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// P's positions in kokuban pixels: the start (chi = 0) at the opening, the end at
+// chi = 10 cm, one step of half a centimetre between neighbours.
+constexpr double StartX = 300;
+constexpr double EndX = 100;
+constexpr double StepPixels = 10;
+constexpr double PixelsPerCm = 20;
+
+// Offsets of P's caption and red dot from P.
+constexpr double PointLabelOffset = 18;
+constexpr double PointDotOffset = 4;
+
+// The chi label stands below the base line while P is near the start, on it further out.
+constexpr double ChiLabelHalfWidth = 22;
+constexpr double ChiLabelLowTop = 325;
+constexpr double ChiLabelHighTop = 300;
+constexpr double ChiLabelLowUntil = 230;
+constexpr double ForwardLabelEnd = 310;
+constexpr double BackLabelEnd = 300;
+
+// Each band of the card takes four half-centimetre steps.
+constexpr int StepsPerBand = 4;
+constexpr qint16 TriangleFirstSlice = 4;
+constexpr qint16 TriangleLastSlice = 6;
+
+// The pen's origin in gamen pixels.
+constexpr double GraphOriginX = 35;
+constexpr qint16 GraphOriginY = 480;
+
+// The pause after each step of a run, per unit of the speed box.
+constexpr double MillisecondsPerSpeedUnit = 5;
+
+bool ticked(const forms::CheckBox* box)
+{
+    return box->Value() != 0;
+}
+
+// Text1's form of chi: a blank, then chi with exactly one decimal (" 0.5", " 10.0").
+QString chiText(double px)
+{
+    const double chi = (StartX - px) / PixelsPerCm;
+    QString text = forms::numberToText(chi);
+    if (forms::textToNumber(text) == 0.5)
+        text = QStringLiteral(" 0") + text.mid(1);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+// The area in cm2 that a band holding `kind` gains in its step number `position`
+// (0 to 3). A rectangle of height h gains 0.5 h per step; the triangle's height grows
+// 1 cm per cm, so its slice s (0 to 2) gains the mean height over the step times 0.5.
+float stepGain(qint16 kind, int position)
+{
+    if (kind >= TriangleFirstSlice && kind <= TriangleLastSlice) {
+        const int slice = kind - TriangleFirstSlice;
+        return static_cast<float>(slice + 0.125 + 0.25 * position);
+    }
+    return static_cast<float>(kind);
+}
+
+} // namespace
+
+void Board::susumu_Click()
+{
+    if (PX == StartX && ticked(Check3))
+        PrintTableColumn(0);
+    PX = PX - StepPixels;
+    if (PX < EndX) {
+        PX = EndX;
+        return;
+    }
+    placePoint();
+    Text1->setText(chiText(PX));
+
+    // The gain of this step for the piece now lying in its band, so the table and the
+    // graph always see the card as it lies, also after it was rearranged.
+    const double chi = forms::textToNumber(Text1->Text());
+    const int band = forms::toInt32(forms::Int(chi / 2 - 0.1));
+    StepKind = forms::toInt16(Band(band));
+    const int step = forms::toInt32(2 * chi);
+    StepGain(step) = stepGain(StepKind, step - StepsPerBand * band - 1);
+
+    DrawCard(forms::toInt16(forms::Int(PX)));
+    placeChiBar();
+    placeChiLabel(ForwardLabelEnd, true);
+    if (ticked(Check1))
+        DrawGrid();
+    PlotGraphStep(0);
+    if (ticked(Check3))
+        PrintTableColumn(0);
+}
+
+void Board::modoru_Click()
+{
+    if (PX != StartX && ticked(Check3))
+        PrintTableColumn(1);
+    PX = PX + StepPixels;
+    if (PX > StartX) {
+        PX = StartX;
+        return;
+    }
+    placePoint();
+    Text1->setText(chiText(PX));
+    DrawCard(forms::toInt16(forms::Int(PX)));
+    placeChiBar();
+    placeChiLabel(BackLabelEnd, PX < StartX);
+    if (ticked(Check1))
+        DrawGrid();
+    PlotGraphStep(1);
+}
+
+void Board::Command2_Click()
+{
+    // One step short of the start, so that the back step brings everything to chi = 0.
+    PX = StartX - StepPixels;
+    modoru_Click();
+    hyo->surface().Cls();
+    PrintTableColumn(0);
+    DrawGraphAxes(0);
+    GraphX = GraphOriginX;
+    GraphY = GraphOriginY;
+    TableSum = 0;
+    GraphSum = 0;
+    tomeru->setEnabled(false);
+    Label4(6).setVisible(false);
+    PlotGraphStep(0);
+    if (ticked(Check1))
+        DrawGrid();
+}
+
+void Board::jidou_Click()
+{
+    if (PX == EndX)
+        Command2_Click();
+    susumu->setEnabled(false);
+    modoru->setEnabled(false);
+    Command1->setEnabled(false);
+    jidou->setEnabled(false);
+    tomeru->setEnabled(true);
+
+    // Other handlers, a nested run included, run only inside Wait, between two steps.
+    while (PX != EndX && StopFlag != 1) {
+        susumu_Click();
+        Wait(speedPause());
+    }
+
+    StopFlag = 0;
+    susumu->setEnabled(true);
+    modoru->setEnabled(true);
+    Command1->setEnabled(true);
+    tomeru->setEnabled(false);
+    jidou->setEnabled(true);
+}
+
+void Board::tomeru_Click()
+{
+    StopFlag = 1;
+    jidou->setEnabled(true);
+}
+
+void Board::Wait(qint32 milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    const auto pause = static_cast<quint32>(milliseconds);
+    const quint32 start = forms::GetTickCount();
+    for (;;) {
+        // The unsigned difference stays right when the counter wraps during the pause.
+        const quint32 elapsed = forms::GetTickCount() - start;
+        forms::processPendingEvents();
+        if (elapsed >= pause)
+            return;
+        forms::waitForEvents(static_cast<int>(pause - elapsed));
+    }
+}
+
+// The speed box's number times 5, as a pause in milliseconds. Whatever is typed, the
+// pause is a 32-bit value: beyond that range it is the longest (or shortest) pause that
+// fits, so no text can raise an overflow.
+qint32 Board::speedPause() const
+{
+    const double pause = forms::textToNumber(Combo1->Text()) * MillisecondsPerSpeedUnit;
+    if (std::isnan(pause))
+        return 0;
+    constexpr double Longest = std::numeric_limits<qint32>::max();
+    constexpr double Shortest = std::numeric_limits<qint32>::min();
+    return forms::toInt32(std::clamp(pause, Shortest, Longest));
+}
+
+void Board::placePoint()
+{
+    Label4(8).setLeft(PX - PointLabelOffset);
+    Shape1->setLeft(PX - PointDotOffset);
+}
+
+void Board::placeChiBar()
+{
+    if (!ticked(Check4))
+        return;
+    forms::LineControl& bar = Line5(4);
+    bar.setX1(BX);
+    bar.setY1(BY);
+    bar.setX2(PX);
+    bar.setY2(BY);
+}
+
+// The chi label centred between P and `rightEnd`.
+void Board::placeChiLabel(double rightEnd, bool visible)
+{
+    forms::Label& label = Label4(6);
+    label.setLeft((PX + rightEnd) / 2 - ChiLabelHalfWidth);
+    label.setTop(PX > ChiLabelLowUntil ? ChiLabelLowTop : ChiLabelHighTop);
+    label.setVisible(visible);
+}
