@@ -1,0 +1,312 @@
+#include "smoke.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace smoke {
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kStartMs = 10000;
+constexpr int kToolMs = 10000;
+constexpr int kStopMs = 3000;
+
+// Runs in the child between fork and exec: a process group of its own, so that the
+// session can end it with everything it started, and death with the test process,
+// so that nothing outlives a test that crashed or was killed by CTest.
+void detachChild()
+{
+    ::setsid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+void stopGroup(QProcess* process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    const auto pid = static_cast<pid_t>(process->processId());
+    if (::kill(-pid, SIGTERM) != 0)
+        ::kill(pid, SIGTERM);
+    if (process->waitForFinished(kStopMs))
+        return;
+    if (::kill(-pid, SIGKILL) != 0)
+        ::kill(pid, SIGKILL);
+    process->waitForFinished(kStopMs);
+}
+
+// xdotool matches names with a case-blind POSIX extended regular expression; this
+// makes the title a literal. Multibyte UTF-8 passes through as plain bytes.
+QString literalPattern(const QString& title)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (special.contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
+}
+
+int shellValue(const QByteArray& output, const QByteArray& name)
+{
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith(name + '='))
+            return line.mid(name.size() + 1).toInt();
+    }
+    return 0;
+}
+
+}
+
+Session::Session()
+{
+    startServer();
+}
+
+Session::~Session()
+{
+    stopProgram();
+    stopGroup(m_server.get());
+}
+
+bool Session::ok() const
+{
+    return m_server && m_server->state() == QProcess::Running && !m_display.isEmpty();
+}
+
+bool Session::startServer()
+{
+    m_server = std::make_unique<QProcess>();
+    m_server->setStandardErrorFile(QProcess::nullDevice());
+    m_server->setChildProcessModifier(detachChild);
+    // -displayfd lets the server pick a free display itself and name it on stdout
+    // once it listens, so parallel sessions never race for a number.
+    m_server->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"),
+                     QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server->waitForStarted(kStartMs))
+        return false;
+    QDeadlineTimer deadline(kStartMs);
+    QByteArray number;
+    while (!number.contains('\n') && !deadline.hasExpired()) {
+        if (!m_server->waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        number += m_server->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        stopGroup(m_server.get());
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    return true;
+}
+
+QProcessEnvironment Session::toolEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+bool Session::runTool(const QString& program, const QStringList& args, QByteArray* output)
+{
+    if (!ok())
+        return false;
+    QProcess tool;
+    tool.setProcessEnvironment(toolEnvironment());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(program, args);
+    if (!tool.waitForFinished(kToolMs)) {
+        tool.kill();
+        tool.waitForFinished(kStopMs);
+        return false;
+    }
+    if (output)
+        *output = tool.readAllStandardOutput();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool Session::start(const QString& executable, const QStringList& args)
+{
+    if (!ok())
+        return false;
+    stopProgram();
+    m_window.clear();
+
+    QProcessEnvironment env = toolEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
+    // Pixels are checked at layout coordinates: no scaling from the environment.
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME"})
+        env.remove(QString::fromLatin1(name));
+
+    m_program = std::make_unique<QProcess>();
+    m_program->setProcessEnvironment(env);
+    m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program->setChildProcessModifier(detachChild);
+    m_program->start(executable, args);
+    if (m_program->waitForStarted(kStartMs))
+        return true;
+    m_program.reset();
+    return false;
+}
+
+void Session::stopProgram()
+{
+    stopGroup(m_program.get());
+}
+
+bool Session::waitForWindow(const QString& title, int timeoutMs)
+{
+    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), literalPattern(title)};
+    QDeadlineTimer deadline(timeoutMs);
+    while (running()) {
+        QByteArray found;
+        runTool(QStringLiteral("xdotool"), search, &found);
+        for (const QByteArray& id : found.split('\n')) {
+            if (id.trimmed().isEmpty())
+                continue;
+            QByteArray name;
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)},
+                    &name);
+            if (QString::fromUtf8(name).chopped(name.endsWith('\n') ? 1 : 0) == title) {
+                m_window = QString::fromLatin1(id.trimmed());
+                return true;
+            }
+        }
+        if (deadline.hasExpired())
+            return false;
+        // Doubles as the polling interval and returns early when the program ends.
+        m_program->waitForFinished(kPollMs);
+    }
+    return false;
+}
+
+QRect Session::clientGeometry()
+{
+    if (m_window.isEmpty())
+        return {};
+    QByteArray shell;
+    if (!runTool(QStringLiteral("xdotool"),
+                 {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window}, &shell))
+        return {};
+    return QRect(shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"),
+                 shellValue(shell, "HEIGHT"));
+}
+
+void Session::pointer(int x, int y, const QStringList& action)
+{
+    if (m_window.isEmpty())
+        return;
+    runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                                   m_window, QString::number(x), QString::number(y)}
+                                           + action);
+}
+
+void Session::click(int x, int y, int button)
+{
+    pointer(x, y, {QStringLiteral("click"), QString::number(button)});
+}
+
+void Session::press(int x, int y, int button)
+{
+    pointer(x, y, {QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void Session::moveTo(int x, int y)
+{
+    pointer(x, y, {});
+}
+
+void Session::release(int x, int y, int button)
+{
+    pointer(x, y, {QStringLiteral("mouseup"), QString::number(button)});
+}
+
+// Without a window manager nothing gives a window the keyboard focus, and the
+// server's default focus follows the pointer; so every key action focuses the
+// window first, in the same xdotool run to keep the order.
+void Session::key(const QString& keysym)
+{
+    if (m_window.isEmpty())
+        return;
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), keysym});
+}
+
+void Session::type(const QString& text)
+{
+    if (m_window.isEmpty())
+        return;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), m_window, QStringLiteral("type"),
+                                        QStringLiteral("--"), text});
+}
+
+// The root window cut to the client area shows what is on the screen, popups and
+// dialogs over the window included. PNG carries the 24-bit pixels unchanged.
+QImage Session::screenshot()
+{
+    const QRect area = clientGeometry();
+    if (area.isEmpty())
+        return {};
+    const QString crop = QStringLiteral("%1x%2+%3+%4")
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(area.x())
+                             .arg(area.y());
+    QByteArray png;
+    if (!runTool(QStringLiteral("import"),
+                 {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
+                  QStringLiteral("-crop"), crop, QStringLiteral("+repage"), QStringLiteral("png:-")},
+                 &png))
+        return {};
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb Session::pixel(int x, int y)
+{
+    const QImage image = screenshot();
+    if (!image.valid(x, y))
+        return 0;
+    return image.pixel(x, y);
+}
+
+bool Session::waitUntil(const std::function<bool()>& cond, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!cond()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+bool Session::waitForExit(int timeoutMs, int* exitCode)
+{
+    if (!m_program)
+        return false;
+    if (m_program->state() != QProcess::NotRunning && !m_program->waitForFinished(timeoutMs))
+        return false;
+    if (exitCode)
+        *exitCode = m_program->exitStatus() == QProcess::CrashExit ? -1 : m_program->exitCode();
+    return true;
+}
+
+bool Session::running() const
+{
+    return m_program && m_program->state() != QProcess::NotRunning;
+}
+
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace smoke {
+
+// One real X server (Xvfb, 1920x1080x24, no window manager) and at most one program
+// running on it with Qt's xcb platform. Input goes through xdotool (XTEST), so the
+// program sees real pointer and key events. Without a window manager a top-level
+// window has no frame: its X window is its client area.
+//
+// Everything the session starts runs in a process group of its own, and dies with
+// the test process even when that is killed; the destructor ends both groups.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // True when the X server runs.
+    bool ok() const;
+
+    // Starts the program on the session's display. False when it could not start.
+    bool start(const QString& executable, const QStringList& args = {});
+
+    // Waits until a mapped window has exactly this title; false on time-out or when
+    // the program ends first. The window may not have painted yet: wait for pixels.
+    bool waitForWindow(const QString& title, int timeoutMs = 20000);
+
+    // The window's client area in screen coordinates, read afresh from the server.
+    QRect clientGeometry();
+
+    // Pointer and keys. Coordinates are client coordinates of the window found by
+    // waitForWindow(). Each call returns once the X server has the events; the
+    // program handles them later, so check the effect with waitUntil().
+    void click(int x, int y, int button = 1);
+    void press(int x, int y, int button = 1);
+    void moveTo(int x, int y);
+    void release(int x, int y, int button = 1);
+    void key(const QString& keysym);
+    void type(const QString& text);
+
+    // The client area as the screen shows it now, pixels exactly as on the server
+    // (format RGB32). A null image when there is no window.
+    QImage screenshot();
+
+    // One client pixel of a fresh screenshot; 0 (transparent, unlike any screen
+    // pixel) when the point lies outside the client area or there is no window.
+    QRgb pixel(int x, int y);
+
+    // Polls cond every 50 ms until it holds or the time is up.
+    bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
+
+    // Waits until the program has ended. exitCode gets its exit status, or -1 when
+    // it was killed by a signal. False when it still runs after timeoutMs.
+    bool waitForExit(int timeoutMs, int* exitCode = nullptr);
+
+    bool running() const;
+
+private:
+    QProcessEnvironment toolEnvironment() const;
+    bool runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr);
+    void pointer(int x, int y, const QStringList& action);
+    void focusWindow();
+    bool startServer();
+    void stopProgram();
+
+    QTemporaryDir m_runtimeDir;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_program;
+    QString m_display;
+    QString m_window;
+};
+
+}
