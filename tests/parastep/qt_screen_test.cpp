@@ -1,0 +1,368 @@
+#include "qt_screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString RatePromptText = QStringLiteral("率を入力して下さい。（１０～１００）");
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb LightMagenta = 0xFFFF00FF;
+
+class QtScreenTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "qt_screen_test";
+        static char* argv[] = {name, nullptr};
+        if (!qApp)
+            new QApplication(argc, argv);
+    }
+
+    QRgb planePixel(QPoint p) const { return screen.plane().pixel(p); }
+
+    // Pixels of the text layer inside a rectangle that are not transparent.
+    int inkIn(QRect rect) const
+    {
+        int ink = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ink += qAlpha(screen.textLayer().pixel(x, y)) != 0;
+        }
+        return ink;
+    }
+
+    static QRect cell(int column, int row, int count = 1)
+    {
+        return {column * QtScreen::CellWidth, row * QtScreen::CellHeight,
+                count * QtScreen::CellWidth, QtScreen::CellHeight};
+    }
+
+    void postKey(Qt::Key key, const QString& text = {})
+    {
+        QCoreApplication::postEvent(&screen, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    }
+
+    void postText(const QString& text)
+    {
+        for (const QChar c : text)
+            postKey(Qt::Key_unknown, QString(c));
+    }
+
+    void postCommit(const QString& text)
+    {
+        auto* event = new QInputMethodEvent;
+        event->setCommitString(text);
+        QCoreApplication::postEvent(&screen, event);
+    }
+
+    QtScreen screen;
+};
+
+struct MappingCase {
+    const char* name;
+    std::vector<float> window;
+    double x, y;
+    QPoint pixel;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WorldWindow : public QtScreenTest, public testing::WithParamInterface<MappingCase> {};
+
+TEST_P(WorldWindow, MapsOntoThePlane)
+{
+    const MappingCase& c = GetParam();
+    if (!c.window.empty())
+        screen.SetWindow(c.window[0], c.window[1], c.window[2], c.window[3]);
+    EXPECT_EQ(screen.toPlane(c.x, c.y), c.pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, WorldWindow,
+    testing::Values(MappingCase{"Default", {}, 10, 20, {10, 20}},
+                    MappingCase{"NormalTopLeft", {-5, -50, 639, 399}, -5, -50, {0, 0}},
+                    MappingCase{"NormalBottomRight", {-5, -50, 639, 399}, 639, 399, {639, 399}},
+                    MappingCase{"NormalVertex", {-5, -50, 639, 399}, 300, 380, {303, 382}},
+                    MappingCase{"EnlargedTopLeft", {200, 280, 400, 390}, 200, 280, {0, 0}},
+                    MappingCase{"EnlargedBottomRight", {200, 280, 400, 390}, 400, 390, {639, 399}},
+                    MappingCase{"EnlargedInside", {200, 280, 400, 390}, 260, 310, {192, 109}},
+                    MappingCase{"ReducedOrigin", {-300, -300, 839, 399}, 0, 0, {168, 171}},
+                    MappingCase{"EmptyWindowIgnored", {5, 5, 5, 9}, 10, 20, {10, 20}}),
+    [](const testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
+
+TEST_F(QtScreenTest, LinesAreDrawnOnTheirPixels)
+{
+    screen.SetWindow(-5, -50, 639, 399);
+    screen.DrawLine(0, 380, 600, 380, 15);
+    screen.DrawLine(300, 0, 300, 400, 15);
+    const QPoint left = screen.toPlane(0, 380);
+    const QPoint right = screen.toPlane(600, 380);
+    for (int x = left.x(); x <= right.x(); ++x) {
+        ASSERT_EQ(planePixel({x, left.y()}), White) << x;
+        ASSERT_EQ(planePixel({x, left.y() + 1}), x == 303 ? White : Black) << x;
+    }
+    EXPECT_EQ(planePixel({left.x() - 1, left.y()}), Black);
+    const QPoint top = screen.toPlane(300, 0);
+    for (int y = top.y(); y < QtScreen::PlaneHeight; ++y)
+        ASSERT_EQ(planePixel({top.x(), y}), White) << y;
+    EXPECT_EQ(planePixel({top.x(), top.y() - 1}), Black);
+    EXPECT_EQ(planePixel({top.x() - 1, top.y() + 10}), Black);
+}
+
+TEST_F(QtScreenTest, DiscIsASmallFilledEllipseAroundItsCentre)
+{
+    screen.SetWindow(-5, -50, 639, 399);
+    screen.DrawCircle(150, 200, 4, 13, 0.899F, 0, 0, 1);
+    const QPoint c = screen.toPlane(150, 200);
+    for (const QPoint inside : {QPoint(0, 0), QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3),
+                                QPoint(2, 2), QPoint(-2, -2)})
+        EXPECT_EQ(planePixel(c + inside), LightMagenta) << inside.x() << "," << inside.y();
+    for (const QPoint outside : {QPoint(6, 0), QPoint(-6, 0), QPoint(0, 5), QPoint(0, -5),
+                                 QPoint(4, 4), QPoint(-4, -4)})
+        EXPECT_EQ(planePixel(c + outside), Black) << outside.x() << "," << outside.y();
+}
+
+TEST_F(QtScreenTest, UnfilledCircleLeavesItsCentre)
+{
+    screen.DrawCircle(100, 100, 8, 13, 1, 0, 0, 0);
+    EXPECT_EQ(planePixel({100, 100}), Black);
+    int ring = 0;
+    for (int x = 105; x <= 110; ++x)
+        ring += planePixel({x, 100}) == LightMagenta;
+    EXPECT_GT(ring, 0);
+}
+
+TEST_F(QtScreenTest, FullWidthCharactersTakeTwoCells)
+{
+    screen.SetColor(13);
+    screen.Locate(2, 3);
+    screen.PrintText(QStringLiteral("あA"));
+    EXPECT_EQ(screen.cellChar(2, 3), QChar(u'あ'));
+    EXPECT_TRUE(screen.cellChar(3, 3).isNull());
+    EXPECT_EQ(screen.cellChar(4, 3), QChar(u'A'));
+    EXPECT_EQ(screen.cursor(), QPoint(5, 3));
+    EXPECT_GT(inkIn(cell(3, 3)), 0);
+    EXPECT_GT(inkIn(cell(4, 3)), 0);
+    EXPECT_EQ(inkIn(cell(5, 3)), 0);
+    for (int y = 3 * 16; y < 4 * 16; ++y) {
+        for (int x = 16; x < 40; ++x) {
+            const QRgb p = screen.textLayer().pixel(x, y);
+            if (qAlpha(p) != 0) {
+                ASSERT_EQ(p, LightMagenta);
+            }
+        }
+    }
+
+    // Writing over the second half of a full-width character removes all of it.
+    screen.Locate(3, 3);
+    screen.PrintText(QStringLiteral("B"));
+    EXPECT_TRUE(screen.cellChar(2, 3).isNull());
+    EXPECT_EQ(inkIn(cell(2, 3)), 0);
+    EXPECT_EQ(screen.cellChar(3, 3), QChar(u'B'));
+}
+
+TEST_F(QtScreenTest, BlanksEraseTextAndShowTheGraphicsBelow)
+{
+    screen.DrawLine(0, 8, 639, 8, 15);
+    screen.Locate(0, 0);
+    screen.PrintText(QStringLiteral("グラフの作成をします。"));
+    EXPECT_GT(inkIn(cell(0, 0, 22)), 0);
+    screen.Locate(0, 0);
+    screen.PrintText(QString(44, u' '));
+    EXPECT_EQ(inkIn(cell(0, 0, 44)), 0);
+    EXPECT_EQ(planePixel({100, 8}), White);
+}
+
+TEST_F(QtScreenTest, TextWrapsWhenAFullWidthCharacterDoesNotFit)
+{
+    screen.Locate(79, 0);
+    screen.PrintText(QStringLiteral("あ"));
+    EXPECT_TRUE(screen.cellChar(79, 0).isNull());
+    EXPECT_EQ(screen.cellChar(0, 1), QChar(u'あ'));
+    screen.Locate(79, 24);
+    screen.PrintText(QStringLiteral("xyz"));
+    EXPECT_EQ(screen.cellChar(79, 24), QChar(u'x'));
+}
+
+TEST_F(QtScreenTest, ClearScreenClearsTextAndGraphicsToTheBackground)
+{
+    screen.SetColor(7, 1);
+    screen.DrawLine(0, 0, 639, 399, 15);
+    screen.Locate(10, 10);
+    screen.PrintText(QStringLiteral("abc"));
+    screen.ClearScreen();
+    EXPECT_EQ(inkIn(screen.textLayer().rect()), 0);
+    EXPECT_TRUE(screen.cellChar(10, 10).isNull());
+    EXPECT_EQ(screen.cursor(), QPoint(0, 0));
+    for (const QPoint p : {QPoint(0, 0), QPoint(320, 200), QPoint(639, 399)})
+        EXPECT_EQ(planePixel(p), QtScreen::paletteColour(1));
+}
+
+TEST_F(QtScreenTest, SymbolsAreDrawnOnThePlaneFromTheirTopLeft)
+{
+    screen.SetWindow(-5, -50, 639, 399);
+    screen.DrawSymbol(280, 0, QStringLiteral("Ｙ"), 1, 1, 15);
+    screen.DrawSymbol(100, 100, QStringLiteral("Ｘ"), 2, 2, 15);
+    const auto whiteIn = [this](QRect rect) {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += planePixel({x, y}) == White;
+        }
+        return count;
+    };
+    const QPoint y = screen.toPlane(280, 0);
+    EXPECT_GT(whiteIn(QRect(y, QSize(16, 16))), 0);
+    EXPECT_EQ(whiteIn(QRect(y - QPoint(20, 20), QSize(56, 20))), 0);
+    EXPECT_EQ(whiteIn(QRect(y + QPoint(16, 0), QSize(20, 16))), 0);
+    const QPoint x = screen.toPlane(100, 100);
+    EXPECT_GT(whiteIn(QRect(x + QPoint(16, 16), QSize(16, 16))), 0);
+    EXPECT_EQ(inkIn(screen.textLayer().rect()), 0);
+}
+
+TEST_F(QtScreenTest, WindowShowsPlaneAndTextAtAWholeZoom)
+{
+    screen.resize(1400, 900);
+    EXPECT_EQ(screen.pictureRect(), QRect(60, 50, 1280, 800));
+    screen.DrawCircle(150, 200, 4, 13, 0.899F, 0, 0, 1);
+    screen.Locate(0, 0);
+    screen.PrintText(QStringLiteral("█"));
+    const QImage shown = screen.grab().toImage();
+    EXPECT_EQ(shown.pixel(60 + 2 * 150, 50 + 2 * 200), LightMagenta);
+    EXPECT_EQ(shown.pixel(60 + 2 * 150 + 1, 50 + 2 * 200 + 1), LightMagenta);
+    EXPECT_EQ(shown.pixel(30, 30), Black);
+    const QRgb text = screen.textLayer().pixel(4, 8);
+    ASSERT_NE(qAlpha(text), 0);
+    EXPECT_EQ(shown.pixel(60 + 8, 50 + 16), text);
+}
+
+TEST(QtScreenZoom, IsTheLargestWholeZoomThatFits)
+{
+    EXPECT_EQ(QtScreen::zoomFor({1920, 1080}), 2);
+    EXPECT_EQ(QtScreen::zoomFor({1920, 1040}), 2);
+    EXPECT_EQ(QtScreen::zoomFor({2560, 1600}), 4);
+    EXPECT_EQ(QtScreen::zoomFor({1279, 800}), 1);
+    EXPECT_EQ(QtScreen::zoomFor({100, 100}), 1);
+}
+
+TEST(QtScreenCells, FullWidthFormsTakeTwoCellsAndHalfWidthOne)
+{
+    for (const QChar c : QStringLiteral("あ。－１Ｙ～（漢"))
+        EXPECT_EQ(QtScreen::cellsOf(c), 2) << int(c.unicode());
+    for (const QChar c : QStringLiteral("A1 .ｱﾞ"))
+        EXPECT_EQ(QtScreen::cellsOf(c), 1) << int(c.unicode());
+}
+
+TEST_F(QtScreenTest, InKeyReadsKeysAndFullWidthDigitsWithoutWaiting)
+{
+    EXPECT_EQ(screen.InKey(), QString());
+    postText(QStringLiteral("５a"));
+    postKey(Qt::Key_Shift);
+    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    postCommit(QStringLiteral("１２"));
+    postKey(Qt::Key_Backspace, QStringLiteral("\b"));
+    const QStringList expected{"5", "a", "\r", "1", "2", "\b", ""};
+    for (const QString& key : expected)
+        EXPECT_EQ(screen.InKey(), key);
+}
+
+TEST_F(QtScreenTest, ClosingTheWindowEndsInKeyAndInputNumber)
+{
+    postText(QStringLiteral("1"));
+    screen.close();
+    EXPECT_THROW(screen.InKey(), QtScreen::Closed);
+    EXPECT_THROW(screen.InputNumber(RatePromptText), QtScreen::Closed);
+}
+
+TEST_F(QtScreenTest, ClosingDuringInputEndsIt)
+{
+    postText(QStringLiteral("12"));
+    QCoreApplication::postEvent(&screen, new QCloseEvent);
+    EXPECT_THROW(screen.InputNumber(RatePromptText), QtScreen::Closed);
+    EXPECT_TRUE(screen.isClosed());
+}
+
+struct InputCase {
+    const char* name;
+    QString typed;  // \b is Backspace; Return is added
+    bool viaInputMethod;
+    float value;
+    QString echo;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InputNumber : public QtScreenTest, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputNumber, EchoesTheLineAfterThePromptAndReadsItsNumber)
+{
+    const InputCase& c = GetParam();
+    if (c.viaInputMethod) {
+        postCommit(c.typed);
+    } else {
+        for (const QChar ch : c.typed) {
+            if (ch == u'\b')
+                postKey(Qt::Key_Backspace, QStringLiteral("\b"));
+            else
+                postText(QString(ch));
+        }
+    }
+    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    screen.Locate(29, 14);
+    EXPECT_FLOAT_EQ(screen.InputNumber(RatePromptText), c.value);
+
+    EXPECT_EQ(screen.cellChar(29, 14), QChar(u'率'));
+    constexpr int inputColumn = 29 + 36;
+    QString shown;
+    for (int column = inputColumn; column < QtScreen::Columns; ++column) {
+        if (!screen.cellChar(column, 14).isNull())
+            shown += screen.cellChar(column, 14);
+    }
+    EXPECT_EQ(shown, c.echo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputNumber,
+    testing::Values(InputCase{"Plain", "50", false, 50, "50"},
+                    InputCase{"Backspace", "15\b0", false, 10, "10"},
+                    InputCase{"BackspaceOnEmptyLine", "\b\b4", false, 4, "4"},
+                    InputCase{"FullWidthDigits", "１００", true, 100, "100"},
+                    InputCase{"NotANumber", "abc", false, 0, "abc"},
+                    InputCase{"LeadingNumber", "12abc", false, 12, "12abc"},
+                    InputCase{"Negative", "-3.5", false, -3.5F, "-3.5"},
+                    InputCase{"TooLargeForSingle", "1e99", false, 0, "1e99"},
+                    InputCase{"Empty", "", false, 0, ""},
+                    InputCase{"KeepsToTheRow", "123456789012345678", false, 12345678901234.0F,
+                              "12345678901234"}),
+    [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+TEST_F(QtScreenTest, ThePromptComesBackWithAnEmptyLine)
+{
+    postText(QStringLiteral("12345"));
+    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    postText(QStringLiteral("7"));
+    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    screen.Locate(29, 14);
+    EXPECT_EQ(screen.InputNumber(RatePromptText), 12345);
+    screen.Locate(29, 14);
+    EXPECT_EQ(screen.InputNumber(RatePromptText), 7);
+    EXPECT_EQ(screen.cellChar(65, 14), QChar(u'7'));
+    for (int column = 66; column < QtScreen::Columns; ++column)
+        EXPECT_TRUE(screen.cellChar(column, 14).isNull()) << column;
+    EXPECT_EQ(inkIn(cell(66, 14, 14)), 0);
+}
+
+} // namespace
