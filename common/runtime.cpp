@@ -128,12 +128,10 @@ void dispatch(const std::function<void()>& handler)
     try {
         handler();
     } catch (const RuntimeError& error) {
-        if (errorReporter()) {
+        if (errorReporter())
             errorReporter()(error);
-            return;
-        }
-        QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
-                              errorDescription(error.number()));
+        else
+            QMessageBox::critical(nullptr, QCoreApplication::applicationName(), errorDescription(error.number()));
         endProgram(1);
     }
 }

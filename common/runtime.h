@@ -95,7 +95,7 @@ void setEndHandler(std::function<void(int exitStatus)> handler);
 
 // The one dispatch point for handler calls from the event loop: a RuntimeError
 // escaping the handler is shown in an error report window and ends the program
-// with status 1. Tests replace the report to see the error instead.
+// with status 1. Tests replace the report (and the end) to see the error instead.
 void dispatch(const std::function<void()>& handler);
 void setErrorReporter(std::function<void(const RuntimeError&)> reporter);
 

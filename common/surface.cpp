@@ -291,6 +291,10 @@ void Surface::drawSegment(QPointF from, QPointF to, Colour colour)
         drawDot(from, colour);
         return;
     }
+    if (m_drawWidth == 1 && (from.x() == to.x() || from.y() == to.y())) {
+        drawThinAxisLine(from, to, colour);
+        return;
+    }
     const QPointF offset(centreOffset(m_drawWidth), centreOffset(m_drawWidth));
     QPainter painter(&currentImage());
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -300,6 +304,28 @@ void Surface::drawSegment(QPointF from, QPointF to, Colour colour)
     painter.end();
     const int grow = m_drawWidth + 1;
     notifyChanged(QRectF(from, to).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow));
+}
+
+// A one-pixel line along an axis covers the pixels from its start to its end, both
+// included, as the painter draws it; grids are made of these, so they skip the painter.
+void Surface::drawThinAxisLine(QPointF from, QPointF to, Colour colour)
+{
+    QImage& image = currentImage();
+    const QRgb rgb = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    // The painter centres a one-pixel pen on the pixel's middle: a point names the pixel
+    // it rounds to.
+    const QRectF logical = QRectF(from, to).normalized().translated(0.5, 0.5);
+    const int left = static_cast<int>(std::floor(logical.left()));
+    const int top = static_cast<int>(std::floor(logical.top()));
+    const int right = static_cast<int>(std::floor(logical.right()));
+    const int bottom = static_cast<int>(std::floor(logical.bottom()));
+    const int d = static_cast<int>(std::round(m_dpr));
+    const QRect device = QRect(QPoint(left * d, top * d), QPoint(right * d + d - 1, bottom * d + d - 1)) & image.rect();
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + device.left(), line + device.right() + 1, rgb);
+    }
+    notifyChanged(QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1));
 }
 
 void Surface::PSet(double x, double y)
@@ -319,11 +345,27 @@ void Surface::drawDot(QPointF at, Colour colour)
     if (tooFar(at))
         return;
     const QPointF centre = at + QPointF(centreOffset(m_drawWidth), centreOffset(m_drawWidth));
-    QPainter painter(&currentImage());
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    fillDisc(painter, centre, m_drawWidth, toQColor(colour), m_dpr);
-    painter.end();
+    // Written straight into the image: a chain of a thousand dots is the common case,
+    // and a painter per dot would cost more than the dots.
+    QImage& image = currentImage();
+    const QRgb rgb = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const double cx = centre.x() * m_dpr;
+    const double cy = centre.y() * m_dpr;
+    const double r = m_drawWidth * m_dpr / 2;
+    const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
+    const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + r)));
+    for (int j = top; j <= bottom; ++j) {
+        const double dy = j + 0.5 - cy;
+        const double chord = r * r - dy * dy;
+        if (chord < 0)
+            continue;
+        const double half = std::sqrt(chord);
+        const int first = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
+        const int last = std::min(image.width() - 1, static_cast<int>(std::floor(cx + half - 0.5)));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
+        for (int i = first; i <= last; ++i)
+            line[i] = rgb;
+    }
     const int grow = m_drawWidth + 1;
     notifyChanged(QRect(at.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow));
 }

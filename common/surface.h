@@ -148,6 +148,7 @@ private:
     void allocate(QSize pixels, bool keep);
     void drawSegment(QPointF from, QPointF to, Colour colour);
     void drawDot(QPointF at, Colour colour);
+    void drawThinAxisLine(QPointF from, QPointF to, Colour colour);
     bool tooFar(QPointF p) const;
 
     QSize m_clientSize;

@@ -1,0 +1,165 @@
+#include "forms.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+constexpr Colour Green = 0x008000;
+constexpr Colour Red = 0x0000FF;
+constexpr Colour Yellow = 0x00FFFF;
+
+QColor at(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+// A green picture box in pixel scale, as the board uses it.
+class ControlsTest : public testing::Test {
+protected:
+    ControlsTest() : box(form.addPictureBox(TwipsRect{0, 0, 100 * 15, 80 * 15}))
+    {
+        form.setClientSizeTwips(100 * 15, 80 * 15);
+        box.setScaleMode(ScalePixels);
+        box.setBackColor(Green);
+    }
+    Form form;
+    PictureBox& box;
+};
+
+TEST_F(ControlsTest, WindowlessControlsPaintInCreationOrderAboveTheImage)
+{
+    box.surface().setAutoRedraw(true);
+    box.surface().setDrawWidth(10);
+    box.surface().PSet(50, 40, 0xFFFFFF);
+    LineControl& bottom = box.addLine(0, 40 * 15, 100 * 15, 40 * 15);
+    bottom.setBorderWidth(6);
+    bottom.setBorderColor(Red);
+    LineControl& top = box.addLine(50 * 15, 0, 50 * 15, 80 * 15);
+    top.setBorderWidth(4);
+    top.setBorderColor(Yellow);
+    QImage image = box.snapshot();
+    EXPECT_EQ(at(image, 50, 40), toQColor(Yellow)) << "the later line lies on top";
+    EXPECT_EQ(at(image, 20, 40), toQColor(Red)) << "controls lie above the image";
+    EXPECT_EQ(at(image, 20, 20), toQColor(Green));
+    bottom.ZOrder(0);
+    image = box.snapshot();
+    EXPECT_EQ(at(image, 50, 40), toQColor(Red));
+    bottom.setVisible(false);
+    image = box.snapshot();
+    EXPECT_EQ(at(image, 20, 40), toQColor(Green));
+    EXPECT_EQ(at(image, 46, 40), QColor(Qt::white)) << "the image shows again where the line was";
+}
+
+TEST_F(ControlsTest, PositionsReadAndWriteInTheContainersScale)
+{
+    Label& label = box.addLabel(TwipsRect{4680, 1680, 21 * 15, 12 * 15}, QStringLiteral("2cm"));
+    EXPECT_DOUBLE_EQ(label.Left(), 312);
+    EXPECT_DOUBLE_EQ(label.Top(), 112);
+    label.setLeft(282);
+    EXPECT_DOUBLE_EQ(label.pixelRect().left(), 282);
+    LineControl& line = box.addLine(0, 0, 15, 15);
+    line.setX1(300);
+    line.setY2(800);
+    EXPECT_DOUBLE_EQ(line.X1(), 300);
+    EXPECT_DOUBLE_EQ(line.Y2(), 800);
+    box.setScaleMode(ScaleTwips);
+    EXPECT_DOUBLE_EQ(label.Left(), 282 * 15);
+}
+
+TEST_F(ControlsTest, ShapeCircleIsCentredInItsBoxAndFilled)
+{
+    Shape& dot = box.addShape(TwipsRect{20 * 15, 20 * 15, 10 * 15, 8 * 15}, ShapeCircle);
+    dot.setFillStyle(FillSolid);
+    dot.setFillColor(Red);
+    dot.setBorderColor(Red);
+    EXPECT_EQ(dot.figureRect(), QRectF(21, 20, 8, 8));
+    const QImage image = box.snapshot();
+    EXPECT_EQ(at(image, 25, 24), toQColor(Red));
+    EXPECT_EQ(at(image, 20, 24), toQColor(Green));
+    EXPECT_EQ(at(image, 21, 20), toQColor(Green)) << "a corner of the box is outside the circle";
+}
+
+TEST_F(ControlsTest, OpaqueLabelFillsItsBoxTransparentOneDoesNot)
+{
+    Label& opaque = box.addLabel(TwipsRect{0, 0, 30 * 15, 20 * 15}, QString());
+    opaque.setBackStyle(BackOpaque);
+    opaque.setBackColor(Yellow);
+    Label& transparent = box.addLabel(TwipsRect{40 * 15, 0, 30 * 15, 20 * 15}, QString());
+    transparent.setBackColor(Red);
+    const QImage image = box.snapshot();
+    EXPECT_EQ(at(image, 15, 10), toQColor(Yellow));
+    EXPECT_EQ(at(image, 55, 10), toQColor(Green));
+}
+
+TEST_F(ControlsTest, WindowedControlsStandAtTheirTwipsPlaces)
+{
+    CommandButton& button = form.addCommandButton(TwipsRect{3240, 240, 1215, 495}, QStringLiteral("初期画面"));
+    EXPECT_EQ(button.geometry(), QRect(216, 16, 81, 33));
+    TextBox& text = box.addTextBox(TwipsRect{264 * 15, 360 * 15 / 10, 65 * 15, 33 * 15}, QStringLiteral(" 0.0"));
+    EXPECT_EQ(text.geometry().size(), QSize(65, 33));
+    EXPECT_EQ(text.Text(), QStringLiteral(" 0.0"));
+}
+
+TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValue)
+{
+    CheckBox& box1 = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, QStringLiteral("方眼"));
+    int clicks = 0;
+    int valueSeen = -1;
+    box1.onClick = [&] {
+        ++clicks;
+        valueSeen = box1.Value();
+    };
+    box1.setValue(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(valueSeen, 1);
+    box1.setValue(1);
+    EXPECT_EQ(clicks, 1) << "no change, no click";
+    box1.setValue(0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(valueSeen, 0);
+    form.showForm();
+    QTest::mouseClick(&box1, Qt::LeftButton, {}, QPoint(8, box1.height() / 2));
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(valueSeen, 1);
+}
+
+TEST_F(ControlsTest, ButtonClickRunsItsHandler)
+{
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("出す"));
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    form.showForm();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, ComboBoxIsEditableWithItsItems)
+{
+    ComboBox& combo = form.addComboBox(TwipsRect{3360, 7680, 735, 315});
+    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
+        combo.AddItem(QString::fromLatin1(item));
+    combo.setText(QStringLiteral("50"));
+    EXPECT_EQ(combo.Text(), QStringLiteral("50"));
+    EXPECT_EQ(combo.count(), 6);
+    combo.setCurrentIndex(5);
+    EXPECT_EQ(combo.Text(), QStringLiteral("200"));
+    combo.setText(QStringLiteral("abc"));
+    EXPECT_EQ(combo.Text(), QStringLiteral("abc"));
+    EXPECT_EQ(combo.count(), 6);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,116 @@
+#include "forms.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace forms;
+
+namespace {
+
+class FormTest : public testing::Test {
+protected:
+    FormTest()
+    {
+        setEndHandler([this](int status) { ends.push_back(status); });
+        form.onLoad = [this] { events.push_back("Load"); };
+        form.onResize = [this] { events.push_back("Resize"); };
+        form.onActivate = [this] { events.push_back("Activate"); };
+    }
+    ~FormTest() override { setEndHandler({}); }
+    Form form;
+    std::vector<std::string> events;
+    std::vector<int> ends;
+};
+
+TEST_F(FormTest, LoadThenResizeAndActivateOnceAtFirstShow)
+{
+    form.setClientSizeTwips(11250, 8565);
+    form.showForm();
+    EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate"}));
+    form.resize(800, 600);
+    form.hide();
+    form.showForm();
+    EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate", "Resize"}));
+}
+
+TEST_F(FormTest, LoadSeesTheClientSizeInTwips)
+{
+    double width = 0;
+    double height = 0;
+    form.onLoad = [&] {
+        width = form.surface().ScaleWidth();
+        height = form.surface().ScaleHeight();
+    };
+    form.setClientSizeTwips(11250, 8565);
+    form.showForm();
+    EXPECT_EQ(width, 11250);
+    EXPECT_EQ(height, 8565);
+}
+
+TEST_F(FormTest, WidthAndHeightAreOuterSizesInTwips)
+{
+    form.setClientSizeTwips(11250, 8565);
+    EXPECT_EQ(form.Width(), 11490);
+    form.setWidth(9700);
+    form.setHeight(8800);
+    EXPECT_EQ(form.height(), 560) << "the table panel at 8400 twips lies just below";
+    EXPECT_LT(form.width(), 9480 / 15) << "the graph panel at 9480 twips lies just beyond";
+    form.setWidth(15700);
+    form.setHeight(10800);
+    EXPECT_GE(form.width() * 15, 9480 + 5895);
+    EXPECT_GE(form.height() * 15, 8400 + 1695);
+    EXPECT_EQ(form.surface().clientSize(), form.size());
+}
+
+TEST_F(FormTest, MouseEventsArriveInTheSurfacesScale)
+{
+    form.setClientSizeTwips(240 * 15, 100 * 15);
+    form.showForm();
+    form.surface().Scale(-12, 5, 12, -5);
+    double x = 0;
+    double y = 0;
+    int button = 0;
+    form.onMouseDown = [&](int b, int, double mx, double my) {
+        button = b;
+        x = mx;
+        y = my;
+    };
+    QTest::mousePress(&form, Qt::RightButton, {}, QPoint(180, 25));
+    EXPECT_EQ(button, MouseRight);
+    EXPECT_DOUBLE_EQ(x, 6);
+    EXPECT_DOUBLE_EQ(y, 2.5);
+}
+
+TEST_F(FormTest, ClosingTheWindowEndsTheProgram)
+{
+    form.showForm();
+    form.close();
+    EXPECT_EQ(ends, std::vector<int>{0});
+}
+
+TEST_F(FormTest, AnErrorEscapingAHandlerIsReportedAndEndsTheProgram)
+{
+    int reported = 0;
+    setErrorReporter([&](const RuntimeError& e) { reported = e.number(); });
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("x"));
+    button.onClick = [] { toInt16(40000); };
+    form.showForm();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(reported, Overflow);
+    EXPECT_EQ(ends, std::vector<int>{1});
+    setErrorReporter({});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

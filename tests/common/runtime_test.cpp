@@ -1,0 +1,98 @@
+#include "runtime.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+TEST(CheckedArray, RaisesSubscriptOutOfRangeOutsideItsBounds)
+{
+    CheckedArray<float, 0, 21> gains;
+    gains(21) = 2.5f;
+    EXPECT_EQ(gains(21), 2.5f);
+    EXPECT_EQ(gains(0), 0.0f) << "starts all zero";
+    for (long long i : {-1LL, 22LL, 1LL << 40}) {
+        try {
+            gains(i) = 1;
+            ADD_FAILURE() << i;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), SubscriptOutOfRange);
+        }
+    }
+}
+
+TEST(ControlArray, ChecksItsIndex)
+{
+    int a = 1;
+    int b = 2;
+    ControlArray<int> items;
+    items.append(&a);
+    items.append(&b);
+    EXPECT_EQ(items(1), 2);
+    EXPECT_THROW(items(2), RuntimeError);
+    EXPECT_THROW(items(-1), RuntimeError);
+}
+
+TEST(TickCount, SourceCanBeReplacedAndWraps)
+{
+    quint32 now = 0xFFFFFFF0u;
+    setTickSource([&] { return now += 10; });
+    const quint32 start = GetTickCount();
+    const quint32 later = GetTickCount();
+    EXPECT_EQ(start, 0xFFFFFFFAu);
+    EXPECT_EQ(later, 4u);
+    EXPECT_EQ(later - start, 10u) << "unsigned difference is right across the wrap";
+    setTickSource({});
+    const quint32 real = GetTickCount();
+    EXPECT_NE(real, 14u);
+}
+
+TEST(WaitForEvents, ProcessesEventsWhileItWaitsAndReturns)
+{
+    bool fired = false;
+    QTimer::singleShot(1, [&] { fired = true; });
+    waitForEvents(200);
+    EXPECT_TRUE(fired);
+    int asked = -1;
+    setEventWaiter([&](int ms) { asked = ms; });
+    waitForEvents(0);
+    EXPECT_EQ(asked, -1) << "a pause of 0 does not wait";
+    waitForEvents(250);
+    EXPECT_EQ(asked, 250);
+    setEventWaiter({});
+}
+
+TEST(Dispatch, ReportsAnErrorAndEndsTheProgram)
+{
+    std::vector<int> ends;
+    int reported = 0;
+    setEndHandler([&](int status) { ends.push_back(status); });
+    setErrorReporter([&](const RuntimeError& e) { reported = e.number(); });
+    dispatch([] { raiseError(SubscriptOutOfRange); });
+    setEndHandler({});
+    setErrorReporter({});
+    EXPECT_EQ(reported, SubscriptOutOfRange);
+    EXPECT_EQ(ends, std::vector<int>{1});
+}
+
+TEST(Dispatch, PassesOtherwise)
+{
+    int calls = 0;
+    dispatch([&] { ++calls; });
+    dispatch({});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(errorDescription(Overflow), QStringLiteral("Run-time error 6: overflow"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

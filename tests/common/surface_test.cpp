@@ -1,0 +1,272 @@
+#include "surface.h"
+
+#include "convert.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace forms;
+
+namespace {
+
+constexpr Colour White = 0xFFFFFF;
+constexpr Colour Black = 0x000000;
+constexpr Colour Red = 0x0000FF;
+
+// The bounding box of the pixels of one colour, and how many there are.
+struct Extent {
+    QRect box;
+    int count = 0;
+};
+
+Extent extentOf(const Surface& surface, Colour colour)
+{
+    Extent e;
+    const QSize size = surface.clientSize();
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (surface.pixel(x, y) == colour) {
+                e.box = e.box.united(QRect(x, y, 1, 1));
+                ++e.count;
+            }
+    return e;
+}
+
+class SurfaceTest : public testing::Test {
+protected:
+    SurfaceTest()
+    {
+        surface.setScaleMode(ScalePixels);
+        surface.setAutoRedraw(true);
+        surface.setBackColor(White);
+    }
+    Surface surface{QSize(60, 40)};
+};
+
+struct LineCase {
+    const char* name;
+    int width;
+    QRect box; // covered pixels of a line from (20, 10) to (40, 10)
+};
+
+class LineWidths : public SurfaceTest, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineWidths, CoverTheirWidthWithRoundEnds)
+{
+    const LineCase& c = GetParam();
+    surface.setDrawWidth(c.width);
+    surface.Line(20, 10, 40, 10, Black);
+    const Extent e = extentOf(surface, Black);
+    EXPECT_EQ(e.box, c.box) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineWidths,
+                         testing::Values(LineCase{"one pixel, both ends drawn", 1, QRect(20, 10, 21, 1)},
+                                         LineCase{"two pixels", 2, QRect(19, 9, 22, 2)},
+                                         LineCase{"three pixels", 3, QRect(19, 9, 23, 3)},
+                                         LineCase{"five pixels", 5, QRect(18, 8, 25, 5)}));
+
+struct DotCase {
+    int diameter;
+    QRect box; // covered pixels of a dot at (30, 20)
+};
+
+class DotDiameters : public SurfaceTest, public testing::WithParamInterface<DotCase> {};
+
+TEST_P(DotDiameters, AreAsWideAndHighAsDrawWidth)
+{
+    surface.setDrawWidth(GetParam().diameter);
+    surface.PSet(30, 20, Red);
+    EXPECT_EQ(extentOf(surface, Red).box, GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DotDiameters,
+                         testing::Values(DotCase{1, QRect(30, 20, 1, 1)}, DotCase{3, QRect(29, 19, 3, 3)},
+                                         DotCase{8, QRect(26, 16, 8, 8)}, DotCase{10, QRect(25, 15, 10, 10)},
+                                         DotCase{16, QRect(22, 12, 16, 16)}));
+
+TEST_F(SurfaceTest, DotIsRoundAndSymmetric)
+{
+    surface.setDrawWidth(8);
+    surface.PSet(30, 20, Red);
+    // Corners of the 8 x 8 box stay empty; the middle row and column are full.
+    for (QPoint corner : {QPoint(26, 16), QPoint(33, 16), QPoint(26, 23), QPoint(33, 23)})
+        EXPECT_EQ(surface.pixel(corner.x(), corner.y()), White) << corner.x() << "," << corner.y();
+    for (int i = 26; i < 34; ++i) {
+        EXPECT_EQ(surface.pixel(i, 20), Red);
+        EXPECT_EQ(surface.pixel(30, i - 10), Red);
+    }
+}
+
+TEST_F(SurfaceTest, LineFlagsUseCurrentPositionAndOffsets)
+{
+    surface.setForeColor(Red);
+    surface.Line(LineStartGiven, 5, 5, 15, 5);
+    EXPECT_EQ(surface.CurrentX(), 15);
+    surface.Line(LineNoFlags, 0, 0, 15, 25); // from the current position
+    surface.Line(LineStartGiven | LineEndIsOffset | LineColourGiven, 30, 30, 10, 0, Black);
+    EXPECT_EQ(surface.pixel(15, 25), Red);
+    EXPECT_EQ(surface.pixel(15, 15), Red);
+    EXPECT_EQ(surface.pixel(40, 30), Black);
+    EXPECT_EQ(surface.pixel(41, 30), White);
+    EXPECT_EQ(surface.CurrentX(), 40);
+    EXPECT_EQ(surface.CurrentY(), 30);
+}
+
+TEST_F(SurfaceTest, DrawWidthIsInPixelsWhateverTheScale)
+{
+    surface.Scale(-12, 10, 12, -10); // 2.5 px per unit, y upwards
+    surface.setDrawWidth(3);
+    surface.Line(-12, 0, 12, 0, Black);
+    const Extent e = extentOf(surface, Black);
+    EXPECT_EQ(e.box.height(), 3);
+    EXPECT_EQ(e.box.center().y(), 20);
+}
+
+TEST_F(SurfaceTest, FlippedUserScaleMapsUpwards)
+{
+    surface.Scale(0, 4, 6, 0); // x 0..6 left to right, y 4 at the top, 0 at the bottom
+    EXPECT_EQ(surface.ScaleWidth(), 6);
+    EXPECT_EQ(surface.ScaleHeight(), -4);
+    surface.PSet(1, 1, Red); // 10 px right, 30 px down
+    EXPECT_EQ(surface.pixel(10, 30), Red);
+    const QPointF back = surface.fromPixels(QPointF(30, 10));
+    EXPECT_DOUBLE_EQ(back.x(), 3);
+    EXPECT_DOUBLE_EQ(back.y(), 3);
+}
+
+TEST(SurfaceScale, ClientSizeInTwipsBeforeAnyScaleAndUserScaleKeptAfterResize)
+{
+    Surface surface(QSize(750, 571));
+    EXPECT_EQ(surface.ScaleWidth(), 11250);
+    EXPECT_EQ(surface.ScaleHeight(), 8565);
+    surface.setScaleMode(ScalePixels);
+    EXPECT_EQ(surface.ScaleWidth(), 750);
+    surface.Scale(-12, 9, 12, -9);
+    surface.setClientSize(QSize(1000, 400));
+    EXPECT_EQ(surface.ScaleWidth(), 24);
+    EXPECT_EQ(surface.ScaleHeight(), -18);
+    EXPECT_DOUBLE_EQ(surface.toPixelsX(12), 1000);
+    surface.setScaleMode(ScaleTwips);
+    EXPECT_EQ(surface.ScaleWidth(), 15000);
+}
+
+TEST_F(SurfaceTest, ClsOffClearsOnlyTransientClsOnClearsAll)
+{
+    surface.setDrawWidth(4);
+    surface.PSet(10, 10, Black); // persistent
+    surface.setAutoRedraw(false);
+    surface.PSet(30, 10, Red); // transient
+    EXPECT_EQ(surface.pixel(30, 10), Red);
+    EXPECT_EQ(surface.persistentImage().pixelColor(30, 10), QColor(Qt::white));
+    surface.Cls();
+    EXPECT_EQ(surface.pixel(30, 10), White);
+    EXPECT_EQ(surface.pixel(10, 10), Black);
+    surface.setAutoRedraw(true);
+    surface.setBackColor(RGB(0, 128, 0));
+    surface.PSet(20, 20, Black);
+    surface.Cls();
+    EXPECT_EQ(surface.pixel(10, 10), RGB(0, 128, 0));
+    EXPECT_EQ(surface.pixel(20, 20), RGB(0, 128, 0));
+}
+
+TEST_F(SurfaceTest, PrintPutsTheTextTopLeftAtTheCurrentPosition)
+{
+    Surface big(QSize(200, 80));
+    big.setScaleMode(ScalePixels);
+    big.setAutoRedraw(true);
+    big.setBackColor(White);
+    big.setFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true});
+    big.setForeColor(RGB(0, 0, 255));
+    big.setCurrentX(60);
+    big.setCurrentY(25);
+    big.Print(QStringLiteral("0"));
+    const Extent e = extentOf(big, RGB(0, 0, 255));
+    ASSERT_GT(e.count, 10);
+    EXPECT_GE(e.box.left(), 60);
+    EXPECT_LE(e.box.left(), 63);
+    EXPECT_GE(e.box.top(), 25);
+    EXPECT_LE(e.box.bottom(), 25 + pixelSizeForPoints(14.25) + 4);
+    EXPECT_EQ(big.CurrentX(), 0);
+    EXPECT_GT(big.CurrentY(), 25);
+    // No antialiasing: every text pixel is exactly the colour, so printing the same text in
+    // the background colour removes it.
+    big.setCurrentX(60);
+    big.setCurrentY(25);
+    big.setForeColor(White);
+    big.Print(QStringLiteral("0"));
+    EXPECT_EQ(extentOf(big, White).count, 200 * 80);
+}
+
+TEST_F(SurfaceTest, NumbersPrintInTheirFormWithATrailingBlank)
+{
+    Surface a(QSize(120, 30));
+    Surface b(QSize(120, 30));
+    for (Surface* s : {&a, &b}) {
+        s->setScaleMode(ScalePixels);
+        s->setAutoRedraw(true);
+        s->setBackColor(White);
+        s->setCurrentX(5);
+        s->setCurrentY(5);
+    }
+    a.Print(12.5);
+    b.Print(QStringLiteral(" 12.5 "));
+    EXPECT_EQ(a.composed(), b.composed());
+}
+
+TEST_F(SurfaceTest, CoordinatesFarOutsideOrNotFiniteAreIgnored)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    surface.setDrawWidth(8);
+    surface.PSet(inf, 5, Black);
+    surface.PSet(nan, nan, Black);
+    surface.PSet(1e300, -1e300, Black);
+    surface.Line(0, 0, inf, 10, Black);
+    surface.setCurrentX(1e308);
+    surface.Print(QStringLiteral("x"));
+    surface.setCurrentY(-inf);
+    surface.Print(inf);
+    EXPECT_EQ(extentOf(surface, Black).count, 0);
+    // A line from inside to very far away is still drawn where it is visible.
+    surface.setDrawWidth(1);
+    surface.Line(10, 20, 1e12, 20, Black);
+    EXPECT_EQ(extentOf(surface, Black).box, QRect(10, 20, 50, 1));
+}
+
+TEST_F(SurfaceTest, GrowingKeepsTheDrawing)
+{
+    surface.PSet(5, 5, Black);
+    surface.setClientSize(QSize(80, 50));
+    EXPECT_EQ(surface.pixel(5, 5), Black);
+    EXPECT_EQ(surface.pixel(70, 45), White);
+}
+
+TEST(SurfaceDevicePixels, LinesAndDotsAreDrawnAtDeviceResolution)
+{
+    Surface surface(QSize(40, 30), 2);
+    surface.setScaleMode(ScalePixels);
+    surface.setAutoRedraw(true);
+    surface.setBackColor(White);
+    surface.setDrawWidth(2);
+    surface.Line(10, 10, 10, 20, Black);
+    const QImage& image = surface.persistentImage();
+    ASSERT_EQ(image.size(), QSize(80, 60));
+    int covered = 0;
+    for (int x = 0; x < 80; ++x)
+        covered += image.pixelColor(x, 30) == QColor(Qt::black);
+    EXPECT_EQ(covered, 4);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
