@@ -1,0 +1,176 @@
+#include "ratetri.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The mouse on the plane (picking and dragging a point, panning) and the option boxes.
+
+namespace {
+
+constexpr double MouseIdle = 1;
+constexpr double MouseDragging = 2;
+
+constexpr qint16 DragFirstPoint = 1;
+constexpr qint16 DragSecondPoint = 2;
+constexpr qint16 DragPlane = 3;
+
+// A press this close to a point picks it up; a move this close drags it on.
+constexpr double PickDistance = 1;
+constexpr double DragDistance = 1.5;
+
+constexpr double EqualXNudge = 0.001;
+
+// The view stays within this distance of the origin, where the plane's numbers still
+// resolve far below a pixel; a pan step that would carry it farther stops at the edge.
+constexpr double MaxViewReach = 1e9;
+
+double distance(double x1, double y1, double x2, double y2)
+{
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+} // namespace
+
+void RateWindow::Form_MouseDown(int, int, double x, double y)
+{
+    // A second press during a drag ends it.
+    if (MouseState == MouseDragging) {
+        MouseState = MouseIdle;
+        return;
+    }
+    if (Check2->Value() != 1) {
+        startPan(x, y);
+        return;
+    }
+    const double a = coefficient();
+    Pt1Y = Pt1X * Pt1X * a;
+    Pt2Y = Pt2X * Pt2X * a;
+    qint16 target = 0;
+    if (distance(x, y, Pt1X, Pt1Y) < PickDistance) {
+        Pt1X = x;
+        Pt1Y = Pt1X * Pt1X * a;
+        target = DragFirstPoint;
+    } else if (distance(x, y, Pt2X, Pt2Y) < PickDistance) {
+        Pt2X = x;
+        Pt2Y = Pt2X * Pt2X * a;
+        target = DragSecondPoint;
+    } else {
+        startPan(x, y);
+        return;
+    }
+
+    // The parabola goes into the persistent image once; each move redraws only the
+    // transient triangle over it.
+    forms::Surface& plane = Form1.surface();
+    plane.Cls();
+    plane.setAutoRedraw(true);
+    DrawParabola();
+    plane.setAutoRedraw(false);
+    DrawRateTriangle(Pt1X, Pt2X);
+    DragTarget = target;
+    MouseState = MouseDragging;
+}
+
+void RateWindow::startPan(double x, double y)
+{
+    PanStartX = x;
+    PanStartY = y;
+    DragTarget = DragPlane;
+    MouseState = MouseDragging;
+}
+
+void RateWindow::Form_MouseMove(int, int, double x, double y)
+{
+    if (MouseState == MouseIdle)
+        return;
+    setScaleToView();
+    const double a = coefficient();
+    switch (DragTarget) {
+    case DragFirstPoint:
+        if (!(distance(x, y, Pt1X, Pt1Y) < DragDistance))
+            return;
+        Pt1X = x;
+        Pt1Y = Pt1X * Pt1X * a;
+        break;
+    case DragSecondPoint:
+        if (!(distance(x, y, Pt2X, Pt2Y) < DragDistance))
+            return;
+        Pt2X = x;
+        Pt2Y = Pt2X * Pt2X * a;
+        break;
+    case DragPlane:
+        panStep(x, y);
+        return;
+    default:
+        return;
+    }
+    Form1.surface().Cls();
+    if (Pt2X == Pt1X)
+        Pt1X = Pt1X - EqualXNudge;
+    DrawRateTriangle(Pt1X, Pt2X);
+}
+
+// The mouse position is measured in the view the previous step has shifted, so each
+// step's offset is the movement since that step and the plane point under the pointer
+// at the press stays under it.
+void RateWindow::panStep(double x, double y)
+{
+    PanDX = x - PanStartX;
+    PanDY = y - PanStartY;
+    limitPanOffset();
+    Text2->setText(forms::numberToText(forms::Int(PanDX * 100) / 100));
+    Text3->setText(forms::numberToText(forms::Int(PanDY * 100) / 100));
+    Form1.surface().Cls();
+    Form_Activate();
+    if (Check1->Value() == 1)
+        DrawParabola();
+    if (Check2->Value() == 1)
+        DrawRateTriangle(Pt1X, Pt2X);
+}
+
+void RateWindow::limitPanOffset()
+{
+    if (!std::isfinite(PanDX))
+        PanDX = 0;
+    if (!std::isfinite(PanDY))
+        PanDY = 0;
+    PanDX = std::clamp(PanDX, XMax - MaxViewReach, XMin + MaxViewReach);
+    PanDY = std::clamp(PanDY, YTop - MaxViewReach, YBottom + MaxViewReach);
+}
+
+void RateWindow::Form_MouseUp(int, int, double, double)
+{
+    MouseState = MouseIdle;
+}
+
+void RateWindow::Check1_Click()
+{
+    if (Check1->Value() == 1) {
+        DrawParabola();
+        return;
+    }
+    Form1.surface().Cls();
+    Form_Activate();
+}
+
+void RateWindow::Check2_Click()
+{
+    if (Check2->Value() == 1) {
+        Check1->setValue(1);
+        DrawParabola();
+        DrawRateTriangle(Pt1X, Pt2X);
+        return;
+    }
+    Check1->setValue(0);
+    Form1.surface().Cls();
+    Form_Activate();
+}
+
+void RateWindow::Check3_Click()
+{
+    if (Check2->Value() != 1)
+        return;
+    Form1.surface().Cls();
+    DrawParabola();
+    DrawRateTriangle(Pt1X, Pt2X);
+}

@@ -1,0 +1,8 @@
+#include "ratetri.h"
+
+int main(int argc, char** argv)
+{
+    forms::Application app(argc, argv);
+    RateWindow window;
+    return app.run(window.form());
+}

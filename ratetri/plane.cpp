@@ -1,0 +1,240 @@
+#include "ratetri.h"
+
+#include <cmath>
+
+// The window and its controls, start-up, resizing and the background of the plane.
+
+namespace {
+
+using forms::Font;
+using forms::TwipsRect;
+
+const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString Mincho = QStringLiteral("ＭＳ 明朝");
+const QString PMincho = QStringLiteral("ＭＳ Ｐ明朝");
+
+const forms::Colour White = 0xFFFFFF;
+const forms::Colour Black = 0x000000;
+const forms::Colour Red = 0x0000FF;
+
+// The client area at start-up and its place on the screen, in twips.
+constexpr double StartClientWidth = 11250;
+constexpr double StartClientHeight = 8565;
+constexpr double StartLeft = 675;
+constexpr double StartTop = 720;
+
+// The outer width of the window at the layout size; font sizes scale from it.
+constexpr double LayoutWidth = 11490;
+
+// The width of the view at start-up, in plane units.
+constexpr double StartXMin = -12;
+constexpr double StartXMax = 12;
+
+constexpr int AxisWidth = 3;
+constexpr int OriginDotWidth = 10;
+constexpr double AxisNumberPoints = 20;
+
+// A view never holds more grid lines than a screen has pixels; the bound keeps the
+// loops short whatever the view.
+constexpr long long MaxGridLines = 16384;
+
+// An axis number and its place on the plane, relative to the width-dependent shift k.
+struct AxisNumber {
+    qint16 value;
+    double x;
+    double y;
+};
+
+constexpr AxisNumber AxisNumbers[] = {
+    {0, -0.9, 0},   {-10, -10.8, 0}, {-5, -5.5, 0}, {5, 4.4, 0},    {10, 9.2, 0},
+    {10, -1.4, 10.5}, {5, -0.9, 5.5}, {-5, -1, -4.5}, {-10, -1.5, -9.5},
+};
+
+// The number of whole values from Int(from) up to `to`, as a loop `For v = Int(from) To to`
+// visits them; 0 when there are none or the bounds are not numbers.
+long long gridLineCount(double from, double to)
+{
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return 0;
+    const double first = std::floor(from);
+    if (first > to)
+        return 0;
+    return std::min(MaxGridLines, static_cast<long long>(std::floor(to - first)) + 1);
+}
+
+} // namespace
+
+RateWindow::RateWindow()
+{
+    createControls();
+    connectHandlers();
+}
+
+void RateWindow::createControls()
+{
+    Form1.setCaption(QStringLiteral("変化の割合ver.Ronmel"));
+    Form1.setDefaultFont(Font{Gothic, 8.25, false});
+    Form1.setClientSizeTwips(StartClientWidth, StartClientHeight);
+    Form1.setPositionTwips(StartLeft, StartTop);
+    Form1.setBackColor(White);
+    Form1.surface().setAutoRedraw(true);
+
+    Label1 = &Form1.addLabel(TwipsRect{120, 120, 1815, 1095}, QStringLiteral("変化の割合"));
+    Label1->setForeColor(White);
+    Label1->setBackColor(Black);
+    Label1->setBackStyle(forms::BackOpaque);
+    Label1->setFont(Font{Gothic, 27.75, true});
+
+    Label2 = &Form1.addLabel(TwipsRect{120, 1320, 3375, 975}, QStringLiteral("y=   x"));
+    Label2->setBackStyle(forms::BackTransparent);
+    Label2->setFont(Font{Mincho, 48, false});
+
+    Text1 = &Form1.addTextBox(TwipsRect{1200, 1440, 1335, 735}, QStringLiteral("0.5"));
+    Text1->setTextAlignment(forms::AlignCenter);
+    Text1->setBackColor(White);
+    Text1->setLayoutFont(Font{PMincho, 27.75, false});
+
+    Label3 = &Form1.addLabel(TwipsRect{3120, 1440, 375, 375}, QStringLiteral("2"));
+    Label3->setBackStyle(forms::BackTransparent);
+    Label3->setFont(Font{PMincho, 15.75, false});
+
+    const forms::Colour boxYellow = forms::colourFromText(QStringLiteral("&H00C0FFFF"));
+    const forms::Colour boxOrange = forms::colourFromText(QStringLiteral("&H00C0E0FF"));
+
+    Check1 = &Form1.addCheckBox(TwipsRect{120, 2280, 1935, 495}, QStringLiteral("グラフを描く"));
+    Check1->setBackColor(boxYellow);
+    Check1->setLayoutFont(Font{Gothic, 15.75, false});
+
+    Check2 = &Form1.addCheckBox(TwipsRect{120, 2880, 1935, 495}, QStringLiteral("変化の割合"));
+    Check2->setBackColor(boxYellow);
+    Check2->setLayoutFont(Font{Gothic, 15.75, false});
+
+    Check3 = &Form1.addCheckBox(TwipsRect{120, 3600, 1935, 255}, QStringLiteral("補助線"));
+    Check3->setBackColor(boxOrange);
+    Check3->setLayoutFont(Font{Gothic, 9.75, false});
+
+    Text2 = &Form1.addTextBox(TwipsRect{3120, 600, 1935, 375}, QStringLiteral("Text2"));
+    Text2->setVisible(false);
+    Text3 = &Form1.addTextBox(TwipsRect{5280, 600, 1935, 375}, QStringLiteral("Text3"));
+    Text3->setVisible(false);
+}
+
+void RateWindow::connectHandlers()
+{
+    Form1.onLoad = [this] { Form_Load(); };
+    Form1.onResize = [this] { Form_Resize(); };
+    Form1.onActivate = [this] { Form_Activate(); };
+    Form1.onMouseDown = [this](int button, int shift, double x, double y) { Form_MouseDown(button, shift, x, y); };
+    Form1.onMouseMove = [this](int button, int shift, double x, double y) { Form_MouseMove(button, shift, x, y); };
+    Form1.onMouseUp = [this](int button, int shift, double x, double y) { Form_MouseUp(button, shift, x, y); };
+    Check1->onClick = [this] { Check1_Click(); };
+    Check2->onClick = [this] { Check2_Click(); };
+    Check3->onClick = [this] { Check3_Click(); };
+}
+
+void RateWindow::Form_Load()
+{
+    Pi = 4 * std::atan(1.0);
+    MouseState = 1;
+    Pt1X = 2;
+    Pt2X = 4;
+    XMin = StartXMin;
+    XMax = StartXMax;
+    XSpan = XMax - XMin;
+    // The window is still in twips here, so this gives the view the window's shape.
+    const forms::Surface& plane = Form1.surface();
+    YSpan = std::abs(plane.ScaleHeight()) * XSpan / std::abs(plane.ScaleWidth());
+    YBottom = YSpan * -0.5;
+    YTop = YSpan * 0.5;
+}
+
+void RateWindow::Form_Resize()
+{
+    forms::Surface& plane = Form1.surface();
+    Form1.Refresh();
+    plane.Cls();
+    // Once the plane's scale is in force it stretches with the window, so this keeps
+    // the height of the view; only the first Resize sees the client area in twips.
+    XSpan = XMax - XMin;
+    YSpan = std::abs(plane.ScaleHeight()) * XSpan / std::abs(plane.ScaleWidth());
+    YBottom = YSpan * -0.5;
+    YTop = YSpan * 0.5;
+    setScaleToView();
+    Form1.setBackColor(White);
+    Form_Activate();
+    DrawParabola();
+    DrawRateTriangle(Pt1X, Pt2X);
+}
+
+void RateWindow::Form_Activate()
+{
+    forms::Surface& plane = Form1.surface();
+    // The offset of a pan step is applied once, by the drawing the step triggers.
+    XMin = XMin - PanDX;
+    XMax = XMax - PanDX;
+    XSpan = XMax - XMin;
+    YBottom = YBottom - PanDY;
+    YTop = YTop - PanDY;
+    PanDX = 0;
+    PanDY = 0;
+    setScaleToView();
+
+    Form1.setBackColor(White);
+    plane.setAutoRedraw(true);
+    plane.Cls();
+
+    Form1.setTag(QStringLiteral("軸をかく"));
+    drawGrid();
+    plane.setDrawWidth(AxisWidth);
+    plane.Line(XMin, 0, XMax, 0);
+    plane.Line(0, YBottom, 0, YTop);
+    plane.setDrawWidth(OriginDotWidth);
+    plane.PSet(0, 0, Red);
+    plane.setDrawWidth(1);
+
+    Form1.setTag(QStringLiteral("メモリをいれる"));
+    drawAxisNumbers();
+
+    // The formula is shown by Label2, Text1 and Label3.
+    Form1.setTag(QStringLiteral("式の表示"));
+    plane.setAutoRedraw(false);
+}
+
+void RateWindow::drawGrid()
+{
+    forms::Surface& plane = Form1.surface();
+    const double firstY = std::floor(YBottom);
+    const long long rows = gridLineCount(YBottom, YTop);
+    for (long long i = 0; i < rows; ++i) {
+        const double y = firstY + static_cast<double>(i);
+        plane.Line(XMin, y, XMax, y);
+    }
+    const double firstX = std::floor(XMin);
+    const long long columns = gridLineCount(XMin, XMax);
+    for (long long i = 0; i < columns; ++i) {
+        const double x = firstX + static_cast<double>(i);
+        plane.Line(x, YBottom, x, YTop);
+    }
+}
+
+void RateWindow::drawAxisNumbers()
+{
+    forms::Surface& plane = Form1.surface();
+    plane.setFontSize(layoutFontSize(AxisNumberPoints));
+    const double k = Form1.Width() / LayoutWidth * 0.09;
+    for (const AxisNumber& number : AxisNumbers) {
+        plane.setCurrentX(k + number.x);
+        plane.setCurrentY(number.y);
+        plane.Print(static_cast<double>(number.value));
+    }
+}
+
+void RateWindow::setScaleToView()
+{
+    Form1.surface().Scale(XMin, YTop, XMax, YBottom);
+}
+
+double RateWindow::layoutFontSize(double pointsAtLayoutWidth) const
+{
+    return forms::Int(Form1.Width() * pointsAtLayoutWidth / LayoutWidth);
+}

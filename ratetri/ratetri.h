@@ -1,0 +1,95 @@
+#pragma once
+
+#include "forms.h"
+
+// The one window of ratetri: a coordinate plane over the whole client area with the
+// formula y = a x² in its top-left corner, the parabola, the rate-of-change triangle
+// between two of its points, and the mouse to drag the points or the plane.
+//
+// The class is defined across one source file per role:
+//   plane.cpp        the window and its controls, Load, Resize, Activate (the background)
+//   drawing.cpp      the parabola, the triangle and the secant
+//   interaction.cpp  press, move and release on the plane, the three check boxes
+//
+// Controls and module state are public so that tests can read them back; the
+// controls are owned by Form1 (Qt parent-child) and set once by the constructor.
+class RateWindow {
+public:
+    RateWindow();
+    RateWindow(const RateWindow&) = delete;
+    RateWindow& operator=(const RateWindow&) = delete;
+
+    forms::Form& form() { return Form1; }
+
+    // The window and its background.
+    void Form_Load();
+    void Form_Resize();
+    void Form_Activate();
+
+    // The pictures on the plane.
+    void DrawParabola();
+    void DrawRateTriangle(double& p1, double& p2);
+    void DrawSecantLine(double xa, double ya, double xb, double yb);
+
+    // The mouse on the plane and the option boxes.
+    void Form_MouseDown(int button, int shift, double x, double y);
+    void Form_MouseMove(int button, int shift, double x, double y);
+    void Form_MouseUp(int button, int shift, double x, double y);
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+
+    // The coefficient a as Text1 reads now.
+    double coefficient() const;
+
+    // The window.
+    forms::Form Form1;
+
+    // Controls on the window.
+    forms::Label* Label1 = nullptr;
+    forms::Label* Label2 = nullptr;
+    forms::TextBox* Text1 = nullptr;
+    forms::Label* Label3 = nullptr;
+    forms::CheckBox* Check1 = nullptr;
+    forms::CheckBox* Check2 = nullptr;
+    forms::CheckBox* Check3 = nullptr;
+    forms::TextBox* Text2 = nullptr;
+    forms::TextBox* Text3 = nullptr;
+
+    // Module state. The view in plane units, x to the right and y upwards.
+    double XMin = 0;
+    double XMax = 0;
+    double YBottom = 0;
+    double YTop = 0;
+    double XSpan = 0;
+    double YSpan = 0;
+    double Pi = 0;
+    // 1 no drag in progress, 2 a drag in progress.
+    double MouseState = 0;
+    // What the drag moves: 1 the first point, 2 the second point, 3 the plane.
+    qint16 DragTarget = 0;
+    // The two points on the parabola that span the triangle.
+    double Pt1X = 0;
+    double Pt2X = 0;
+    double Pt1Y = 0;
+    double Pt2Y = 0;
+    // Where a pan started, and the offset the next background drawing shifts the view by.
+    double PanStartX = 0;
+    double PanStartY = 0;
+    double PanDX = 0;
+    double PanDY = 0;
+
+private:
+    // Building the window (plane.cpp).
+    void createControls();
+    void connectHandlers();
+    void drawGrid();
+    void drawAxisNumbers();
+    void setScaleToView();
+    double layoutFontSize(double pointsAtLayoutWidth) const;
+
+    // The interaction (interaction.cpp).
+    void startPan(double x, double y);
+    void panStep(double x, double y);
+    void limitPanOffset();
+};
