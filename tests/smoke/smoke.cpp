@@ -112,6 +112,9 @@ QProcessEnvironment Session::toolEnvironment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    // Without a UTF-8 locale Qt stores a Japanese title in WM_NAME as raw bytes
+    // typed STRING, which xdotool's name search then fails to match.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("XAUTHORITY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return env;
