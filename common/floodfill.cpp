@@ -4,7 +4,6 @@
 
 #include <QImage>
 
-#include <cmath>
 #include <vector>
 
 namespace forms {
@@ -88,18 +87,7 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
 
 bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType)
 {
-    Surface* surface = dc.surface;
-    if (!surface || surface->FillStyle() == FillTransparent)
-        return false;
-    const qreal dpr = surface->devicePixelRatio();
-    const int dx = static_cast<int>(std::floor((x + 0.5) * dpr));
-    const int dy = static_cast<int>(std::floor((y + 0.5) * dpr));
-    const long long painted =
-        floodFill(surface->currentImage(), dx, dy, colour, fillType, surface->FillColor());
-    if (painted == 0)
-        return false;
-    surface->notifyChanged(QRect(QPoint(0, 0), surface->clientSize()));
-    return true;
+    return dc.surface && dc.surface->floodFill(x, y, colour, fillType);
 }
 
 } // namespace forms

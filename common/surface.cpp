@@ -118,12 +118,19 @@ void Surface::setDevicePixelRatio(qreal ratio)
     const QImage oldTransient = m_transient;
     m_dpr = ratio;
     allocate(m_clientSize, false);
-    QPainter p(&m_persistent);
-    p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldPersistent);
-    p.end();
-    QPainter t(&m_transient);
-    t.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldTransient);
-    t.end();
+    if (m_opsComplete) {
+        for (const DrawOp& op : m_ops)
+            draw(op);
+    } else {
+        // Too much was drawn since the last clear to keep it all; enlarge the pixels.
+        QPainter p(&m_persistent);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldPersistent);
+        p.end();
+        QPainter t(&m_transient);
+        t.setCompositionMode(QPainter::CompositionMode_Source);
+        t.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldTransient);
+        t.end();
+    }
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
 }
 
@@ -242,6 +249,7 @@ void Surface::setBackColor(Colour colour)
     m_backColor = colour;
     m_persistent.fill(toQColor(colour));
     m_transient.fill(Qt::transparent);
+    forgetOps(true);
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
 }
 
@@ -266,7 +274,21 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
     const double endY = (flags & LineEndIsOffset) ? startY + y2 : y2;
     m_currentX = endX;
     m_currentY = endY;
-    drawSegment(toPixels(startX, startY), toPixels(endX, endY), (flags & LineColourGiven) ? colour : m_foreColor);
+    QPointF from = toPixels(startX, startY);
+    QPointF to = toPixels(endX, endY);
+    if (!finite(from) || !finite(to))
+        return;
+    const double reach = DrawingMargin + m_drawWidth;
+    const QRectF bounds(-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach);
+    if (!clipSegment(from, to, bounds))
+        return;
+    DrawOp op{DrawOp::Segment, m_autoRedraw, from, to, (flags & LineColourGiven) ? colour : m_foreColor,
+              m_drawWidth, {}, {}, 0, 0};
+    if (from == to)
+        op.kind = DrawOp::Dot;
+    else if (m_drawWidth == 1 && (from.x() == to.x() || from.y() == to.y()))
+        op.kind = DrawOp::ThinLine;
+    record(op);
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2)
@@ -279,55 +301,6 @@ void Surface::Line(double x1, double y1, double x2, double y2, Colour colour)
     Line(LineStartGiven | LineColourGiven, x1, y1, x2, y2, colour);
 }
 
-void Surface::drawSegment(QPointF from, QPointF to, Colour colour)
-{
-    if (!finite(from) || !finite(to))
-        return;
-    const double reach = DrawingMargin + m_drawWidth;
-    const QRectF bounds(-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach);
-    if (!clipSegment(from, to, bounds))
-        return;
-    if (from == to) {
-        drawDot(from, colour);
-        return;
-    }
-    if (m_drawWidth == 1 && (from.x() == to.x() || from.y() == to.y())) {
-        drawThinAxisLine(from, to, colour);
-        return;
-    }
-    const QPointF offset(centreOffset(m_drawWidth), centreOffset(m_drawWidth));
-    QPainter painter(&currentImage());
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setPen(QPen(toQColor(colour), m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(from + offset, to + offset);
-    painter.end();
-    const int grow = m_drawWidth + 1;
-    notifyChanged(QRectF(from, to).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow));
-}
-
-// A one-pixel line along an axis covers the pixels from its start to its end, both
-// included, as the painter draws it; grids are made of these, so they skip the painter.
-void Surface::drawThinAxisLine(QPointF from, QPointF to, Colour colour)
-{
-    QImage& image = currentImage();
-    const QRgb rgb = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    // The painter centres a one-pixel pen on the pixel's middle: a point names the pixel
-    // it rounds to.
-    const QRectF logical = QRectF(from, to).normalized().translated(0.5, 0.5);
-    const int left = static_cast<int>(std::floor(logical.left()));
-    const int top = static_cast<int>(std::floor(logical.top()));
-    const int right = static_cast<int>(std::floor(logical.right()));
-    const int bottom = static_cast<int>(std::floor(logical.bottom()));
-    const int d = static_cast<int>(std::round(m_dpr));
-    const QRect device = QRect(QPoint(left * d, top * d), QPoint(right * d + d - 1, bottom * d + d - 1)) & image.rect();
-    for (int y = device.top(); y <= device.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line + device.left(), line + device.right() + 1, rgb);
-    }
-    notifyChanged(QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1));
-}
-
 void Surface::PSet(double x, double y)
 {
     PSet(x, y, m_foreColor);
@@ -337,55 +310,19 @@ void Surface::PSet(double x, double y, Colour colour)
 {
     m_currentX = x;
     m_currentY = y;
-    drawDot(toPixels(x, y), colour);
-}
-
-void Surface::drawDot(QPointF at, Colour colour)
-{
+    const QPointF at = toPixels(x, y);
     if (tooFar(at))
         return;
-    const QPointF centre = at + QPointF(centreOffset(m_drawWidth), centreOffset(m_drawWidth));
-    // Written straight into the image: a chain of a thousand dots is the common case,
-    // and a painter per dot would cost more than the dots.
-    QImage& image = currentImage();
-    const QRgb rgb = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    const double cx = centre.x() * m_dpr;
-    const double cy = centre.y() * m_dpr;
-    const double r = m_drawWidth * m_dpr / 2;
-    const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
-    const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + r)));
-    for (int j = top; j <= bottom; ++j) {
-        const double dy = j + 0.5 - cy;
-        const double chord = r * r - dy * dy;
-        if (chord < 0)
-            continue;
-        const double half = std::sqrt(chord);
-        const int first = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
-        const int last = std::min(image.width() - 1, static_cast<int>(std::floor(cx + half - 0.5)));
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
-        for (int i = first; i <= last; ++i)
-            line[i] = rgb;
-    }
-    const int grow = m_drawWidth + 1;
-    notifyChanged(QRect(at.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow));
+    record(DrawOp{DrawOp::Dot, m_autoRedraw, at, at, colour, m_drawWidth, {}, {}, 0, 0});
 }
 
 void Surface::Print(const QString& text)
 {
-    const QFont qfont = toQFont(m_font);
-    const QFontMetricsF metrics(qfont);
+    const QFontMetricsF metrics(toQFont(m_font));
     const QPointF at = toPixels(m_currentX, m_currentY);
     if (!tooFar(at)) {
         const QPointF topLeft(std::round(at.x()), std::round(at.y()));
-        QPainter painter(&currentImage());
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(qfont);
-        painter.setPen(toQColor(m_foreColor));
-        painter.drawText(topLeft + QPointF(0, metrics.ascent()), text);
-        painter.end();
-        notifyChanged(QRectF(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height()))
-                          .toAlignedRect()
-                          .adjusted(-2, -2, 2, 2));
+        record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_font, 0, 0});
     }
     m_currentX = m_scaleLeft;
     m_currentY = m_currentY + pixelsToHeight(metrics.height());
@@ -401,6 +338,7 @@ void Surface::Cls()
     m_transient.fill(Qt::transparent);
     if (m_autoRedraw)
         m_persistent.fill(toQColor(m_backColor));
+    forgetOps(m_autoRedraw);
     m_currentX = m_scaleLeft;
     m_currentY = m_scaleTop;
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
@@ -437,6 +375,127 @@ void Surface::paint(QPainter& painter) const
 {
     painter.drawImage(QPointF(0, 0), m_persistent);
     painter.drawImage(QPointF(0, 0), m_transient);
+}
+
+bool Surface::floodFill(int x, int y, Colour colour, int fillType)
+{
+    if (m_fillStyle == FillTransparent)
+        return false;
+    const QPointF seed(x, y);
+    if (x < 0 || y < 0 || x >= m_clientSize.width() || y >= m_clientSize.height())
+        return false;
+    return record(DrawOp{DrawOp::Fill, m_autoRedraw, seed, seed, colour, 1, {}, {}, m_fillColor, fillType});
+}
+
+bool Surface::record(DrawOp op)
+{
+    // What painted nothing needs no drawing again.
+    if (!draw(op))
+        return false;
+    if (!m_opsComplete)
+        return true;
+    if (m_ops.size() >= MaxOps) {
+        m_opsComplete = false;
+        m_ops.clear();
+        return true;
+    }
+    m_ops.push_back(std::move(op));
+    return true;
+}
+
+void Surface::forgetOps(bool persistentToo)
+{
+    if (persistentToo) {
+        m_ops.clear();
+        m_opsComplete = true;
+        return;
+    }
+    std::erase_if(m_ops, [](const DrawOp& op) { return !op.persistent; });
+}
+
+bool Surface::draw(const DrawOp& op)
+{
+    QImage& image = op.persistent ? m_persistent : m_transient;
+    const QRgb rgb = qRgb(op.colour & 0xFF, (op.colour >> 8) & 0xFF, (op.colour >> 16) & 0xFF);
+    QRect changed;
+    switch (op.kind) {
+    case DrawOp::Segment: {
+        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(op.a + offset, op.b + offset);
+        const int grow = op.width + 1;
+        changed = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        break;
+    }
+    case DrawOp::ThinLine: {
+        // A one-pixel line along an axis covers the pixels from its start to its end, both
+        // included, as the painter draws it (centred on the pixel's middle, so a point names
+        // the pixel it rounds to); grids are made of these, so they skip the painter.
+        const QRectF logical = QRectF(op.a, op.b).normalized().translated(0.5, 0.5);
+        const QPoint topLeft(static_cast<int>(std::floor(logical.left())), static_cast<int>(std::floor(logical.top())));
+        const QPoint bottomRight(static_cast<int>(std::floor(logical.right())),
+                                 static_cast<int>(std::floor(logical.bottom())));
+        const int d = std::max(1, static_cast<int>(std::round(m_dpr)));
+        const QRect device = QRect(topLeft * d, bottomRight * d + QPoint(d - 1, d - 1)) & image.rect();
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line + device.left(), line + device.right() + 1, rgb);
+        }
+        changed = QRect(topLeft, bottomRight).adjusted(-1, -1, 1, 1);
+        break;
+    }
+    case DrawOp::Dot: {
+        // Written straight into the image: a chain of a thousand dots is the common case,
+        // and a painter per dot would cost more than the dots.
+        const QPointF centre = op.a + QPointF(centreOffset(op.width), centreOffset(op.width));
+        const double cx = centre.x() * m_dpr;
+        const double cy = centre.y() * m_dpr;
+        const double r = op.width * m_dpr / 2;
+        const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
+        const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + r)));
+        for (int j = top; j <= bottom; ++j) {
+            const double dy = j + 0.5 - cy;
+            const double chord = r * r - dy * dy;
+            if (chord < 0)
+                continue;
+            const double half = std::sqrt(chord);
+            const int first = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
+            const int last = std::min(image.width() - 1, static_cast<int>(std::floor(cx + half - 0.5)));
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
+            for (int i = first; i <= last; ++i)
+                line[i] = rgb;
+        }
+        const int grow = op.width + 1;
+        changed = QRect(op.a.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow);
+        break;
+    }
+    case DrawOp::Text: {
+        const QFont font = toQFont(op.font);
+        const QFontMetricsF metrics(font);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(toQColor(op.colour));
+        painter.drawText(op.a + QPointF(0, metrics.ascent()), op.text);
+        changed = QRectF(op.a, QSizeF(metrics.horizontalAdvance(op.text), metrics.height()))
+                      .toAlignedRect()
+                      .adjusted(-2, -2, 2, 2);
+        break;
+    }
+    case DrawOp::Fill: {
+        const int dx = static_cast<int>(std::floor((op.a.x() + 0.5) * m_dpr));
+        const int dy = static_cast<int>(std::floor((op.a.y() + 0.5) * m_dpr));
+        if (forms::floodFill(image, dx, dy, op.colour, op.fillType, op.fillColour) == 0)
+            return false;
+        changed = QRect(QPoint(0, 0), m_clientSize);
+        break;
+    }
+    }
+    notifyChanged(changed);
+    return true;
 }
 
 void Surface::notifyChanged(const QRect& logicalRect)

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -57,6 +58,8 @@ public:
     // BackColor; a user scale keeps its extents, so it stretches.
     QSize clientSize() const { return m_clientSize; }
     void setClientSize(QSize pixels);
+    // Device pixels per logical pixel. A change redraws what was drawn since the last
+    // clear at the new resolution, so lines, dots, text and fills stay sharp.
     qreal devicePixelRatio() const { return m_dpr; }
     void setDevicePixelRatio(qreal ratio);
 
@@ -125,6 +128,9 @@ public:
     void Cls();
 
     HDC hDC() { return HDC{this}; }
+    // The border flood fill on the current image at a logical pixel, with FillColor;
+    // nothing when FillStyle is transparent. Returns whether anything was painted.
+    bool floodFill(int x, int y, Colour colour, int fillType);
 
     // The images: logical size times the device pixel ratio.
     QImage& persistentImage() { return m_persistent; }
@@ -144,12 +150,31 @@ public:
     void notifyChanged(const QRect& logicalRect);
 
 private:
+    // One drawing since the last clear of its layer, in logical pixels, kept so that a
+    // change of the device pixel ratio can draw it again at the new resolution.
+    struct DrawOp {
+        enum Kind { Segment, Dot, ThinLine, Text, Fill } kind;
+        bool persistent;
+        QPointF a;
+        QPointF b;
+        Colour colour;
+        int width;
+        QString text;
+        Font font;
+        Colour fillColour;
+        int fillType;
+    };
+
     void resetScale();
     void allocate(QSize pixels, bool keep);
-    void drawSegment(QPointF from, QPointF to, Colour colour);
-    void drawDot(QPointF at, Colour colour);
-    void drawThinAxisLine(QPointF from, QPointF to, Colour colour);
+    bool record(DrawOp op);
+    void forgetOps(bool persistentToo);
+    bool draw(const DrawOp& op);
     bool tooFar(QPointF p) const;
+
+    static constexpr std::size_t MaxOps = 50000;
+    std::vector<DrawOp> m_ops;
+    bool m_opsComplete = true;
 
     QSize m_clientSize;
     qreal m_dpr = 1;

@@ -262,6 +262,47 @@ TEST(SurfaceDevicePixels, LinesAndDotsAreDrawnAtDeviceResolution)
     EXPECT_EQ(covered, 4);
 }
 
+// The same picture drawn at ratio 1 and then switched to 2 equals the picture drawn at
+// 2 from the start: the change redraws at device resolution instead of enlarging.
+void drawPicture(Surface& s)
+{
+    s.setScaleMode(ScalePixels);
+    s.setAutoRedraw(true);
+    s.setBackColor(RGB(0, 128, 0));
+    s.setDrawWidth(2);
+    s.setForeColor(White);
+    s.Line(LineStartGiven, 10, 30, 30, 30);
+    s.Line(LineNoFlags, 0, 0, 30, 10);
+    s.Line(LineNoFlags, 0, 0, 10, 30);
+    s.setFillStyle(FillSolid);
+    s.setFillColor(QBColor(7));
+    ExtFloodFill(s.hDC(), 25, 26, White, FloodFillBorder);
+    s.setDrawWidth(1);
+    s.Line(0, 5, 39, 5, Black);
+    s.setDrawWidth(5);
+    s.PSet(5, 20, Red);
+    s.setCurrentX(2);
+    s.setCurrentY(30);
+    s.Print(QStringLiteral("y"));
+    s.setAutoRedraw(false);
+    s.PSet(35, 35, Red);
+}
+
+TEST(SurfaceDevicePixels, ChangingTheRatioRedrawsAtTheNewResolution)
+{
+    Surface switched(QSize(40, 40), 1);
+    drawPicture(switched);
+    switched.setDevicePixelRatio(2);
+    Surface direct(QSize(40, 40), 2);
+    drawPicture(direct);
+    EXPECT_EQ(switched.composed(), direct.composed());
+    // Clearing the transient layer forgets its drawing; the persistent one stays.
+    switched.Cls();
+    switched.setDevicePixelRatio(1);
+    EXPECT_EQ(switched.pixel(35, 35), RGB(0, 128, 0));
+    EXPECT_EQ(switched.pixel(25, 26), QBColor(7));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
