@@ -83,10 +83,14 @@ int bandAt(double x)
     return -1;
 }
 
-// A reference point of a held figure; the pointer may leave the board while held.
+// A figure reaches this far right of and below its reference point.
+constexpr double FigureReach = 120;
+
+// A reference point of a held figure. The pointer may leave the board while a piece
+// is held; the figure's corners must still fit the 16-bit coordinates.
 qint16 figureCoordinate(double value)
 {
-    return forms::toInt16(std::clamp(value, -32768.0, 32767.0));
+    return forms::toInt16(std::clamp(value, -32768.0, 32767.0 - FigureReach));
 }
 
 } // namespace
@@ -135,7 +139,7 @@ void Board::kokuban_MouseUp(int, int, double x, double y)
         if (m_heldFromCard)
             clearPiece(static_cast<int>(DragFrom));
         restartWithCard();
-    } else if (y < EnvelopeBottom) {
+    } else if (inside(y, EnvelopeTop, EnvelopeBottom)) {
         dropPiece(bandAt(x));
         restartWithCard();
     }

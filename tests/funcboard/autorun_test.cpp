@@ -1,0 +1,322 @@
+// The automatic run and its wait, on a fake clock: step counts, the pause read from the
+// speed box, the buttons, and the handlers that run inside a pause (stop, restart, a
+// drop, a nested run, closing the window).
+
+#include "stepping_fixture.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+using namespace funcboard_test;
+
+namespace {
+
+class AutorunTest : public BoardTest {
+protected:
+    struct Buttons {
+        bool susumu, modoru, command1, jidou, tomeru;
+        bool operator==(const Buttons&) const = default;
+    };
+
+    Buttons buttons() const
+    {
+        return {board->susumu->isEnabled(), board->modoru->isEnabled(), board->Command1->isEnabled(),
+                board->jidou->isEnabled(), board->tomeru->isEnabled()};
+    }
+
+    static constexpr Buttons Idle{true, true, true, true, false};
+    static constexpr Buttons Running{false, false, false, false, true};
+
+    void runAt(const char* speed)
+    {
+        board->Combo1->setText(QString::fromLatin1(speed));
+        board->jidou_Click();
+    }
+};
+
+class StepCountTest : public AutorunTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StepCountTest, RunGoesToTheEndWithOnePauseAfterEachStep)
+{
+    const auto [startSteps, expectedSteps] = GetParam();
+    forward(startSteps);
+    runAt("10");
+    EXPECT_EQ(b().PX, 100);
+    EXPECT_EQ(waits, std::vector<int>(static_cast<std::size_t>(expectedSteps), 50));
+    EXPECT_EQ(buttons(), Idle);
+    EXPECT_EQ(b().StopFlag, 0);
+}
+
+// P at the end: the run restarts first, then makes all twenty steps.
+INSTANTIATE_TEST_SUITE_P(FromPositions, StepCountTest,
+                         ::testing::Values(std::pair{0, 20}, std::pair{1, 19}, std::pair{13, 7},
+                                           std::pair{19, 1}, std::pair{20, 20}));
+
+struct PauseCase {
+    const char* name;
+    const char* speed;
+    int pause;
+};
+
+class PauseTest : public AutorunTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, PauseIsTheSpeedTimesFiveRoundedHalfToEven)
+{
+    const PauseCase& c = GetParam();
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
+
+    runAt(c.speed);
+
+    EXPECT_EQ(b().PX, 100);
+    if (c.pause <= 0) {
+        // No pause at all: the run makes every step before any event is handled.
+        EXPECT_TRUE(waits.empty());
+        EXPECT_FALSE(eventRan);
+    } else {
+        EXPECT_EQ(waits, std::vector<int>(20, c.pause));
+        EXPECT_TRUE(eventRan);
+    }
+    QApplication::processEvents();
+}
+
+constexpr int Longest = std::numeric_limits<qint32>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    SpeedTexts, PauseTest,
+    ::testing::Values(PauseCase{"Zero", " 0", 0}, PauseCase{"Ten", "10", 50}, PauseCase{"Fifty", "50", 250},
+                      PauseCase{"TwoHundred", "200", 1000}, PauseCase{"HalfDownToEven", "12.5", 62},
+                      PauseCase{"HalfUpToEven", "13.5", 68}, PauseCase{"NotANumber", "abc", 0},
+                      PauseCase{"Negative", "-5", 0}, PauseCase{"LeadingNumber", "20km", 100},
+                      PauseCase{"Empty", "", 0}, PauseCase{"JustFits", "429496729.4", Longest},
+                      PauseCase{"HalfBeyondTheLongest", "429496729.5", Longest},
+                      PauseCase{"Huge", "1e300", Longest}, PauseCase{"BeyondDouble", "1e999", Longest},
+                      PauseCase{"HugeNegative", "-1e999", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutorunTest, WaitOfZeroOrLessReturnsAtOnceWithoutProcessingEvents)
+{
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
+    for (int pause : {0, -1, std::numeric_limits<qint32>::min()})
+        b().Wait(pause);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_FALSE(eventRan);
+    QApplication::processEvents();
+}
+
+struct WaitCase {
+    const char* name;
+    quint32 start;
+    int pause;
+    // How far the clock moves in one wait for events, 0 for as far as asked.
+    int stride;
+};
+
+class WaitTest : public AutorunTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitTest, LastsAtLeastThePauseAndProcessesEvents)
+{
+    const WaitCase& c = GetParam();
+    now = c.start;
+    if (c.stride > 0) {
+        forms::setEventWaiter([this, &c](int milliseconds) {
+            waits.push_back(milliseconds);
+            now += static_cast<quint32>(std::min(milliseconds, c.stride));
+        });
+    }
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
+
+    b().Wait(c.pause);
+
+    const quint32 elapsed = now - c.start;
+    EXPECT_GE(elapsed, static_cast<quint32>(c.pause));
+    const quint32 slack = c.stride > 0 ? static_cast<quint32>(c.stride) : 1;
+    EXPECT_LT(elapsed, static_cast<quint32>(c.pause) + slack);
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits.front(), c.pause);
+    EXPECT_TRUE(eventRan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, WaitTest,
+    ::testing::Values(WaitCase{"Plain", 5000, 250, 0}, WaitCase{"WrapsDuringThePause", 0xFFFFFF00u, 1000, 0},
+                      WaitCase{"EndsExactlyAtTheWrap", 0xFFFFFF06u, 250, 0},
+                      WaitCase{"ShortWakeUpsAcrossTheWrap", 0xFFFFFFF0u, 100, 7},
+                      WaitCase{"LongestPause", 0x80000000u, Longest, 0},
+                      WaitCase{"LongestPauseInSteps", 0xF0000000u, Longest, 1 << 29}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutorunTest, ButtonsDuringAndAfterARun)
+{
+    std::vector<Buttons> seen;
+    duringWait = [&](int) { seen.push_back(buttons()); };
+    runAt("10");
+    ASSERT_EQ(seen.size(), 20u);
+    for (const Buttons& during : seen)
+        EXPECT_EQ(during, Running);
+    EXPECT_EQ(buttons(), Idle);
+}
+
+TEST_F(AutorunTest, StopDuringAPauseEndsTheRunAfterThatPause)
+{
+    Buttons afterStop{};
+    duringWait = [&](int wait) {
+        if (wait != 3)
+            return;
+        b().tomeru_Click();
+        afterStop = buttons();
+    };
+    runAt("10");
+    EXPECT_EQ(position(), 3);
+    EXPECT_EQ(waits.size(), 3u);
+    EXPECT_EQ(afterStop, (Buttons{false, false, false, true, true}));
+    EXPECT_EQ(b().StopFlag, 0);
+    EXPECT_EQ(buttons(), Idle);
+
+    // A stopped run is not resumed; a new run starts where P stands.
+    waits.clear();
+    duringWait = {};
+    runAt("10");
+    EXPECT_EQ(waits.size(), 17u);
+    EXPECT_EQ(b().PX, 100);
+}
+
+TEST_F(AutorunTest, RestartDuringARunCarriesOnFromTheStartWithoutTheStopButton)
+{
+    std::vector<bool> tomeruEnabled;
+    duringWait = [&](int wait) {
+        if (wait == 5)
+            b().Command2_Click();
+        tomeruEnabled.push_back(b().tomeru->isEnabled());
+    };
+    runAt("10");
+    EXPECT_EQ(waits.size(), 25u);
+    EXPECT_EQ(b().PX, 100);
+    for (std::size_t i = 0; i < tomeruEnabled.size(); ++i)
+        EXPECT_EQ(tomeruEnabled[i], i < 4) << "pause " << i + 1;
+    EXPECT_EQ(buttons(), Idle);
+}
+
+TEST_F(AutorunTest, DropDuringARunRestartsItWithTheNewCard)
+{
+    duringWait = [&](int wait) {
+        if (wait == 8)
+            drag(320, 100, 320, 250);
+    };
+    runAt("10");
+    EXPECT_EQ(card(), (Card{1, 0, 0, 0, 0}));
+    EXPECT_EQ(waits.size(), 28u);
+    EXPECT_EQ(b().PX, 100);
+    EXPECT_EQ(b().GraphSum, 4);
+}
+
+TEST_F(AutorunTest, SpeedChangedDuringARunChangesTheFollowingPauses)
+{
+    duringWait = [&](int wait) {
+        if (wait == 3)
+            b().Combo1->setText(QStringLiteral("20"));
+    };
+    runAt("10");
+    std::vector<int> expected(20, 100);
+    std::fill(expected.begin(), expected.begin() + 3, 50);
+    EXPECT_EQ(waits, expected);
+}
+
+TEST_F(AutorunTest, NewRunInsideAStoppedRunsPauseEndsAtOnceAndTheOldRunCarriesOn)
+{
+    Buttons afterNested{};
+    std::vector<Buttons> later;
+    duringWait = [&](int wait) {
+        if (wait == 2) {
+            b().tomeru_Click();
+            b().jidou_Click();
+            afterNested = buttons();
+            EXPECT_EQ(b().StopFlag, 0);
+            EXPECT_EQ(position(), 2);
+        } else if (wait > 2) {
+            later.push_back(buttons());
+        }
+    };
+    runAt("10");
+    EXPECT_EQ(afterNested, Idle);
+    EXPECT_EQ(waits.size(), 20u);
+    EXPECT_EQ(b().PX, 100);
+    for (const Buttons& during : later)
+        EXPECT_EQ(during, Idle);
+    EXPECT_EQ(buttons(), Idle);
+}
+
+TEST_F(AutorunTest, CheckBoxesClickedDuringARunApplyToTheFollowingSteps)
+{
+    setCard({2, 0, 0, 0, 0});
+    duringWait = [&](int wait) {
+        if (wait == 2)
+            b().Check3->setValue(1);
+        if (wait == 6)
+            b().Check2->setValue(1);
+    };
+    runAt("10");
+    EXPECT_EQ(b().TableSum, cardArea({2, 0, 0, 0, 0}, 10));
+    EXPECT_EQ(b().GraphSum, 8);
+    // The last segment, drawn by the last step, runs flat at y 420 (8 cm²) from x 320 to
+    // 335, 3 px wide over the grid line there.
+    EXPECT_EQ(b().gamen->surface().pixel(327, 421), forms::QBColor(9));
+}
+
+// Closing the window or clicking 終了 while a run waits ends the process at once with
+// status 0; were the end to return, the run would go on and the child exit with 3.
+enum class Ending { CloseWindow, EndButton };
+
+class EndDuringAPauseTest : public AutorunTest,
+                            public ::testing::WithParamInterface<std::tuple<Ending, bool>> {};
+
+void endDuringAPause(Ending ending, bool nested)
+{
+    forms::setEndHandler({});
+    forms::setErrorReporter({});
+    application();
+    Board board;
+    board.form().showForm();
+    quint32 clock = 0;
+    int pauses = 0;
+    forms::setTickSource([&clock] { return clock; });
+    forms::setEventWaiter([&](int milliseconds) {
+        clock += static_cast<quint32>(milliseconds);
+        ++pauses;
+        if (nested && pauses == 2) {
+            // Stop, then start a new run; it ends at once, and the old run carries on
+            // with jidou enabled, so a third click starts a run of its own.
+            board.tomeru_Click();
+            board.jidou_Click();
+        } else if (nested && pauses == 3) {
+            board.jidou_Click();
+        } else if (pauses == (nested ? 4 : 3)) {
+            if (ending == Ending::CloseWindow)
+                board.form().close();
+            else
+                board.end->click();
+        }
+    });
+    board.Combo1->setText(QStringLiteral("50"));
+    board.jidou_Click();
+    std::fprintf(stderr, "the run went on after the end, at PX %g\n", board.PX);
+    std::exit(3);
+}
+
+TEST_P(EndDuringAPauseTest, EndsTheProgramAtOnceWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto [ending, nested] = GetParam();
+    EXPECT_EXIT(endDuringAPause(ending, nested), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndDuringAPauseTest,
+                         ::testing::Combine(::testing::Values(Ending::CloseWindow, Ending::EndButton),
+                                            ::testing::Bool()));
+
+} // namespace
