@@ -42,7 +42,7 @@ Container::Container(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_surface.onChanged = [this](const QRect& rect) { update(rect); };
+    m_surface.onChanged = [this](const QRect& rect) { update(toWidget(rect)); };
     QWidget::setFont(toQFont(m_defaultFont));
 }
 
@@ -62,7 +62,50 @@ void Container::setDefaultFont(const Font& font)
 {
     m_defaultFont = font;
     m_surface.setFont(font);
-    QWidget::setFont(toQFont(font));
+    QWidget::setFont(toQFont(font, m_zoom));
+}
+
+void Container::applyZoom(qreal zoom)
+{
+    m_zoom = zoom;
+    QWidget::setFont(toQFont(m_defaultFont, zoom));
+    if (m_place)
+        setGeometry(m_place->toPixels(zoom));
+    for (QObject* child : children()) {
+        if (auto* container = dynamic_cast<Container*>(child))
+            container->applyZoom(zoom);
+        else if (auto* control = dynamic_cast<WindowedControl*>(child))
+            control->applyZoom(zoom);
+    }
+    syncDevicePixelRatio();
+    update();
+}
+
+QSize Container::logicalSize(QSize widgetPixels) const
+{
+    return QSize(qRound(widgetPixels.width() / m_zoom), qRound(widgetPixels.height() / m_zoom));
+}
+
+QRect Container::toWidget(const QRect& logical) const
+{
+    if (m_zoom == 1)
+        return logical;
+    return QRectF(logical.x() * m_zoom, logical.y() * m_zoom, logical.width() * m_zoom, logical.height() * m_zoom)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void Container::syncDevicePixelRatio()
+{
+    const qreal ratio = devicePixelRatioF() * m_zoom;
+    if (ratio == m_surface.devicePixelRatio())
+        return;
+    // The redraw at the new ratio repaints the whole container afterwards anyway.
+    const auto onChanged = std::move(m_surface.onChanged);
+    m_surface.onChanged = nullptr;
+    m_surface.setDevicePixelRatio(ratio);
+    m_surface.onChanged = onChanged;
+    update();
 }
 
 template <typename T>
@@ -92,6 +135,7 @@ Shape& Container::addShape(const TwipsRect& place, int kind)
 CommandButton& Container::addCommandButton(const TwipsRect& place, const QString& caption)
 {
     auto* button = new CommandButton(this, place, caption);
+    button->applyZoom(m_zoom);
     button->show();
     return *button;
 }
@@ -99,6 +143,7 @@ CommandButton& Container::addCommandButton(const TwipsRect& place, const QString
 CheckBox& Container::addCheckBox(const TwipsRect& place, const QString& caption)
 {
     auto* box = new CheckBox(this, place, caption);
+    box->applyZoom(m_zoom);
     box->show();
     return *box;
 }
@@ -106,6 +151,7 @@ CheckBox& Container::addCheckBox(const TwipsRect& place, const QString& caption)
 ComboBox& Container::addComboBox(const TwipsRect& place)
 {
     auto* box = new ComboBox(this, place);
+    box->applyZoom(m_zoom);
     box->show();
     return *box;
 }
@@ -113,6 +159,7 @@ ComboBox& Container::addComboBox(const TwipsRect& place)
 TextBox& Container::addTextBox(const TwipsRect& place, const QString& text)
 {
     auto* box = new TextBox(this, place, text);
+    box->applyZoom(m_zoom);
     box->show();
     return *box;
 }
@@ -120,6 +167,7 @@ TextBox& Container::addTextBox(const TwipsRect& place, const QString& text)
 PictureBox& Container::addPictureBox(const TwipsRect& place)
 {
     auto* box = new PictureBox(this, place);
+    box->applyZoom(m_zoom);
     box->show();
     return *box;
 }
@@ -131,7 +179,7 @@ QImage Container::snapshot()
 
 void Container::windowlessChanged(const QRect& pixels)
 {
-    update(pixels);
+    update(toWidget(pixels));
 }
 
 void Container::raiseWindowless(WindowlessControl* control, int position)
@@ -151,8 +199,10 @@ void Container::raiseWindowless(WindowlessControl* control, int position)
 
 void Container::paintEvent(QPaintEvent* event)
 {
+    syncDevicePixelRatio();
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    painter.scale(m_zoom, m_zoom);
     m_surface.paint(painter);
     for (const auto& control : m_windowless) {
         if (!control->Visible())
@@ -166,14 +216,14 @@ void Container::paintEvent(QPaintEvent* event)
 void Container::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_surface.setClientSize(size());
+    m_surface.setClientSize(logicalSize(size()));
 }
 
 void Container::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease)
 {
     if (!handler)
         return;
-    const QPointF at = m_surface.fromPixels(event->position());
+    const QPointF at = m_surface.fromPixels(event->position() / m_zoom);
     const int button = buttonBits(pressOrRelease ? Qt::MouseButtons(event->button()) : event->buttons());
     const int shift = shiftBits(event->modifiers());
     dispatch([&] { handler(button, shift, at.x(), at.y()); });

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -47,6 +48,11 @@ public:
     // Repaints at once.
     void Refresh();
 
+    // The zoom of the window (1 = 100 %): the container and its children are laid out and
+    // painted that much larger, while positions in twips and in the surface's scale stay.
+    // The surface draws at the zoom times the screen's pixel ratio, so it stays sharp.
+    qreal zoom() const { return m_zoom; }
+
     // The default font of controls created without one, and of Print.
     const Font& defaultFont() const { return m_defaultFont; }
     void setDefaultFont(const Font& font);
@@ -76,6 +82,12 @@ public:
     const std::vector<std::unique_ptr<WindowlessControl>>& windowless() const { return m_windowless; }
 
 protected:
+    // Lays the container and its children out at a zoom; a form calls it on itself.
+    void applyZoom(qreal zoom);
+    // Where a child container stands in its parent, in twips.
+    void setPlace(const TwipsRect& place) { m_place = place; }
+    QSize logicalSize(QSize widgetPixels) const;
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,9 +98,13 @@ private:
     template <typename T>
     T& adopt(std::unique_ptr<T> control);
     void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
+    void syncDevicePixelRatio();
+    QRect toWidget(const QRect& logical) const;
 
     Surface m_surface;
     Font m_defaultFont = forms::defaultFont();
+    qreal m_zoom = 1;
+    std::optional<TwipsRect> m_place;
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
 };
 

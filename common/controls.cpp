@@ -39,10 +39,10 @@ void setPaletteColour(QWidget& widget, QPalette::ColorRole role, Colour colour)
 
 } // namespace
 
-QRect TwipsRect::toPixels() const
+QRect TwipsRect::toPixels(qreal zoom) const
 {
-    return QRect(qRound(left / TwipsPerPixel), qRound(top / TwipsPerPixel), qRound(width / TwipsPerPixel),
-                 qRound(height / TwipsPerPixel));
+    const auto px = [zoom](double twips) { return qRound(twips / TwipsPerPixel * zoom); };
+    return QRect(px(left), px(top), px(width), px(height));
 }
 
 // Windowless controls.
@@ -363,10 +363,29 @@ QRect Shape::pixelBounds() const
 
 // Windowed controls.
 
-CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption)
-    : QPushButton(caption, parent)
+qreal WindowedControl::zoom() const
 {
-    setGeometry(place.toPixels());
+    const auto* container = dynamic_cast<const Container*>(m_widget.parentWidget());
+    return container ? container->zoom() : 1;
+}
+
+void WindowedControl::applyZoom(qreal zoom)
+{
+    m_widget.setGeometry(m_place.toPixels(zoom));
+    if (m_font)
+        m_widget.setFont(toQFont(*m_font, zoom));
+}
+
+void WindowedControl::setLayoutFont(const Font& font)
+{
+    m_font = font;
+    m_widget.setFont(toQFont(font, zoom()));
+}
+
+CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption)
+    : QPushButton(caption, parent), WindowedControl(*this, place)
+{
+    applyZoom(1);
     connect(this, &QPushButton::clicked, this, [this] { dispatch(onClick); });
 }
 
@@ -375,14 +394,10 @@ void CommandButton::setBackColor(Colour colour)
     setPaletteColour(*this, QPalette::Button, colour);
 }
 
-void CommandButton::setLayoutFont(const Font& font)
+CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption)
+    : QCheckBox(caption, parent), WindowedControl(*this, place)
 {
-    setFont(toQFont(font));
-}
-
-CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption) : QCheckBox(caption, parent)
-{
-    setGeometry(place.toPixels());
+    applyZoom(1);
     connect(this, &QCheckBox::clicked, this, [this] { dispatch(onClick); });
 }
 
@@ -410,16 +425,11 @@ void CheckBox::setForeColor(Colour colour)
     setPaletteColour(*this, QPalette::WindowText, colour);
 }
 
-void CheckBox::setLayoutFont(const Font& font)
-{
-    setFont(toQFont(font));
-}
-
-ComboBox::ComboBox(QWidget* parent, const TwipsRect& place) : QComboBox(parent)
+ComboBox::ComboBox(QWidget* parent, const TwipsRect& place) : QComboBox(parent), WindowedControl(*this, place)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setGeometry(place.toPixels());
+    applyZoom(1);
 }
 
 void ComboBox::setText(const QString& text)
@@ -434,14 +444,10 @@ void ComboBox::AddItem(const QString& item)
     setEditText(text);
 }
 
-void ComboBox::setLayoutFont(const Font& font)
+TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text)
+    : QLineEdit(text, parent), WindowedControl(*this, place)
 {
-    setFont(toQFont(font));
-}
-
-TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text) : QLineEdit(text, parent)
-{
-    setGeometry(place.toPixels());
+    applyZoom(1);
 }
 
 void TextBox::setTextAlignment(int alignment)
@@ -457,11 +463,6 @@ void TextBox::setBackColor(Colour colour)
 void TextBox::setForeColor(Colour colour)
 {
     setPaletteColour(*this, QPalette::Text, colour);
-}
-
-void TextBox::setLayoutFont(const Font& font)
-{
-    setFont(toQFont(font));
 }
 
 } // namespace forms

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -24,7 +25,8 @@ struct TwipsRect {
     double top = 0;
     double width = 0;
     double height = 0;
-    QRect toPixels() const;
+    // Pixels at a zoom of the window (1 = 100 %).
+    QRect toPixels(qreal zoom = 1) const;
 };
 
 // Windowless controls: plain objects owned and painted by their container, in
@@ -183,9 +185,24 @@ private:
 };
 
 // Windowed controls are Qt widgets: focus, keyboard use, editing and look come from Qt.
-// Their handlers are called through the layer's dispatch point.
+// Their handlers are called through the layer's dispatch point. Each keeps its place
+// and layout font, so that the window's zoom can lay it out again.
+class WindowedControl {
+public:
+    WindowedControl(QWidget& widget, const TwipsRect& place) : m_widget(widget), m_place(place) {}
+    virtual ~WindowedControl() = default;
+    void applyZoom(qreal zoom);
+    void setLayoutFont(const Font& font);
 
-class CommandButton : public QPushButton {
+private:
+    qreal zoom() const;
+
+    QWidget& m_widget;
+    TwipsRect m_place;
+    std::optional<Font> m_font;
+};
+
+class CommandButton : public QPushButton, public WindowedControl {
 public:
     CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption);
 
@@ -193,12 +210,11 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     bool Enabled() const { return isEnabled(); }
     void setBackColor(Colour colour);
-    void setLayoutFont(const Font& font);
 
     std::function<void()> onClick;
 };
 
-class CheckBox : public QCheckBox {
+class CheckBox : public QCheckBox, public WindowedControl {
 public:
     CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption);
 
@@ -208,13 +224,12 @@ public:
     QString Caption() const { return text(); }
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
-    void setLayoutFont(const Font& font);
     bool Visible() const { return !isHidden(); }
 
     std::function<void()> onClick;
 };
 
-class ComboBox : public QComboBox {
+class ComboBox : public QComboBox, public WindowedControl {
 public:
     // An editable combo box with a list of items.
     ComboBox(QWidget* parent, const TwipsRect& place);
@@ -222,10 +237,9 @@ public:
     QString Text() const { return currentText(); }
     void setText(const QString& text);
     void AddItem(const QString& item);
-    void setLayoutFont(const Font& font);
 };
 
-class TextBox : public QLineEdit {
+class TextBox : public QLineEdit, public WindowedControl {
 public:
     TextBox(QWidget* parent, const TwipsRect& place, const QString& text);
 
@@ -236,7 +250,6 @@ public:
     void setTextAlignment(int alignment);
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
-    void setLayoutFont(const Font& font);
 };
 
 } // namespace forms

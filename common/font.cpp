@@ -29,10 +29,10 @@ int pixelSizeForPoints(double points)
     return std::max(1, static_cast<int>(std::lround(std::min(points, 2000.0) * 96.0 / 72.0)));
 }
 
-QFont toQFont(const Font& font)
+QFont toQFont(const Font& font, qreal zoom)
 {
     QFont f(substituteFace(font.name));
-    f.setPixelSize(pixelSizeForPoints(font.size));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSizeForPoints(font.size) * zoom))));
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;

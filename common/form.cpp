@@ -3,6 +3,7 @@
 #include "runtime.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QStyleFactory>
 
 #include <cmath>
@@ -20,35 +21,59 @@ int twipsToPixels(double twips)
 
 } // namespace
 
-Form::Form() : Container(nullptr) {}
+Form::Form() : Container(nullptr)
+{
+    const auto shortcut = [this](const QKeySequence& keys, const std::function<void()>& action) {
+        auto* s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence::ZoomIn, [this] { zoomIn(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
+    shortcut(QKeySequence::ZoomOut, [this] { zoomOut(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(MinZoom); });
+}
 
 double Form::Width() const
 {
-    return width() * TwipsPerPixel + FrameWidthTwips;
+    return surface().clientSize().width() * TwipsPerPixel + FrameWidthTwips;
 }
 
 void Form::setWidth(double twips)
 {
-    setClientSizeTwips(twips - FrameWidthTwips, height() * TwipsPerPixel);
+    resizeClient(QSize(twipsToPixels(twips - FrameWidthTwips), surface().clientSize().height()));
 }
 
 double Form::Height() const
 {
-    return height() * TwipsPerPixel + FrameHeightTwips;
+    return surface().clientSize().height() * TwipsPerPixel + FrameHeightTwips;
 }
 
 void Form::setHeight(double twips)
 {
-    setClientSizeTwips(width() * TwipsPerPixel, twips - FrameHeightTwips);
+    resizeClient(QSize(surface().clientSize().width(), twipsToPixels(twips - FrameHeightTwips)));
 }
 
 void Form::setClientSizeTwips(double width, double height)
 {
-    const QSize pixels(twipsToPixels(width), twipsToPixels(height));
-    resize(pixels);
+    resizeClient(QSize(twipsToPixels(width), twipsToPixels(height)));
+}
+
+void Form::resizeClient(QSize logical)
+{
+    resize(QSize(qRound(logical.width() * zoom()), qRound(logical.height() * zoom())));
     // The surface follows at once, so Load can draw and read the scale before the
     // window is shown.
-    surface().setClientSize(pixels);
+    surface().setClientSize(logical);
+}
+
+void Form::setZoom(qreal zoom)
+{
+    zoom = std::clamp(std::round(zoom / ZoomStep) * ZoomStep, MinZoom, MaxZoom);
+    if (zoom == this->zoom())
+        return;
+    const QSize logical = surface().clientSize();
+    applyZoom(zoom);
+    resizeClient(logical);
 }
 
 void Form::setPositionTwips(double left, double top)
@@ -71,6 +96,7 @@ void Form::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    m_resizedTo = surface().clientSize();
     dispatch(onResize);
     dispatch(onActivate);
 }
@@ -78,8 +104,11 @@ void Form::showEvent(QShowEvent* event)
 void Form::resizeEvent(QResizeEvent* event)
 {
     Container::resizeEvent(event);
-    if (m_shown)
-        dispatch(onResize);
+    // A change of zoom alone leaves the client size in twips as it was.
+    if (!m_shown || surface().clientSize() == m_resizedTo)
+        return;
+    m_resizedTo = surface().clientSize();
+    dispatch(onResize);
 }
 
 void Form::closeEvent(QCloseEvent* event)

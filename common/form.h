@@ -30,6 +30,15 @@ public:
     void setClientSizeTwips(double width, double height);
     void setPositionTwips(double left, double top);
 
+    // Classroom zoom of the whole window, 100 % to 300 % in steps of 25 %: Ctrl and +,
+    // Ctrl and -, Ctrl and 0. Sizes in twips and the surfaces' scales do not change.
+    static constexpr qreal MinZoom = 1;
+    static constexpr qreal MaxZoom = 3;
+    static constexpr qreal ZoomStep = 0.25;
+    void setZoom(qreal zoom);
+    void zoomIn() { setZoom(zoom() + ZoomStep); }
+    void zoomOut() { setZoom(zoom() - ZoomStep); }
+
     // Raises Load (the first time), then shows the window.
     void showForm();
     bool loaded() const { return m_loaded; }
@@ -44,9 +53,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void resizeClient(QSize logical);
+
     QString m_tag;
     bool m_loaded = false;
     bool m_shown = false;
+    QSize m_resizedTo;
 };
 
 // The application: one style and default font for every program, so the pictures do

@@ -4,6 +4,7 @@ namespace forms {
 
 PictureBox::PictureBox(QWidget* parent, const TwipsRect& place) : Container(parent)
 {
+    setPlace(place);
     const QRect pixels = place.toPixels();
     setGeometry(pixels);
     // The surface takes its size now, so a program can draw before the box is shown.

@@ -106,6 +106,64 @@ TEST_F(FormTest, AnErrorEscapingAHandlerIsReportedAndEndsTheProgram)
     setErrorReporter({});
 }
 
+TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
+{
+    form.setClientSizeTwips(200 * 15, 100 * 15);
+    PictureBox& box = form.addPictureBox(TwipsRect{10 * 15, 10 * 15, 100 * 15, 60 * 15});
+    box.setScaleMode(ScalePixels);
+    box.setBackColor(RGB(0, 128, 0));
+    box.surface().setAutoRedraw(true);
+    box.surface().setDrawWidth(2);
+    box.surface().Line(10, 30, 90, 30, 0xFFFFFF);
+    CommandButton& button = form.addCommandButton(TwipsRect{120 * 15, 10 * 15, 60 * 15, 30 * 15}, QStringLiteral("x"));
+    button.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true});
+    double x = 0;
+    box.onMouseDown = [&](int, int, double mx, double) { x = mx; };
+    form.showForm();
+    const QImage before = box.snapshot();
+
+    form.setZoom(2);
+    EXPECT_EQ(form.size(), QSize(400, 200));
+    EXPECT_EQ(box.geometry(), QRect(20, 20, 200, 120));
+    EXPECT_EQ(button.geometry(), QRect(240, 20, 120, 60));
+    EXPECT_EQ(button.font().pixelSize(), 2 * pixelSizeForPoints(12));
+    EXPECT_EQ(form.Width(), 200 * 15 + FrameWidthTwips);
+    EXPECT_EQ(box.surface().clientSize(), QSize(100, 60));
+    EXPECT_EQ(box.surface().devicePixelRatio(), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate"})) << "no Resize for a zoom";
+
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(101, 61));
+    EXPECT_DOUBLE_EQ(x, 50.5);
+
+    const QImage after = box.snapshot();
+    ASSERT_EQ(after.size(), before.size() * 2);
+    // Each pixel of the zoomed picture shows the colour of its source pixel or of one of
+    // its neighbours: the same picture, twice as large, within a pixel.
+    int differing = 0;
+    for (int py = 0; py < after.height(); ++py)
+        for (int px = 0; px < after.width(); ++px) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const QPoint source(px / 2 + dx, py / 2 + dy);
+                    near = before.rect().contains(source) && before.pixelColor(source) == after.pixelColor(px, py);
+                }
+            differing += !near;
+        }
+    EXPECT_EQ(differing, 0);
+
+    form.setZoom(7);
+    EXPECT_EQ(form.zoom(), Form::MaxZoom);
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(form.zoom(), 1);
+    QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(form.zoom(), 1.25);
+    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(form.zoom(), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
