@@ -162,10 +162,13 @@ void Board::PlotGraphStep(qint16 mode)
         GraphSum = GraphSum - StepGain(step + 1);
     const double newY = OriginY - GraphSum * PixelsPerArea;
 
+    // The stroke ends on the whole pixel where the next one starts: the surface draws
+    // between fractional points, and a back step must paint out exactly what was drawn.
+    const qint16 endY = forms::toInt16(newY);
     if (Check2->Value() != 0)
-        graph.Line(GraphX, GraphY, newX, newY);
+        graph.Line(GraphX, GraphY, newX, endY);
     GraphX = newX;
-    GraphY = forms::toInt16(newY);
+    GraphY = endY;
 
     graph.setDrawWidth(1);
     kokuban->surface().setFillStyle(forms::FillTransparent);
@@ -200,10 +203,10 @@ void Board::drawWholeGraphPath()
     for (qint32 step = 1; step <= steps; ++step) {
         sum += StepGain(step);
         const double nextX = OriginX + PixelsPerCm / 2 * step;
-        const double nextY = OriginY - sum * PixelsPerArea;
+        const qint16 nextY = forms::toInt16(OriginY - sum * PixelsPerArea);
         graph.Line(x, y, nextX, nextY);
         x = nextX;
-        y = forms::toInt16(nextY);
+        y = nextY;
     }
 
     graph.setDrawWidth(1);

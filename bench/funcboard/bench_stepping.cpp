@@ -1,0 +1,119 @@
+// funcboard's stepping: the time of one forward step with the table and the graph
+// shown, and the processor time an automatic run uses while it waits between steps.
+
+#include "board.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A shown window with a full card (square, triangle, rectangle 2 x 6) and both
+// panels ticked.
+void prepare(Board& board)
+{
+    board.form().showForm();
+    board.Band(0) = 1;
+    board.Band(1) = 4;
+    board.Band(2) = 5;
+    board.Band(3) = 6;
+    board.Band(4) = 3;
+    board.Check3->setValue(1);
+    board.Check2->setValue(1);
+    board.Command2_Click();
+    QApplication::processEvents();
+}
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// One susumu click; with repaint, also the event processing that shows its result.
+// Restarts at the end are not timed.
+void forwardSteps(benchmark::State& state, bool repaint)
+{
+    Board board;
+    prepare(board);
+    std::vector<double> microseconds;
+    for (auto _ : state) {
+        if (board.PX == 100) {
+            board.Command2_Click();
+            QApplication::processEvents();
+        }
+        const auto start = Clock::now();
+        board.susumu_Click();
+        if (repaint)
+            QApplication::processEvents();
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        state.SetIterationTime(took.count() / 1e6);
+        microseconds.push_back(took.count());
+    }
+    state.counters["median_us"] = median(microseconds);
+}
+
+void BM_ForwardStep(benchmark::State& state)
+{
+    forwardSteps(state, false);
+}
+BENCHMARK(BM_ForwardStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+void BM_ForwardStepAndRepaint(benchmark::State& state)
+{
+    forwardSteps(state, true);
+}
+BENCHMARK(BM_ForwardStepAndRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+double processSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A real run at the start speed "50": 20 steps, each followed by a real pause of
+// 250 ms. The share is the process's user and system time over the wall time.
+void BM_AutomaticRunCpuShare(benchmark::State& state)
+{
+    Board board;
+    prepare(board);
+    board.Combo1->setText(QStringLiteral("50"));
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        board.Command2_Click();
+        QApplication::processEvents();
+        const double cpuStart = processSeconds();
+        const auto wallStart = Clock::now();
+        board.jidou_Click();
+        cpu += processSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(Clock::now() - wallStart).count();
+    }
+    state.counters["cpu_share_percent"] = 100 * cpu / wall;
+    state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutomaticRunCpuShare)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The real funcboard in a real X server: the initial screen at places the layout
+// fixes, the table and graph boxes growing the window, and 終了 ending the program.
+
+#include "smoke.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Title = QStringLiteral("４.関数  (by Tovaki)");
+
+// kokuban's top-left corner in the window's client area.
+constexpr int BoardLeft = 16;
+constexpr int BoardTop = 64;
+
+QRgb rgb(int r, int g, int b)
+{
+    return qRgb(r, g, b);
+}
+
+struct Probe {
+    const char* what;
+    int x;
+    int y;
+    QRgb colour;
+};
+
+} // namespace
+
+TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
+{
+    smoke::Session session;
+    ASSERT_TRUE(session.ok());
+    ASSERT_TRUE(session.start(QStringLiteral(PROGRAM_EXE)));
+    ASSERT_TRUE(session.waitForWindow(Title));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(631, 560); }));
+
+    const Probe initial[] = {
+        {"window background", 5, 5, rgb(192, 255, 192)},
+        {"board", BoardLeft + 10, BoardTop + 250, rgb(0, 128, 0)},
+        {"palette tray", BoardLeft + 100, BoardTop + 30, rgb(0, 64, 0)},
+        {"square outline", BoardLeft + 320, BoardTop + 85, rgb(255, 255, 0)},
+        {"triangle's upright side", BoardLeft + 570, BoardTop + 60, rgb(255, 255, 0)},
+        {"envelope side AB", BoardLeft + 300, BoardTop + 240, rgb(255, 255, 255)},
+        {"envelope side CD", BoardLeft + 500, BoardTop + 240, rgb(255, 255, 255)},
+        {"base line", BoardLeft + 100, BoardTop + 300, rgb(255, 255, 255)},
+        {"red dot at B", BoardLeft + 301, BoardTop + 300, rgb(255, 0, 0)},
+        {"inside the envelope", BoardLeft + 400, BoardTop + 240, rgb(0, 128, 0)},
+    };
+    // The first paint may come a little after the window maps.
+    EXPECT_TRUE(session.waitUntil([&] {
+        const QImage shot = session.screenshot();
+        return !shot.isNull() && shot.pixel(BoardLeft + 301, BoardTop + 300) == rgb(255, 0, 0);
+    }));
+    const QImage shot = session.screenshot();
+    ASSERT_FALSE(shot.isNull());
+    for (const Probe& probe : initial) {
+        SCOPED_TRACE(probe.what);
+        EXPECT_EQ(QColor(shot.pixel(probe.x, probe.y)), QColor(probe.colour));
+    }
+
+    // 表 (Check3) at (520, 480) and グラフ (Check2) at (520, 512), 49 and 89 px wide.
+    session.click(530, 493);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(631, 693); }));
+    // The table panel from y 560 with its zero column.
+    EXPECT_TRUE(session.waitUntil([&] { return session.pixel(8 + 300, 560 + 30) == rgb(255, 255, 192); }));
+
+    session.click(530, 525);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 693); }));
+    // The graph panel from x 632: its background and a green grid line.
+    EXPECT_TRUE(session.waitUntil([&] { return session.pixel(632 + 50, 16 + 100) == rgb(255, 255, 192); }));
+    EXPECT_EQ(QColor(session.pixel(632 + 35, 16 + 310)), QColor(rgb(0, 128, 0)));
+    EXPECT_EQ(QColor(session.pixel(632 + 200, 16 + 480)), QColor(rgb(0, 128, 0)));
+
+    // 終了 ends the program at once, with status 0.
+    session.click(536 + 40, 16 + 16);
+    int status = -1;
+    EXPECT_TRUE(session.waitForExit(10000, &status));
+    EXPECT_EQ(status, 0);
+}

@@ -1,0 +1,182 @@
+// The window's layout, its sizes with and without the panels, and quitting.
+
+#include "window_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+struct Placement {
+    const char* name;
+    QWidget* (*widget)(Board&);
+    QRect pixels; // left, top, width, height inside the parent, from the layout's twips
+};
+
+const Placement windowedControls[] = {
+    {"Command1", [](Board& b) -> QWidget* { return b.Command1; }, {216, 16, 81, 33}},
+    {"Check1", [](Board& b) -> QWidget* { return b.Check1; }, {376, 24, 81, 26}},
+    {"end", [](Board& b) -> QWidget* { return b.end; }, {536, 16, 81, 33}},
+    {"kokuban", [](Board& b) -> QWidget* { return b.kokuban; }, {16, 64, 601, 409}},
+    {"jidou", [](Board& b) -> QWidget* { return b.jidou; }, {16, 488, 113, 49}},
+    {"tomeru", [](Board& b) -> QWidget* { return b.tomeru; }, {144, 504, 65, 33}},
+    {"Combo1", [](Board& b) -> QWidget* { return b.Combo1; }, {224, 512, 49, 21}},
+    {"susumu", [](Board& b) -> QWidget* { return b.susumu; }, {304, 488, 65, 49}},
+    {"modoru", [](Board& b) -> QWidget* { return b.modoru; }, {376, 488, 65, 49}},
+    {"Command2", [](Board& b) -> QWidget* { return b.Command2; }, {448, 504, 57, 33}},
+    {"Check3", [](Board& b) -> QWidget* { return b.Check3; }, {520, 480, 49, 26}},
+    {"Check2", [](Board& b) -> QWidget* { return b.Check2; }, {520, 512, 89, 26}},
+    {"Check5", [](Board& b) -> QWidget* { return b.Check5; }, {648, 544, 161, 33}},
+    {"Picture1", [](Board& b) -> QWidget* { return b.Picture1; }, {8, 208, 617, 257}},
+    {"hyo", [](Board& b) -> QWidget* { return b.hyo; }, {8, 560, 609, 113}},
+    {"gamen", [](Board& b) -> QWidget* { return b.gamen; }, {632, 16, 393, 513}},
+    {"Check4 in kokuban", [](Board& b) -> QWidget* { return b.Check4; }, {240, 368, 17, 17}},
+    {"Text1 in kokuban", [](Board& b) -> QWidget* { return b.Text1; }, {264, 360, 65, 33}},
+};
+
+} // namespace
+
+TEST_F(BoardTest, WindowHasItsCaptionSizeAndControlsAtTheirPlaces)
+{
+    EXPECT_EQ(b().Form1.Caption(), QStringLiteral("４.関数  (by Tovaki)"));
+    // 9700 x 8800 twips less the frame allowance, in pixels.
+    EXPECT_EQ(b().Form1.size(), QSize(631, 560));
+    EXPECT_NEAR(b().Form1.Width(), 9700, 7.5);
+    EXPECT_NEAR(b().Form1.Height(), 8800, 7.5);
+    for (const auto& control : windowedControls) {
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(control.widget(b())->geometry(), control.pixels);
+    }
+}
+
+TEST_F(BoardTest, ControlsCarryTheirCaptionsAndTexts)
+{
+    EXPECT_EQ(b().Label6->Caption(), QStringLiteral("関数の利用"));
+    EXPECT_EQ(b().Command1->Caption(), QStringLiteral("初期画面"));
+    EXPECT_EQ(b().Check1->Caption(), QStringLiteral("方眼"));
+    EXPECT_EQ(b().end->Caption(), QStringLiteral("終了"));
+    EXPECT_EQ(b().jidou->Caption(), QStringLiteral("自    動"));
+    EXPECT_EQ(b().tomeru->Caption(), QStringLiteral("ストップ"));
+    EXPECT_EQ(b().Label3->Caption(), QStringLiteral("速度"));
+    EXPECT_EQ(b().susumu->Caption(), QStringLiteral("出す"));
+    EXPECT_EQ(b().modoru->Caption(), QStringLiteral("戻す"));
+    EXPECT_EQ(b().Command2->Caption(), QStringLiteral("最初に"));
+    EXPECT_EQ(b().Check3->Caption(), QStringLiteral("表"));
+    EXPECT_EQ(b().Check2->Caption(), QStringLiteral("グラフ"));
+    EXPECT_EQ(b().Check5->Caption(), QStringLiteral("封筒をかくす"));
+    EXPECT_EQ(b().Label8->Caption(), QStringLiteral("Selvan 学習ソフト"));
+    EXPECT_EQ(b().Label1->Caption(), QStringLiteral("点Ｐが動いた距離χ"));
+    EXPECT_EQ(b().Label2->Caption(), QStringLiteral("cm"));
+    EXPECT_EQ(b().Label5->Caption(), QStringLiteral("χ"));
+    EXPECT_EQ(b().Label7->Caption(), QStringLiteral("ｙ"));
+    EXPECT_EQ(b().Combo1->Text(), QStringLiteral("50"));
+    const QStringList items = {" 0", "10", "20", "50", "100", "200"};
+    ASSERT_EQ(b().Combo1->count(), items.size());
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_EQ(b().Combo1->itemText(i), items[i]);
+    const char* corners[] = {"A", "B", "C", "Ｄ", "１０cm", "６cm", "χcm"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(b().Label4(i).Caption(), QString::fromUtf8(corners[i]));
+    EXPECT_EQ(b().Label4(8).Caption(), QStringLiteral("Ｐ"));
+    const char* sizes[] = {"2cm", "2cm", "2cm", "4cm", "2cm", "6cm", "6cm", "6cm"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(b().Label9(i).Caption(), QString::fromLatin1(sizes[i]));
+}
+
+TEST_F(BoardTest, WindowShowsTheLayoutColours)
+{
+    const QImage shown = b().Form1.snapshot();
+    struct Probe {
+        const char* what;
+        QPoint at;
+        forms::Colour colour;
+    };
+    const Probe probes[] = {
+        {"window background", {5, 5}, formGreen()},
+        {"title background", {18, 20}, forms::RGB(0, 0, 255)},
+        {"board", {16 + 10, 64 + 250}, boardGreen()},
+        {"palette tray", {16 + 100, 64 + 30}, forms::RGB(0, 64, 0)},
+        {"square outline on the tray", {16 + 320, 64 + 85}, forms::RGB(255, 255, 0)},
+        {"envelope side AB", {16 + 300, 64 + 240}, forms::RGB(255, 255, 255)},
+        {"base line left of B", {16 + 100, 64 + 300}, forms::RGB(255, 255, 255)},
+        {"red dot at B", {16 + 301, 64 + 300}, forms::RGB(255, 0, 0)},
+        {"underline of the read-out caption", {16 + 100, 64 + 392}, forms::RGB(255, 0, 0)},
+    };
+    for (const auto& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        EXPECT_EQ(shownAt(shown, probe.at.x(), probe.at.y()), probe.colour);
+    }
+    EXPECT_EQ(b().kokuban->surface().ForeColor(), forms::RGB(255, 255, 255));
+    EXPECT_EQ(b().kokuban->surface().DrawWidth(), 2);
+    EXPECT_TRUE(b().kokuban->surface().AutoRedraw());
+    EXPECT_TRUE(b().gamen->surface().AutoRedraw());
+    EXPECT_FALSE(b().hyo->surface().AutoRedraw());
+}
+
+TEST_F(BoardTest, PanelsLieOutsideAtTheStartSize)
+{
+    const QRect client = b().Form1.rect();
+    EXPECT_FALSE(client.intersects(b().hyo->geometry()));
+    EXPECT_FALSE(client.intersects(b().gamen->geometry()));
+    EXPECT_FALSE(client.intersects(b().Label8->pixelRect().toRect()));
+}
+
+TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
+{
+    b().Check3->setValue(1);
+    EXPECT_EQ(b().Form1.size(), QSize(631, 693));
+    EXPECT_TRUE(b().Form1.rect().contains(b().hyo->geometry()));
+
+    b().Check2->setValue(1);
+    EXPECT_EQ(b().Form1.size(), QSize(1031, 693));
+    EXPECT_TRUE(b().Form1.rect().contains(b().gamen->geometry()));
+    EXPECT_TRUE(b().Form1.rect().contains(b().Check5->geometry()));
+    EXPECT_TRUE(b().Form1.rect().contains(b().Label8->pixelRect().toRect()));
+
+    b().Check3->setValue(0);
+    EXPECT_EQ(b().Form1.size(), QSize(1031, 560));
+    b().Check2->setValue(0);
+    EXPECT_EQ(b().Form1.size(), QSize(631, 560));
+}
+
+// With the frame allowance of the forms layer, the bottom edge of the client area cuts the
+// cover box when only the graph is shown; its visible part must still toggle it.
+TEST_F(BoardTest, CoverBoxIsUsableWhenOnlyTheGraphIsShown)
+{
+    b().Check2->setValue(1);
+    const QRect visible = b().Form1.rect().intersected(b().Check5->geometry());
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_GE(visible.height(), 16);
+
+    const QPoint inside(40, visible.height() / 2);
+    QTest::mouseClick(b().Check5, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(b().Check5->Value(), 1);
+    EXPECT_TRUE(b().Picture1->Visible());
+}
+
+TEST_F(BoardTest, CoverLiesAboveTheBoardAndHidesTheLowerPart)
+{
+    b().Check5->setValue(1);
+    ASSERT_TRUE(b().Picture1->Visible());
+    const QImage shown = b().Form1.snapshot();
+    // The envelope, P's dot and the read-out are covered...
+    EXPECT_EQ(shownAt(shown, 16 + 300, 64 + 240), formGreen());
+    EXPECT_EQ(shownAt(shown, 16 + 301, 64 + 300), formGreen());
+    EXPECT_EQ(shownAt(shown, 16 + 296, 64 + 376), formGreen());
+    // ...the palette strip and the foot of the board stay in view.
+    EXPECT_EQ(shownAt(shown, 16 + 320, 64 + 85), forms::RGB(255, 255, 0));
+    EXPECT_EQ(shownAt(shown, 16 + 10, 64 + 143), boardGreen());
+    EXPECT_EQ(shownAt(shown, 16 + 10, 64 + 405), boardGreen());
+
+    b().Check5->setValue(0);
+    EXPECT_FALSE(b().Picture1->Visible());
+}
+
+TEST_F(BoardTest, EndButtonAndClosingTheWindowEndTheProgram)
+{
+    QTest::mouseClick(b().end, Qt::LeftButton);
+    EXPECT_EQ(endStatuses, std::vector<int>{0});
+
+    b().Form1.close();
+    EXPECT_EQ(endStatuses, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(errors.empty());
+}
