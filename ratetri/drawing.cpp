@@ -28,14 +28,23 @@ constexpr double EqualXNudge = 0.001;
 constexpr double ChangePoints = 20;
 constexpr double RatePoints = 25;
 
-// The x range of the parabola's dots, before it is cut to the view.
-struct DotRange {
-    double start = 0;
-    double end = 0;
-    bool empty = true;
-};
-
 } // namespace
+
+DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop)
+{
+    if (a > 0) {
+        if (a * xMax * xMax < yTop)
+            return {xMin, xMax, false};
+        if (yTop < 0)
+            return {};
+        const double r = std::sqrt(yTop / a);
+        return {-r, r, false};
+    }
+    if (-a * xMax * xMax > yTop)
+        return {xMin, xMax, false};
+    const double r = std::sqrt(yTop / -a);
+    return {-r, r, false};
+}
 
 double RateWindow::coefficient() const
 {
@@ -52,19 +61,7 @@ void RateWindow::DrawParabola()
     forms::Surface& plane = Form1.surface();
     plane.setDrawWidth(ParabolaDotWidth);
 
-    // From edge to edge, or between the points where the curve leaves the top edge.
-    DotRange range;
-    if (a > 0) {
-        if (a * XMax * XMax < YTop)
-            range = {XMin, XMax, false};
-        else if (YTop >= 0)
-            range = {-std::sqrt(YTop / a), std::sqrt(YTop / a), false};
-    } else {
-        if (-a * XMax * XMax > YTop)
-            range = {XMin, XMax, false};
-        else
-            range = {-std::sqrt(YTop / -a), std::sqrt(YTop / -a), false};
-    }
+    const DotRange range = parabolaDotRange(a, XMin, XMax, YTop);
 
     // Only the dots that can touch the view are drawn: a flat curve may leave the view
     // millions of steps beyond its edges. The dots keep their places on the x range's

@@ -2,6 +2,17 @@
 
 #include "forms.h"
 
+// The x range over which the parabola's dots are laid before they are cut to the view:
+// edge to edge, or between the points where the curve leaves the top edge; empty when
+// the curve lies wholly above the view.
+struct DotRange {
+    double start = 0;
+    double end = 0;
+    bool empty = true;
+};
+
+DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop);
+
 // The one window of ratetri: a coordinate plane over the whole client area with the
 // formula y = a x² in its top-left corner, the parabola, the rate-of-change triangle
 // between two of its points, and the mouse to drag the points or the plane.

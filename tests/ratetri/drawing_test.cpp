@@ -1,0 +1,205 @@
+#include "plane_fixture.h"
+
+using namespace ratetri_test;
+
+namespace {
+
+constexpr double StartYTop = 24 * 8565.0 / 11250 / 2;
+
+// The triangle as the program draws it: with Check2 ticked (which ticks Check1 too).
+class TriangleTest : public PlaneTest {
+protected:
+    void showTriangle(const QString& a, double p1, double p2)
+    {
+        window.Text1->setText(a);
+        window.Pt1X = p1;
+        window.Pt2X = p2;
+        window.Check2->click();
+        ASSERT_EQ(window.Check2->Value(), 1);
+    }
+};
+
+TEST_F(TriangleTest, StartTriangleShowsItsPointsLegsAndNumbers)
+{
+    showTriangle(QStringLiteral("0.5"), 2, 4);
+    // Yellow centres in red rings at (2, 2) and (4, 8).
+    for (const QPointF& p : {QPointF(2, 2), QPointF(4, 8)}) {
+        EXPECT_EQ(colourAt(p.x(), p.y()), Yellow);
+        const QPoint c = pixelOf(p.x(), p.y());
+        EXPECT_EQ(plane().pixel(c.x() - 6, c.y() + 1), Red) << "ring left of " << p.x();
+        EXPECT_EQ(plane().pixel(c.x() + 1, c.y() + 6), Red) << "ring below " << p.x();
+    }
+    // The right angle at (4, 2): the horizontal leg at y = 2, the vertical one at x = 4.
+    EXPECT_EQ(colourAt(2.5, 2), Red);
+    EXPECT_EQ(colourAt(4, 3.5), Red);
+    EXPECT_EQ(colourAt(-3, 4.5), Blue) << "the parabola";
+    EXPECT_EQ(colourAt(2.2, 1.5), White) << "nothing below the horizontal leg";
+
+    EXPECT_TRUE(showsNumber(2, 20, 3, 2, NearBlack)) << "the change in x";
+    EXPECT_TRUE(showsNumber(6, 20, 4, 5, NearBlack)) << "the change in y";
+    EXPECT_TRUE(showsNumber(3, 25, 5, 5, Red)) << "the rate of change";
+    EXPECT_FALSE(showsNumber(4, 25, 5, 5, Red)) << "the check can fail";
+    EXPECT_EQ(plane().ForeColor(), Black);
+    EXPECT_EQ(plane().DrawWidth(), 1);
+}
+
+TEST_F(TriangleTest, PointsInEitherOrderGiveTheSamePicture)
+{
+    const std::pair<double, double> pairs[] = {{2, 4}, {-4, 2}, {-3, -1}};
+    for (const auto& [left, right] : pairs) {
+        SCOPED_TRACE(testing::Message() << left << ", " << right);
+        window.Pt1X = left;
+        window.Pt2X = right;
+        window.Check2->setValue(1);
+        window.Check3_Click();
+        const QImage leftFirst = plane().composed();
+        window.Pt1X = right;
+        window.Pt2X = left;
+        window.Check3_Click();
+        EXPECT_EQ(plane().composed(), leftFirst);
+        EXPECT_EQ(window.Pt1X, right) << "the points keep their order";
+    }
+}
+
+TEST_F(TriangleTest, RightAngleLiesAtTheLeftPointsHeight)
+{
+    // Left point (-4, 8) above the right one (2, 2): the corner is at (2, 8), above it.
+    showTriangle(QStringLiteral("0.5"), 2, -4);
+    EXPECT_EQ(colourAt(-1, 8), Red) << "horizontal leg at the left point's height";
+    EXPECT_EQ(colourAt(2, 6.5), Red) << "vertical leg above the right point";
+    EXPECT_EQ(colourAt(-1, 5), Red) << "the secant";
+    EXPECT_NE(colourAt(-1, 2), Red) << "no leg at the right point's height";
+    EXPECT_TRUE(showsNumber(6, 20, -1, 8, NearBlack));
+    EXPECT_TRUE(showsNumber(-6, 20, 2, 5, NearBlack));
+    EXPECT_TRUE(showsNumber(-1, 25, 3, 5, Red));
+}
+
+TEST_F(TriangleTest, EqualXMovesTheFirstPointAThousandthLeft)
+{
+    showTriangle(QStringLiteral("0.5"), 3, 3);
+    EXPECT_DOUBLE_EQ(window.Pt1X, 2.999) << "written back";
+    EXPECT_EQ(window.Pt2X, 3);
+    const double x1 = 3 - 0.001;
+    const double dy = 0.5 * (9 - x1 * x1);
+    EXPECT_TRUE(showsNumber(0, 20, (x1 + 3) / 2, 0.5 * x1 * x1, NearBlack)) << "the change in x";
+    EXPECT_TRUE(showsNumber(forms::Int(dy * 10 / (3 - x1)) / 10, 25, 4, 0.5 * (x1 * x1 + 9) / 2, Red));
+}
+
+TEST_F(TriangleTest, ZeroCoefficientGivesAFlatTriangleAndNoParabola)
+{
+    showTriangle(QStringLiteral("0"), 2, 4);
+    EXPECT_EQ(window.Check1->Value(), 1);
+    EXPECT_EQ(countColour(Blue), 0);
+    EXPECT_EQ(plane().DrawWidth(), 1);
+    EXPECT_EQ(colourAt(2.5, 0), Red) << "the leg lies on the x-axis";
+    EXPECT_TRUE(showsNumber(0, 20, 4, 0, NearBlack)) << "the change in y";
+    EXPECT_TRUE(showsNumber(0, 25, 5, 0, Red)) << "the rate";
+}
+
+TEST_F(TriangleTest, NegativeRateIsRoundedDown)
+{
+    // (-1, 0.5) to (0.5, 0.125): change in y -0.375, rate -0.25.
+    showTriangle(QStringLiteral("0.5"), -1, 0.5);
+    const double middle = (0.5 + 0.125) / 2;
+    EXPECT_TRUE(showsNumber(-0.4, 20, 0.5, middle, NearBlack));
+    EXPECT_TRUE(showsNumber(-0.3, 25, 1.5, middle, Red));
+    EXPECT_TRUE(showsNumber(1.5, 20, -0.25, 0.5, NearBlack));
+}
+
+TEST_F(TriangleTest, AuxiliaryLineExtendsTheSecantAcrossTheView)
+{
+    showTriangle(QStringLiteral("0.5"), 2, 4);
+    // The secant through (2, 2) and (4, 8) is y = 3x - 4.
+    EXPECT_NE(colourAt(1, -1), Red);
+    EXPECT_NE(colourAt(4.3, 8.9), Red);
+    window.Check3->click();
+    EXPECT_EQ(colourAt(1, -1), Red);
+    EXPECT_EQ(colourAt(-1, -7), Red);
+    EXPECT_EQ(colourAt(4.3, 8.9), Red);
+    window.Check3->click();
+    EXPECT_NE(colourAt(1, -1), Red);
+}
+
+TEST_F(TriangleTest, TriangleIsTransientAndParabolaFollowsTheCallersLayer)
+{
+    showTriangle(QStringLiteral("0.5"), 2, 4);
+    const QPoint point = pixelOf(2, 2) + QPoint(-6, 3);
+    const QPoint curve = pixelOf(-2.5, 3.125);
+    ASSERT_EQ(ringColourAt(2, 2), Red);
+    EXPECT_EQ(forms::fromQColor(window.Form1.surface().persistentImage().pixel(point)), White);
+    EXPECT_EQ(forms::fromQColor(window.Form1.surface().persistentImage().pixel(curve)), White);
+    plane().Cls();
+    EXPECT_EQ(ringColourAt(2, 2), White) << "a Cls removes the triangle and keeps the grid";
+    EXPECT_TRUE(colourNear(6.5, 2, Black));
+
+    window.Form_MouseDown(1, 0, 2, 2);
+    EXPECT_EQ(forms::fromQColor(plane().persistentImage().pixel(curve)), Blue) << "drawn persistent for the drag";
+    EXPECT_EQ(colourAt(2, 2), Yellow);
+    plane().Cls();
+    EXPECT_EQ(colourAt(-2.5, 3.125), Blue);
+}
+
+struct RangeCase {
+    const char* a;
+    double start;
+    double end;
+    std::vector<QPointF> onCurve;
+};
+
+TEST_F(PlaneTest, ParabolaRunsOverItsXRange)
+{
+    const double r1 = std::sqrt(StartYTop);
+    const double r005 = std::sqrt(StartYTop / 0.05);
+    const RangeCase cases[] = {
+        {"1", -r1, r1, {{-2, 4}, {0, 0}, {2.9, 8.41}}},
+        {"0.05", -12, 12, {{-11.9, 7.0805}, {11.9, 7.0805}, {5, 1.25}}},
+        {"-0.05", -r005, r005, {{-11.9, -7.0805}, {11.9, -7.0805}}},
+        {"-1", -12, 12, {{-2, -4}, {2.9, -8.41}}},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.a);
+        window.Text1->setText(QString::fromUtf8(c.a));
+        const DotRange range = parabolaDotRange(window.coefficient(), window.XMin, window.XMax, window.YTop);
+        ASSERT_FALSE(range.empty);
+        EXPECT_NEAR(range.start, c.start, 1e-12);
+        EXPECT_NEAR(range.end, c.end, 1e-12);
+        window.Check1->setValue(0);
+        window.Check1->setValue(1);
+        for (const QPointF& p : c.onCurve)
+            EXPECT_EQ(colourAt(p.x(), p.y()), Blue) << "at x " << p.x();
+        EXPECT_EQ(plane().DrawWidth(), 1);
+    }
+    EXPECT_NEAR(r1, 3.0226, 1e-4);
+    EXPECT_NEAR(r005, 13.517, 1e-3);
+}
+
+TEST_F(PlaneTest, ParabolaWhollyAboveTheViewDrawsNothing)
+{
+    window.Text1->setText(QStringLiteral("1"));
+    window.Form_MouseDown(1, 0, 0, 0);
+    window.Form_MouseMove(1, 0, 0, 10);
+    window.Form_MouseUp(1, 0, 0, 10);
+    ASSERT_LT(window.YTop, 0);
+    EXPECT_TRUE(parabolaDotRange(1, window.XMin, window.XMax, window.YTop).empty);
+    window.Check1->click();
+    EXPECT_EQ(countColour(Blue), 0);
+    EXPECT_EQ(plane().DrawWidth(), 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlaneTest, FlatParabolaIsDrawnOnlyAcrossTheView)
+{
+    // The curve leaves the view millions of steps beyond its edges; the dots that show
+    // lie along the x-axis from edge to edge.
+    for (const char* a : {"1e-12", "-1e-12", "1e-300", "5e-324"}) {
+        SCOPED_TRACE(a);
+        window.Text1->setText(QString::fromUtf8(a));
+        window.Check1->setValue(0);
+        window.Check1->setValue(1);
+        for (double x : {-11.99, -6.0, 0.01, 5.5, 11.99})
+            EXPECT_EQ(colourAt(x, 0), Blue) << "at x " << x;
+        EXPECT_EQ(colourAt(5.5, 0.5), White);
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ratetri.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace ratetri_test {
+
+inline constexpr forms::Colour White = 0xFFFFFF;
+inline constexpr forms::Colour Black = 0x000000;
+inline constexpr forms::Colour Red = 0x0000FF;
+inline constexpr forms::Colour Blue = 0xFF0000;
+inline constexpr forms::Colour Yellow = 0x00FFFF;
+inline const forms::Colour NearBlack = forms::RGB(10, 10, 10);
+
+// The start window, shown: Load, Resize and Activate have run. Run-time errors are
+// collected instead of ending the test.
+class PlaneTest : public testing::Test {
+protected:
+    PlaneTest()
+    {
+        forms::setEndHandler([this](int status) { ends.push_back(status); });
+        forms::setErrorReporter([this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
+        window.form().showForm();
+    }
+    ~PlaneTest() override
+    {
+        forms::setEndHandler({});
+        forms::setErrorReporter({});
+    }
+
+    forms::Surface& plane() { return window.Form1.surface(); }
+
+    // The logical pixel that shows a plane point.
+    QPoint pixelOf(double x, double y)
+    {
+        const QPointF p = plane().toPixels(x, y);
+        return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+    }
+    forms::Colour colourAt(double x, double y)
+    {
+        const QPoint p = pixelOf(x, y);
+        return plane().pixel(p.x(), p.y());
+    }
+    // A pixel of the red ring around a point of the triangle, off the grid lines.
+    forms::Colour ringColourAt(double x, double y)
+    {
+        const QPoint c = pixelOf(x, y) + QPoint(-6, 3);
+        return plane().pixel(c.x(), c.y());
+    }
+    // The plane point under a logical pixel, as a mouse event there reports it.
+    QPointF planeAt(QPointF pixel) { return plane().fromPixels(pixel); }
+
+    // True when some pixel of the square of `radius` around the plane point has the colour.
+    bool colourNear(double x, double y, forms::Colour colour, int radius = 1)
+    {
+        const QPoint c = pixelOf(x, y);
+        for (int j = c.y() - radius; j <= c.y() + radius; ++j)
+            for (int i = c.x() - radius; i <= c.x() + radius; ++i)
+                if (plane().pixel(i, j) == colour)
+                    return true;
+        return false;
+    }
+
+    // How many pixels of the composed picture have the colour.
+    int countColour(forms::Colour colour)
+    {
+        const QImage image = plane().composed();
+        const QRgb wanted = forms::toQColor(colour).rgb();
+        int count = 0;
+        for (int j = 0; j < image.height(); ++j)
+            for (int i = 0; i < image.width(); ++i)
+                if ((image.pixel(i, j) & 0xFFFFFF) == (wanted & 0xFFFFFF))
+                    ++count;
+        return count;
+    }
+
+    // The pixels a number printed at the plane point (x, y) at this size covers, drawn
+    // alone on a blank surface of the window's size and scale.
+    std::vector<QPoint> inkOf(double number, double points, double x, double y)
+    {
+        const forms::Surface& shown = plane();
+        forms::Surface scratch(shown.clientSize());
+        scratch.Scale(shown.ScaleLeft(), shown.ScaleTop(), shown.ScaleLeft() + shown.ScaleWidth(),
+                      shown.ScaleTop() + shown.ScaleHeight());
+        scratch.setFont(shown.font());
+        scratch.setFontSize(points);
+        scratch.setAutoRedraw(true);
+        scratch.setCurrentX(x);
+        scratch.setCurrentY(y);
+        scratch.Print(number);
+        std::vector<QPoint> ink;
+        const QImage& image = scratch.persistentImage();
+        for (int j = 0; j < image.height(); ++j)
+            for (int i = 0; i < image.width(); ++i)
+                if ((image.pixel(i, j) & 0xFFFFFF) != 0xFFFFFF)
+                    ink.push_back(QPoint(i, j));
+        return ink;
+    }
+
+    // True when the window shows the number printed at (x, y) in the colour: every pixel
+    // of its ink has that colour.
+    testing::AssertionResult showsNumber(double number, double points, double x, double y, forms::Colour colour)
+    {
+        const std::vector<QPoint> ink = inkOf(number, points, x, y);
+        if (ink.empty())
+            return testing::AssertionFailure() << "the number " << number << " has no ink in the view";
+        int wrong = 0;
+        for (const QPoint& p : ink)
+            if (plane().pixel(p.x(), p.y()) != colour)
+                ++wrong;
+        if (wrong > 0)
+            return testing::AssertionFailure()
+                << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
+        return testing::AssertionSuccess();
+    }
+
+    void press(double x, double y) { window.Form_MouseDown(1, 0, x, y); }
+    void move(double x, double y) { window.Form_MouseMove(1, 0, x, y); }
+    void release(double x, double y) { window.Form_MouseUp(1, 0, x, y); }
+    void pressAtPixel(QPointF pixel)
+    {
+        const QPointF p = planeAt(pixel);
+        press(p.x(), p.y());
+    }
+    void moveToPixel(QPointF pixel)
+    {
+        const QPointF p = planeAt(pixel);
+        move(p.x(), p.y());
+    }
+
+    // A resize by the window system: the size changes and the Resize event runs.
+    void resizeClient(int width, int height)
+    {
+        window.Form1.resize(width, height);
+        forms::processPendingEvents();
+    }
+
+    RateWindow window;
+    std::vector<int> errors;
+    std::vector<int> ends;
+};
+
+} // namespace ratetri_test

@@ -1,0 +1,217 @@
+#include "plane_fixture.h"
+
+#include <QFontInfo>
+
+using namespace ratetri_test;
+
+namespace {
+
+constexpr double StartYTop = 24 * 8565.0 / 11250 / 2;
+
+TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
+{
+    EXPECT_EQ(window.Form1.Caption(), QStringLiteral("変化の割合ver.Ronmel"));
+    EXPECT_EQ(window.Form1.size(), QSize(750, 571));
+    EXPECT_EQ(window.Form1.Width(), 11490);
+    EXPECT_EQ(window.Form1.surface().font().name, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(window.Form1.surface().BackColor(), White);
+
+    struct Windowed {
+        const char* name;
+        QWidget* widget;
+        QRect place;
+        QString family;
+        int pixelSize;
+        bool visible;
+    };
+    const Windowed windowed[] = {
+        {"Text1", window.Text1, {80, 96, 89, 49}, "IPAPMincho", 37, true},
+        {"Check1", window.Check1, {8, 152, 129, 33}, "IPAPGothic", 21, true},
+        {"Check2", window.Check2, {8, 192, 129, 33}, "IPAPGothic", 21, true},
+        {"Check3", window.Check3, {8, 240, 129, 17}, "IPAPGothic", 13, true},
+        {"Text2", window.Text2, {208, 40, 129, 25}, "", 0, false},
+        {"Text3", window.Text3, {352, 40, 129, 25}, "", 0, false},
+    };
+    for (const Windowed& w : windowed) {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.widget->geometry(), w.place);
+        EXPECT_EQ(w.widget->isVisible(), w.visible);
+        if (w.pixelSize > 0) {
+            EXPECT_EQ(w.widget->font().family(), w.family);
+            EXPECT_EQ(w.widget->font().pixelSize(), w.pixelSize);
+        }
+    }
+    EXPECT_EQ(window.Text1->Text(), QStringLiteral("0.5"));
+    EXPECT_TRUE(window.Text1->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(window.Text2->Text(), QStringLiteral("Text2"));
+    EXPECT_EQ(window.Check1->Caption(), QStringLiteral("グラフを描く"));
+    EXPECT_EQ(window.Check2->Caption(), QStringLiteral("変化の割合"));
+    EXPECT_EQ(window.Check3->Caption(), QStringLiteral("補助線"));
+    for (forms::CheckBox* box : {window.Check1, window.Check2, window.Check3})
+        EXPECT_EQ(box->Value(), 0);
+
+    EXPECT_EQ(window.Label1->Caption(), QStringLiteral("変化の割合"));
+    EXPECT_EQ(window.Label1->font().size, 27.75);
+    EXPECT_TRUE(window.Label1->font().bold);
+    EXPECT_EQ(window.Label1->BackStyle(), forms::BackOpaque);
+    EXPECT_EQ(window.Label1->BackColor(), Black);
+    EXPECT_EQ(window.Label1->ForeColor(), White);
+    EXPECT_EQ(window.Label2->Caption(), QStringLiteral("y=   x"));
+    EXPECT_EQ(window.Label2->font().name, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(window.Label2->font().size, 48);
+    EXPECT_EQ(window.Label2->BackStyle(), forms::BackTransparent);
+    EXPECT_EQ(window.Label3->Caption(), QStringLiteral("2"));
+    EXPECT_EQ(window.Label3->pixelRect(), QRectF(208, 96, 25, 25));
+}
+
+TEST_F(PlaneTest, StartUpLeavesTheViewWithEqualUnits)
+{
+    EXPECT_EQ(window.XMin, -12);
+    EXPECT_EQ(window.XMax, 12);
+    EXPECT_EQ(window.XSpan, 24);
+    EXPECT_DOUBLE_EQ(window.YTop, StartYTop);
+    EXPECT_DOUBLE_EQ(window.YBottom, -StartYTop);
+    EXPECT_NEAR(window.YTop, 9.136, 1e-12);
+    EXPECT_EQ(window.MouseState, 1);
+    EXPECT_EQ(window.Pt1X, 2);
+    EXPECT_EQ(window.Pt2X, 4);
+    EXPECT_DOUBLE_EQ(window.Pi, M_PI);
+    EXPECT_FALSE(plane().AutoRedraw()) << "later drawing is transient";
+    EXPECT_EQ(window.Form1.Tag(), QStringLiteral("式の表示"));
+    // 31.25 pixels to the unit on both axes.
+    EXPECT_DOUBLE_EQ(plane().widthToPixels(1), 31.25);
+    EXPECT_DOUBLE_EQ(-plane().heightToPixels(1), 31.25);
+    EXPECT_EQ(pixelOf(0, 0), QPoint(375, 285));
+}
+
+// The length of the run of `colour` through the pixel, along x or y.
+int runThrough(forms::Surface& surface, QPoint at, bool horizontal, forms::Colour colour)
+{
+    const QPoint step = horizontal ? QPoint(1, 0) : QPoint(0, 1);
+    int length = 0;
+    for (QPoint p = at; surface.pixel(p.x(), p.y()) == colour; p -= step)
+        ++length;
+    for (QPoint p = at + step; surface.pixel(p.x(), p.y()) == colour; p += step)
+        ++length;
+    return length;
+}
+
+TEST_F(PlaneTest, GridThickAxesAndRedOriginDot)
+{
+    // Grid rows for y = -9 .. 9 and columns for x = -12 .. 11 are on screen; between
+    // them the plane is white.
+    for (int y = -9; y <= 9; ++y) {
+        if (y == 0)
+            continue;
+        EXPECT_TRUE(colourNear(6.5, y, Black)) << "grid row y = " << y;
+        if (y < 9) {
+            EXPECT_EQ(colourAt(6.5, y + 0.5), White) << "between rows above y = " << y;
+        }
+    }
+    for (int x = -12; x <= 11; ++x) {
+        if (x == 0)
+            continue;
+        EXPECT_TRUE(colourNear(x, -6.5, Black)) << "grid column x = " << x;
+        EXPECT_EQ(colourAt(x + 0.5, -6.5), White) << "between columns right of x = " << x;
+    }
+    EXPECT_EQ(runThrough(plane(), pixelOf(6.5, 0), false, Black), 3) << "the x-axis is 3 pixels thick";
+    EXPECT_EQ(runThrough(plane(), pixelOf(-6.5, 0), false, Black), 3);
+    EXPECT_EQ(runThrough(plane(), pixelOf(0, -6.5), true, Black), 3) << "the y-axis is 3 pixels thick";
+    EXPECT_EQ(runThrough(plane(), pixelOf(0, 6.5), true, Black), 3);
+    EXPECT_EQ(colourAt(0, 0), Red);
+    EXPECT_EQ(runThrough(plane(), pixelOf(0, 0), true, Red), 10) << "the origin dot is 10 pixels wide";
+}
+
+struct AxisNumber {
+    double value;
+    double x;
+    double y;
+};
+
+const AxisNumber AxisNumbers[] = {
+    {0, -0.9, 0},      {-10, -10.8, 0}, {-5, -5.5, 0},  {5, 4.4, 0},     {10, 9.2, 0},
+    {10, -1.4, 10.5}, {5, -0.9, 5.5},  {-5, -1, -4.5}, {-10, -1.5, -9.5},
+};
+
+TEST_F(PlaneTest, AxisNumbersSitAtTheirPlanePositions)
+{
+    const double k = 0.09;
+    EXPECT_EQ(plane().FontSize(), 20);
+    for (const AxisNumber& n : AxisNumbers) {
+        SCOPED_TRACE(testing::Message() << n.value << " at y " << n.y);
+        if (std::abs(n.y) > 9)
+            EXPECT_TRUE(inkOf(n.value, 20, k + n.x, n.y).empty()) << "lies outside the start view";
+        else
+            EXPECT_TRUE(showsNumber(n.value, 20, k + n.x, n.y, Black));
+    }
+}
+
+TEST_F(PlaneTest, AxisNumbersFollowTheWindowWidth)
+{
+    struct Case {
+        int clientWidth;
+        double outerWidth;
+        double points;
+    };
+    const Case cases[] = {{750, 11490, 20}, {1133, 17235, 30}, {500, 7740, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientWidth);
+        resizeClient(c.clientWidth, 571);
+        ASSERT_EQ(window.Form1.Width(), c.outerWidth);
+        EXPECT_EQ(plane().FontSize(), c.points);
+        const double k = c.outerWidth / 11490 * 0.09;
+        EXPECT_TRUE(showsNumber(5, c.points, k + 4.4, 0, Black));
+        EXPECT_TRUE(showsNumber(-5, c.points, k - 1, -4.5, Black));
+    }
+}
+
+// A pan from (-6, -6) to (-4, -3) shifts the view left by 2 and down by 3.
+void panByTwoAndThree(PlaneTest& test, RateWindow& window)
+{
+    (void)test;
+    window.Form_MouseDown(1, 0, -6, -6);
+    window.Form_MouseMove(1, 0, -4, -3);
+    window.Form_MouseUp(1, 0, -4, -3);
+}
+
+TEST_F(PlaneTest, ResizeRecentresTheViewAndStretchesThePlane)
+{
+    panByTwoAndThree(*this, window);
+    ASSERT_EQ(window.XMin, -14);
+    ASSERT_DOUBLE_EQ(window.YBottom, -StartYTop - 3);
+
+    resizeClient(900, 400);
+    EXPECT_EQ(window.XMin, -14);
+    EXPECT_EQ(window.XMax, 10);
+    EXPECT_DOUBLE_EQ(window.YTop, StartYTop);
+    EXPECT_DOUBLE_EQ(window.YBottom, -StartYTop);
+    EXPECT_DOUBLE_EQ(plane().widthToPixels(1), 900 / 24.0);
+    EXPECT_DOUBLE_EQ(-plane().heightToPixels(1), 400 / (2 * StartYTop)) << "the units are no longer equal";
+    EXPECT_EQ(pixelOf(0, 0), QPoint(525, 200));
+    EXPECT_EQ(colourAt(0, 0), Red);
+    EXPECT_TRUE(colourNear(6.5, 0, Black));
+    EXPECT_EQ(colourAt(6.5, 0.5), White);
+}
+
+TEST_F(PlaneTest, APanStepShiftsTheViewOnlyOnce)
+{
+    panByTwoAndThree(*this, window);
+    EXPECT_EQ(window.Text2->Text(), QStringLiteral(" 2"));
+    EXPECT_EQ(window.Text3->Text(), QStringLiteral(" 3"));
+    EXPECT_EQ(window.PanDX, 0);
+    EXPECT_EQ(window.PanDY, 0);
+
+    window.Check1->click();
+    window.Check1->click();
+    window.Check2->click();
+    window.Check2->click();
+    window.Form_Activate();
+    EXPECT_EQ(window.XMin, -14);
+    EXPECT_EQ(window.XMax, 10);
+    EXPECT_DOUBLE_EQ(window.YTop, StartYTop - 3);
+    EXPECT_EQ(pixelOf(0, 0), QPoint(437, 191));
+    EXPECT_EQ(colourAt(0, 0), Red);
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
