@@ -171,7 +171,6 @@ void Board::createFormControls()
     hyo->setBackColor(PanelYellow);
     hyo->surface().setAutoRedraw(false);
     hyo->setDefaultFont(layoutFont(14.25, true));
-    hyo->surface().setFont(layoutFont(14.25, true));
 
     gamen = &Form1.addPictureBox({9480, 240, 5895, 7695});
     gamen->setScaleMode(forms::ScalePixels);

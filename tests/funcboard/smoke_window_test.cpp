@@ -61,18 +61,34 @@ TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
         EXPECT_EQ(QColor(shot.pixel(probe.x, probe.y)), QColor(probe.colour));
     }
 
-    // 表 (Check3) at (520, 480) and グラフ (Check2) at (520, 512), 49 and 89 px wide.
-    session.click(530, 493);
-    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(631, 693); }));
-    // The table panel from y 560 with its zero column.
-    EXPECT_TRUE(session.waitUntil([&] { return session.pixel(8 + 300, 560 + 30) == rgb(255, 255, 192); }));
-
+    // グラフ (Check2) at (520, 512), 89 px wide: the window widens to show the graph.
     session.click(530, 525);
-    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 693); }));
-    // The graph panel from x 632: its background and a green grid line.
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 560); }));
+    // The graph panel from x 632: its background and green grid lines.
     EXPECT_TRUE(session.waitUntil([&] { return session.pixel(632 + 50, 16 + 100) == rgb(255, 255, 192); }));
     EXPECT_EQ(QColor(session.pixel(632 + 35, 16 + 310)), QColor(rgb(0, 128, 0)));
     EXPECT_EQ(QColor(session.pixel(632 + 200, 16 + 480)), QColor(rgb(0, 128, 0)));
+
+    // The cover box (648, 544) is cut by the bottom edge; its visible part still works.
+    const QPoint envelopeSide(BoardLeft + 300, BoardTop + 240);
+    session.click(648 + 40, 544 + 8);
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return session.pixel(envelopeSide.x(), envelopeSide.y()) == rgb(192, 255, 192); }));
+    session.click(648 + 40, 544 + 8);
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return session.pixel(envelopeSide.x(), envelopeSide.y()) == rgb(255, 255, 255); }));
+
+    // 表 (Check3) at (520, 480), 49 px wide: the window heightens to show the table.
+    session.click(530, 493);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 693); }));
+    EXPECT_TRUE(session.waitUntil([&] { return session.pixel(8 + 300, 560 + 30) == rgb(255, 255, 192); }));
+    // The table's zero column in palette colour 9 (blue) somewhere in its box at (60, 25).
+    const QImage table = session.screenshot().copy(8 + 60, 560 + 25, 20, 25);
+    bool zeroShown = false;
+    for (int y = 0; y < table.height(); ++y)
+        for (int x = 0; x < table.width(); ++x)
+            zeroShown = zeroShown || table.pixel(x, y) == rgb(0, 0, 255);
+    EXPECT_TRUE(zeroShown);
 
     // 終了 ends the program at once, with status 0.
     session.click(536 + 40, 16 + 16);
