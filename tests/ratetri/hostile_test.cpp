@@ -1,0 +1,154 @@
+#include "plane_fixture.h"
+
+#include <random>
+
+using namespace ratetri_test;
+
+namespace {
+
+constexpr double StartYSpan = 24 * 8565.0 / 11250;
+
+// Anything a pupil may type into Text1.
+const char* const HostileTexts[] = {
+    "1e308",   "-1e308",  "1e400",   "-1e999999999", "1e-308", "5e-324", "1e-12", "-1e-300",
+    "0",       "-0",      "",        "abc",          "NaN",    "Infinity", "-",   ".",
+    "０．５",  "－２",    "１e３０８", "9999999999999999999999999999", "&HFFFFFFFF", "&H7FFFFFFF",
+    "1e-20",   "  3  ",   "2e5",     "0.0000001",    "1d300",  "e",      "1e",      "\xe3\x80\x80" "7",
+};
+
+bool viewIsSound(const RateWindow& w)
+{
+    const double values[] = {w.XMin, w.XMax, w.YBottom, w.YTop, w.Pt1X, w.Pt2X};
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return std::abs(w.XMax - w.XMin - 24) < 1e-6 && std::abs(w.YTop - w.YBottom - StartYSpan) < 1e-6;
+}
+
+// With each text the program draws, picks, drags and pans, and no run-time error,
+// stall or broken view follows.
+TEST_F(PlaneTest, HostileCoefficientsAreSafe)
+{
+    for (const char* text : HostileTexts) {
+        SCOPED_TRACE(text);
+        window.Text1->setText(QString::fromUtf8(text));
+        window.Check2->click();
+        window.Check3->click();
+        press(window.Pt1X, window.Pt1X * window.Pt1X * window.coefficient());
+        move(window.Pt1X + 0.3, (window.Pt1X + 0.3) * (window.Pt1X + 0.3) * window.coefficient());
+        release(0, 0);
+        press(-7, -7);
+        move(-5, -6);
+        move(1e300, -1e300);
+        move(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity());
+        move(-7, -7);
+        release(-7, -7);
+        window.Check2->click();
+        window.Check3->click();
+        EXPECT_TRUE(viewIsSound(window));
+        EXPECT_EQ(window.PanDX, 0);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(ends.empty());
+}
+
+// Numbers beyond the usual form print in the exponent form: with a = 1e300 and the
+// points at 0 and 1e-150 the right point is (1e-150, 1) and the rate is 1e150.
+TEST_F(PlaneTest, HugeRatePrintsInTheExponentForm)
+{
+    window.Text1->setText(QStringLiteral("1e300"));
+    window.Pt1X = 0;
+    window.Pt2X = 1e-150;
+    window.Check2->click();
+    EXPECT_EQ(forms::printedNumber(1e150), QStringLiteral(" 1E+150 "));
+    EXPECT_TRUE(showsNumber(1e150, 25, 1 + 1e-150, 0.5, Red));
+    EXPECT_TRUE(showsNumber(1, 20, 1e-150, 0.5, NearBlack)) << "the change in y";
+    EXPECT_TRUE(errors.empty());
+}
+
+// A pan that would carry the view beyond the reach of the plane's numbers stops at
+// the edge; the grid and the axes still draw, and the way back is open.
+TEST_F(PlaneTest, FarPanStopsAtTheEdgeOfThePlane)
+{
+    press(0, 0);
+    move(-1e300, 0);
+    release(0, 0);
+    EXPECT_GT(window.XMin, 1e8);
+    EXPECT_TRUE(viewIsSound(window));
+    EXPECT_TRUE(colourNear(std::floor(window.XMin) + 1, window.YTop - 3.5, Black, 1)) << "a grid column";
+    EXPECT_FALSE(window.Text2->Text().isEmpty());
+    const double farMin = window.XMin;
+    press(0, 0);
+    move(5, 0);
+    release(5, 0);
+    EXPECT_DOUBLE_EQ(window.XMin, farMin - 5);
+}
+
+// A long random sequence of presses, moves, releases, box clicks, texts and resizes.
+// Invariants: no run-time error, a view of unchanged size in plane units, and equal
+// units on both axes until the first resize.
+class RandomEvents : public PlaneTest, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomEvents, NothingBreaks)
+{
+    std::mt19937 random(GetParam());
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto pixelX = [&] { return std::uniform_real_distribution<double>(-200, 950)(random); };
+    auto pixelY = [&] { return std::uniform_real_distribution<double>(-200, 770)(random); };
+    const double wild[] = {1e300, -1e300, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), 1e9, -3e9};
+    bool resized = false;
+    int drags = 0;
+    int pans = 0;
+    const QSize sizes[] = {{750, 571}, {400, 300}, {1200, 500}, {1, 1}, {300, 900}};
+
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const int action = pick(20);
+        if (action < 5) {
+            pressAtPixel(QPointF(pixelX(), pixelY()));
+        } else if (action < 12) {
+            moveToPixel(QPointF(pixelX(), pixelY()));
+        } else if (action < 14) {
+            release(0, 0);
+        } else if (action == 14) {
+            const double x = wild[pick(std::size(wild))];
+            (pick(2) == 0 ? press(x, -x) : move(x, x));
+        } else if (action == 15) {
+            forms::CheckBox* boxes[] = {window.Check1, window.Check2, window.Check3};
+            boxes[pick(3)]->click();
+        } else if (action == 16) {
+            window.Text1->setText(QString::fromUtf8(HostileTexts[pick(std::size(HostileTexts))]));
+        } else if (action == 17) {
+            // Pick a point on purpose now and then, so that drags happen.
+            const double a = window.coefficient();
+            const double x = pick(2) == 0 ? window.Pt1X : window.Pt2X;
+            press(x, a * x * x);
+        } else if (action == 18) {
+            window.Text1->setText(QStringLiteral("0.5"));
+        } else if (step > 300) {
+            const QSize size = sizes[pick(std::size(sizes))];
+            resizeClient(size.width(), size.height());
+            resized = true;
+        }
+        ASSERT_TRUE(errors.empty()) << "run-time error " << errors.front();
+        ASSERT_TRUE(viewIsSound(window)) << window.XMin << " " << window.XMax << " " << window.YBottom << " "
+                                         << window.YTop << " " << window.Pt1X << " " << window.Pt2X;
+        ASSERT_TRUE(window.MouseState == 1 || window.MouseState == 2);
+        if (window.MouseState == 2)
+            ++(window.DragTarget == 3 ? pans : drags);
+        if (!resized) {
+            const QSize client = plane().clientSize();
+            ASSERT_NEAR((window.XMax - window.XMin) / client.width(), (window.YTop - window.YBottom) / client.height(),
+                        1e-9)
+                << "units equal until a resize";
+        }
+    }
+    EXPECT_TRUE(ends.empty());
+    EXPECT_GT(drags, 10) << "the sequence drags points";
+    EXPECT_GT(pans, 10) << "the sequence pans";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEvents, testing::Values(1u, 2u, 3u, 20261222u));
+
+} // namespace
