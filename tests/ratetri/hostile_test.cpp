@@ -120,10 +120,17 @@ TEST_P(RandomEvents, NothingBreaks)
         } else if (action == 16) {
             window.Text1->setText(QString::fromUtf8(HostileTexts[pick(std::size(HostileTexts))]));
         } else if (action == 17) {
-            // Pick a point on purpose now and then, so that drags happen.
+            // Pick a point on purpose now and then and drag it along the curve, so that
+            // drags happen in every sequence.
+            window.Check2->setValue(1);
+            release(0, 0);
             const double a = window.coefficient();
-            const double x = pick(2) == 0 ? window.Pt1X : window.Pt2X;
+            double x = pick(2) == 0 ? window.Pt1X : window.Pt2X;
             press(x, a * x * x);
+            for (int i = 0; i < 3; ++i) {
+                x += 0.1;
+                move(x, a * x * x);
+            }
         } else if (action == 18) {
             window.Text1->setText(QStringLiteral("0.5"));
         } else if (step > 300) {
