@@ -30,7 +30,7 @@ public:
     static constexpr int PlaneHeight = Rows * CellHeight;
     // How long InKey lets the window wait for events when no key is queued, so that a
     // loop polling it sleeps instead of spinning.
-    static constexpr int PollWaitMs = 20;
+    static constexpr int PollWaitMs = 30;
 
     explicit QtScreen(QWidget* parent = nullptr);
     ~QtScreen() override;

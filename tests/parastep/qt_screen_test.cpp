@@ -1,3 +1,4 @@
+#include "plot.h"
 #include "qt_screen.h"
 
 #include <QApplication>
@@ -26,6 +27,18 @@ protected:
     }
 
     QRgb planePixel(QPoint p) const { return screen.plane().pixel(p); }
+
+    static int countNear(const QImage& image, QPoint centre, int reach, QRgb colour)
+    {
+        int count = 0;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint p = centre + QPoint(dx, dy);
+                count += image.rect().contains(p) && image.pixel(p) == colour;
+            }
+        }
+        return count;
+    }
 
     // Pixels of the text layer inside a rectangle that are not transparent.
     int inkIn(QRect rect) const
@@ -363,6 +376,73 @@ TEST_F(QtScreenTest, ThePromptComesBackWithAnEmptyLine)
     for (int column = 66; column < QtScreen::Columns; ++column)
         EXPECT_TRUE(screen.cellChar(column, 14).isNull()) << column;
     EXPECT_EQ(inkIn(cell(66, 14, 14)), 0);
+}
+
+TEST_F(QtScreenTest, ProgramRunsToTheEndOnTheScreen)
+{
+    postText(QStringLiteral("2       1"));
+    runProgram(screen);
+    EXPECT_TRUE(screen.isClosed());
+    screen.SetWindow(-5, -50, 639, 399);
+    for (double x = 0; x <= 600; x += 600 / 128.0) {
+        const double y = 380 - ((x - 300) / 15) * ((x - 300) / 15);
+        const QPoint centre = screen.toPlane(x, y);
+        EXPECT_GT(countNear(screen.plane(), centre, 3, LightMagenta), 0) << "x = " << x;
+        EXPECT_EQ(planePixel(centre), White) << "x = " << x;
+    }
+    EXPECT_EQ(screen.cellChar(0, 0), QChar(u'終'));
+}
+
+// A screen whose window is closed by the user at the n-th key poll or the n-th
+// prompt.
+class ClosingScreen : public QtScreen {
+public:
+    ClosingScreen(int atKey, int atPrompt)
+        : m_atKey(atKey)
+        , m_atPrompt(atPrompt)
+    {
+    }
+
+    QString InKey() override
+    {
+        if (++m_keys == m_atKey)
+            QCoreApplication::postEvent(this, new QCloseEvent);
+        return QtScreen::InKey();
+    }
+
+    float InputNumber(const QString& prompt) override
+    {
+        if (++m_prompts == m_atPrompt)
+            QCoreApplication::postEvent(this, new QCloseEvent);
+        return QtScreen::InputNumber(prompt);
+    }
+
+private:
+    int m_atKey;
+    int m_atPrompt;
+    int m_keys = 0;
+    int m_prompts = 0;
+};
+
+TEST_F(QtScreenTest, ClosingTheWindowDuringThePassesEndsTheProgram)
+{
+    ClosingScreen closing(3, 0);
+    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2"));
+    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    EXPECT_THROW(runProgram(closing), QtScreen::Closed);
+    EXPECT_EQ(closing.cellChar(0, 0), QChar(u'グ'));
+    EXPECT_GT(countNear(closing.plane(), closing.toPlane(0, -20), 3, LightMagenta), 0);
+    EXPECT_EQ(countNear(closing.plane(), closing.toPlane(150, CurveY(closing, 150)), 3, LightMagenta), 0);
+}
+
+TEST_F(QtScreenTest, ClosingTheWindowAtTheRatePromptEndsTheProgram)
+{
+    ClosingScreen closing(0, 2);
+    for (const char* key : {"1", "0"})
+        QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
+    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+    EXPECT_THROW(runProgram(closing), QtScreen::Closed);
+    EXPECT_EQ(closing.cellChar(29, 14), QChar(u'率'));
 }
 
 } // namespace
