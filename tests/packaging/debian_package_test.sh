@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# debian_package_test.sh <build-dir>: makes the Debian package with the build's own
+# CPack settings into a temporary folder and checks its control data and contents.
+set -euo pipefail
+
+build="${1:?usage: debian_package_test.sh <build-dir>}"
+out="$(mktemp -d "${TMPDIR:-/tmp}/suite-deb.XXXXXX")"
+trap 'rm -rf "$out"' EXIT
+
+# -B keeps CPack's working folders out of the build directory as well.
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
+mapfile -t debs < <(find "$out" -maxdepth 1 -name '*.deb')
+((${#debs[@]} == 1)) || { echo "FAIL: expected one .deb, found ${#debs[@]}" >&2; exit 1; }
+deb="${debs[0]}"
+
+echo "Control data of $(basename "$deb"):"
+dpkg-deb -f "$deb" | sed 's/^/  /'
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The dependency names, one a line, without versions or alternatives.
+depends="$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')"
+# Later Debian releases rename the libraries (t64); either name serves.
+for pattern in 'libqt6core6(t64)?' 'libqt6gui6(t64)?' 'libqt6widgets6(t64)?' \
+    qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho; do
+    grep -qxE "$pattern" <<<"$depends" || fail "Depends does not name $pattern"
+done
+
+[[ "$(dpkg-deb -f "$deb" Section)" == education ]] || fail "Section is not education"
+[[ "$(dpkg-deb -f "$deb" Architecture)" == "$(dpkg --print-architecture)" ]] ||
+    fail "Architecture is not $(dpkg --print-architecture)"
+[[ "$(dpkg-deb -f "$deb" Maintainer)" =~ .+\<.+@.+\> ]] || fail "Maintainer has no name and address"
+[[ -n "$(dpkg-deb -f "$deb" Description)" ]] || fail "Description is empty"
+
+contents="$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|')"
+for program in funcboard ratetri parastep; do
+    for path in "/usr/bin/$program" "/usr/share/applications/$program.desktop" \
+        "/usr/share/icons/hicolor/scalable/apps/$program.svg"; do
+        grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+    done
+done
+
+((failures == 0)) || exit 1
+echo "The package names its dependencies and holds the programs, entries and icons."
