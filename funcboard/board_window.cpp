@@ -45,8 +45,8 @@ TwipsRect pixelPlace(double left, double top, double width, double height)
     return TwipsRect{left * t, top * t, width * t, height * t};
 }
 
-forms::LineControl& addPixelLine(forms::Container& container, double x1, double y1, double x2,
-                                 double y2, forms::Colour colour, int width)
+forms::LineControl& addPixelLine(forms::Container& container, double x1, double y1, double x2, double y2,
+                                 forms::Colour colour, int width)
 {
     const double t = forms::TwipsPerPixel;
     auto& line = container.addLine(x1 * t, y1 * t, x2 * t, y2 * t);
@@ -55,9 +55,8 @@ forms::LineControl& addPixelLine(forms::Container& container, double x1, double 
     return line;
 }
 
-forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place,
-                             const QString& caption, forms::Colour fore, forms::Colour back,
-                             const Font& font)
+forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place, const QString& caption,
+                             forms::Colour fore, forms::Colour back, const Font& font)
 {
     auto& label = container.addLabel(place, caption);
     label.setForeColor(fore);
@@ -76,8 +75,8 @@ forms::Label& addBoardLabel(forms::Container& board, const TwipsRect& place, con
     return label;
 }
 
-forms::CommandButton& addButton(forms::Container& form, const TwipsRect& place,
-                                const QString& caption, forms::Colour back)
+forms::CommandButton& addButton(forms::Container& form, const TwipsRect& place, const QString& caption,
+                                forms::Colour back)
 {
     auto& button = form.addCommandButton(place, caption);
     button.setBackColor(back);
@@ -93,8 +92,7 @@ void setCheckBoxBackColor(forms::CheckBox& box, forms::Colour colour)
 }
 
 // The check boxes on the window: green text on the window's colour.
-forms::CheckBox& addFormCheckBox(forms::Container& form, const TwipsRect& place,
-                                 const QString& caption)
+forms::CheckBox& addFormCheckBox(forms::Container& form, const TwipsRect& place, const QString& caption)
 {
     auto& box = form.addCheckBox(place, caption);
     box.setForeColor(BoardGreen);
@@ -123,8 +121,7 @@ void Board::createFormControls()
     Label6 = &addOpaqueLabel(Form1, {240, 240, 2400, 495}, QStringLiteral("関数の利用"), White,
                              RGB(0, 0, 255), layoutFont(24));
 
-    Command1 = &addButton(Form1, {3240, 240, 1215, 495}, QStringLiteral("初期画面"),
-                          RGB(255, 255, 192));
+    Command1 = &addButton(Form1, {3240, 240, 1215, 495}, QStringLiteral("初期画面"), RGB(255, 255, 192));
     Command1->setLayoutFont(layoutFont(12, true));
 
     Check1 = &addFormCheckBox(Form1, {5640, 360, 1215, 390}, QStringLiteral("方眼"));
@@ -140,12 +137,11 @@ void Board::createFormControls()
     jidou = &addButton(Form1, {240, 7320, 1695, 735}, QStringLiteral("自    動"), RGB(0, 255, 0));
     jidou->setLayoutFont(layoutFont(15.75, true));
 
-    tomeru = &addButton(Form1, {2160, 7560, 975, 495}, QStringLiteral("ストップ"),
-                        RGB(128, 255, 128));
+    tomeru = &addButton(Form1, {2160, 7560, 975, 495}, QStringLiteral("ストップ"), RGB(128, 255, 128));
     tomeru->setLayoutFont(layoutFont(12));
 
-    Label3 = &addOpaqueLabel(Form1, {3360, 7320, 570, 285}, QStringLiteral("速度"), BoardGreen,
-                             FormGreen, layoutFont(14.25));
+    Label3 = &addOpaqueLabel(Form1, {3360, 7320, 570, 285}, QStringLiteral("速度"), BoardGreen, FormGreen,
+                             layoutFont(14.25));
 
     Combo1 = &Form1.addComboBox({3360, 7680, 735, 315});
     Combo1->setLayoutFont(layoutFont(9.75));
@@ -159,8 +155,7 @@ void Board::createFormControls()
     modoru = &addButton(Form1, {5640, 7320, 975, 735}, QStringLiteral("戻す"), RGB(0, 255, 255));
     modoru->setLayoutFont(layoutFont(12, true));
 
-    Command2 = &addButton(Form1, {6720, 7560, 855, 495}, QStringLiteral("最初に"),
-                          RGB(255, 192, 128));
+    Command2 = &addButton(Form1, {6720, 7560, 855, 495}, QStringLiteral("最初に"), RGB(255, 192, 128));
 
     Check3 = &addFormCheckBox(Form1, {7800, 7200, 735, 390}, QStringLiteral("表"));
     Check2 = &addFormCheckBox(Form1, {7800, 7680, 1335, 390}, QStringLiteral("グラフ"));
@@ -204,19 +199,19 @@ void Board::createBoardControls()
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 24, 33), QStringLiteral("Ｄ"), White, corner));
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 62, 24), QStringLiteral("１０cm"), White, side));
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 46, 24), QStringLiteral("６cm"), White, side));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 54, 24), QStringLiteral("χcm"),
-                                 RGB(255, 128, 128), side));
+    Label4.append(
+        &addBoardLabel(board, pixelPlace(0, 0, 54, 24), QStringLiteral("χcm"), RGB(255, 128, 128), side));
     // The layout has no element 7; an empty hidden label keeps the indices.
     auto& unused = board.addLabel(TwipsRect{}, QString());
     unused.setVisible(false);
     Label4.append(&unused);
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 23, 33), QStringLiteral("Ｐ"), White, corner));
 
-    Label1 = &addOpaqueLabel(board, pixelPlace(24, 360, 206, 24),
-                             QStringLiteral("点Ｐが動いた距離χ"), White, BoardGreen, side);
+    Label1 = &addOpaqueLabel(board, pixelPlace(24, 360, 206, 24), QStringLiteral("点Ｐが動いた距離χ"), White,
+                             BoardGreen, side);
     Line4 = &addPixelLine(board, 24, 392, 232, 392, Red, 3);
-    Label2 = &addOpaqueLabel(board, pixelPlace(336, 368, 28, 21), QStringLiteral("cm"), White,
-                             BoardGreen, layoutFont(15.75, true));
+    Label2 = &addOpaqueLabel(board, pixelPlace(336, 368, 28, 21), QStringLiteral("cm"), White, BoardGreen,
+                             layoutFont(15.75, true));
 
     // The palette tray and the outlines, with the χ bar between the rectangles and the dot.
     Line1 = &addPixelLine(board, 0, 64, 600, 64, TrayGreen, 150);
@@ -242,9 +237,8 @@ void Board::createBoardControls()
     const double captionWidth = 21 * forms::TwipsPerPixel;
     const double captionHeight = 12 * forms::TwipsPerPixel;
     for (int i = 0; i < 8; ++i) {
-        auto& label = board.addLabel(
-            {captionPlaces[i][0], captionPlaces[i][1], captionWidth, captionHeight},
-            QString::fromLatin1(captions[i]));
+        auto& label = board.addLabel({captionPlaces[i][0], captionPlaces[i][1], captionWidth, captionHeight},
+                                     QString::fromLatin1(captions[i]));
         label.setForeColor(White);
         Label9.append(&label);
     }
@@ -266,8 +260,7 @@ void Board::createTableControls()
 {
     const Font heading = layoutFont(24, true);
     Label5 = &addOpaqueLabel(*hyo, {0, 240, 495, 495}, QStringLiteral("χ"), 0, PanelYellow, heading);
-    Label7 = &addOpaqueLabel(*hyo, {120, 960, 255, 495}, QStringLiteral("ｙ"), 0, PanelYellow,
-                             heading);
+    Label7 = &addOpaqueLabel(*hyo, {120, 960, 255, 495}, QStringLiteral("ｙ"), 0, PanelYellow, heading);
     Line2 = &hyo->addLine(480, 120, 480, 1560);
     Line2->setBorderWidth(3);
     Line3 = &hyo->addLine(120, 840, 9000, 840);
@@ -292,15 +285,12 @@ void Board::connectHandlers()
     jidou->onClick = [this] { jidou_Click(); };
     tomeru->onClick = [this] { tomeru_Click(); };
 
-    kokuban->onMouseDown = [this](int button, int shift, double x, double y) {
-        kokuban_MouseDown(button, shift, x, y);
-    };
-    kokuban->onMouseMove = [this](int button, int shift, double x, double y) {
-        kokuban_MouseMove(button, shift, x, y);
-    };
-    kokuban->onMouseUp = [this](int button, int shift, double x, double y) {
-        kokuban_MouseUp(button, shift, x, y);
-    };
+    kokuban->onMouseDown
+        = [this](int button, int shift, double x, double y) { kokuban_MouseDown(button, shift, x, y); };
+    kokuban->onMouseMove
+        = [this](int button, int shift, double x, double y) { kokuban_MouseMove(button, shift, x, y); };
+    kokuban->onMouseUp
+        = [this](int button, int shift, double x, double y) { kokuban_MouseUp(button, shift, x, y); };
 }
 
 void Board::Form_Load()

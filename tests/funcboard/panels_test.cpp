@@ -35,8 +35,20 @@ const ColumnCase columnCases[] = {
     {"half centimetre prints nothing", " 2.5", 4, 1, 1, {}, 4},
     {"chi 10, y below 10 and whole", " 10.0", 5, 1, 1, {{" 10 ", 495, 25}, {" 7 ", 500, 70}}, 7},
     {"chi 10, y 10 or more and whole", " 10.0", 20, 3, 3, {{" 10 ", 495, 25}, {" 26 ", 495, 70}}, 26},
-    {"chi 10, y below 10 with a fraction", " 10.0", 0, 0.25f, 0.25f, {{" 10 ", 495, 25}, {" .5 ", 492, 70}}, 0.5},
-    {"chi 10, y 10 or more with a fraction", " 10.0", 12, 0.25f, 0.25f, {{" 10 ", 495, 25}, {" 12.5 ", 487, 70}}, 12.5},
+    {"chi 10, y below 10 with a fraction",
+     " 10.0",
+     0,
+     0.25f,
+     0.25f,
+     {{" 10 ", 495, 25}, {" .5 ", 492, 70}},
+     0.5},
+    {"chi 10, y 10 or more with a fraction",
+     " 10.0",
+     12,
+     0.25f,
+     0.25f,
+     {{" 10 ", 495, 25}, {" 12.5 ", 487, 70}},
+     12.5},
     {"chi 3 with a fraction", " 3.0", 2, 0.125f, 0.375f, {{" 3 ", 185, 25}, {" 2.5 ", 177, 70}}, 2.5},
 };
 
@@ -93,14 +105,16 @@ TEST_F(BoardTest, TableSwitchedOnMidRunShowsEveryColumnSoFar)
     placeP(230, QStringLiteral(" 3.5"));
     b().Check3->setValue(1);
     EXPECT_EQ(b().TableSum, 4.5);
-    EXPECT_EQ(shownTable(b()), expectedTable(b(), {{"0", 60, 25},
-                                                   {"0", 60, 70},
-                                                   {" 1 ", 95, 25},
-                                                   {" 2 ", 95, 70},
-                                                   {" 2 ", 140, 25},
-                                                   {" 4 ", 140, 70},
-                                                   {" 3 ", 185, 25},
-                                                   {" 4.5 ", 177, 70}}));
+    EXPECT_EQ(shownTable(b()),
+              expectedTable(b(),
+                            {{"0", 60, 25},
+                             {"0", 60, 70},
+                             {" 1 ", 95, 25},
+                             {" 2 ", 95, 70},
+                             {" 2 ", 140, 25},
+                             {" 4 ", 140, 70},
+                             {" 3 ", 185, 25},
+                             {" 4.5 ", 177, 70}}));
 }
 
 TEST_F(BoardTest, GraphAxesAreTheSameInEitherMode)
@@ -121,8 +135,8 @@ TEST_F(BoardTest, GraphGridAxesAndLabelsStandAtTheirPlaces)
 {
     b().DrawGraphAxes(0);
     const forms::Colour grid = forms::QBColor(2);
-    const QPoint onGrid[] = {{36, 480}, {384, 480}, {36, 30}, {384, 30}, {35, 200}, {365, 6}, {365, 479},
-                             {34, 300}, {34, 7},    {200, 481}, {383, 481}};
+    const QPoint onGrid[] = {{36, 480},  {384, 480}, {36, 30}, {384, 30},  {35, 200}, {365, 6},
+                             {365, 479}, {34, 300},  {34, 7},  {200, 481}, {383, 481}};
     for (const QPoint& p : onGrid)
         EXPECT_EQ(graphPixel(p.x(), p.y()), grid) << p.x() << ", " << p.y();
     const QPoint offGrid[] = {{36, 310}, {387, 30}, {365, 3}, {200, 482}, {33, 315}};
@@ -176,7 +190,7 @@ TEST_F(BoardTest, PenDrawsASegmentAndPaintsItOut)
     EXPECT_EQ(b().GraphY, 472);
     EXPECT_EQ(graphPixel(42, 476), forms::QBColor(9));
     EXPECT_EQ(graphPixel(50, 472), forms::QBColor(9));
-    EXPECT_EQ(graphPixel(65, 472), forms::QBColor(2));   // the grid is drawn over the pen
+    EXPECT_EQ(graphPixel(65, 472), forms::QBColor(2)); // the grid is drawn over the pen
     EXPECT_EQ(b().kokuban->surface().FillStyle(), forms::FillTransparent);
 
     placeP(300, QStringLiteral(" 0.0"));

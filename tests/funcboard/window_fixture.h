@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         forms::setEndHandler([this](int status) { endStatuses.push_back(status); });
-        forms::setErrorReporter([this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
+        forms::setErrorReporter(
+            [this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
         board = std::make_unique<Board>();
         board->form().showForm();
     }
@@ -60,11 +61,26 @@ protected:
 };
 
 // Colours the tests compare with.
-inline forms::Colour boardGreen() { return forms::RGB(0, 128, 0); }
-inline forms::Colour formGreen() { return forms::RGB(192, 255, 192); }
-inline forms::Colour panelYellow() { return forms::RGB(255, 255, 192); }
-inline forms::Colour outsideWhite() { return forms::QBColor(15); }
-inline forms::Colour insideGrey() { return forms::QBColor(7); }
+inline forms::Colour boardGreen()
+{
+    return forms::RGB(0, 128, 0);
+}
+inline forms::Colour formGreen()
+{
+    return forms::RGB(192, 255, 192);
+}
+inline forms::Colour panelYellow()
+{
+    return forms::RGB(255, 255, 192);
+}
+inline forms::Colour outsideWhite()
+{
+    return forms::QBColor(15);
+}
+inline forms::Colour insideGrey()
+{
+    return forms::QBColor(7);
+}
 
 // The colour shown at a pixel of a widget's snapshot.
 inline forms::Colour shownAt(const QImage& image, int x, int y)
@@ -94,4 +110,3 @@ inline QImage expectedTable(const Board& board, const std::vector<Text>& texts)
     }
     return surface.composed();
 }
-
