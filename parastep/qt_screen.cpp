@@ -29,9 +29,8 @@ constexpr double FarOff = 1e6;
 
 // The suite's standard 16-colour palette.
 constexpr std::array<QRgb, 16> Palette = {
-    0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080,
-    0xFF808000, 0xFFC0C0C0, 0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF,
-    0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
+    0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
+    0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
 };
 
 // Full-width ASCII forms (！ to ～) read as their ASCII characters, so full-width digits
@@ -84,9 +83,9 @@ int QtScreen::cellsOf(QChar c)
 {
     const char16_t u = c.unicode();
     const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF)
-                      || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF)
-                      || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
-                      || (u >= 0xFFE0 && u <= 0xFFE6);
+        || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF)
+        || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+        || (u >= 0xFFE0 && u <= 0xFFE6);
     return wide ? 2 : 1;
 }
 
@@ -260,8 +259,9 @@ QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
         const QRect picture = pictureRect();
         const double zoom = double(picture.width()) / PlaneWidth;
         const QRect cell = cellRect(m_column, m_row);
-        return QRect(picture.left() + int(cell.left() * zoom), picture.top() + int(cell.top() * zoom),
-                     int(cell.width() * zoom), int(cell.height() * zoom));
+        return QRect(picture.left() + int(cell.left() * zoom),
+                     picture.top() + int(cell.top() * zoom), int(cell.width() * zoom),
+                     int(cell.height() * zoom));
     }
     if (query == Qt::ImEnabled)
         return true;
@@ -377,8 +377,8 @@ void QtScreen::DrawLine(float x1, float y1, float x2, float y2, int colour)
 }
 
 // The radius is in plane pixels, so a marker keeps its size in every view.
-void QtScreen::DrawCircle(float x, float y, float radius, int colour, float ratio,
-                          float startAngle, float endAngle, int fill)
+void QtScreen::DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
+                          float endAngle, int fill)
 {
     const QColor pen = QColor::fromRgb(paletteColour(colour));
     const QPointF centre = QPointF(toPlane(x, y)) + QPointF(0.5, 0.5);
@@ -448,8 +448,8 @@ void QtScreen::paintEvent(QPaintEvent*)
         const QRect cursor = cursorRect();
         const double zoom = double(picture.width()) / PlaneWidth;
         painter.fillRect(QRect(picture.left() + int(cursor.left() * zoom),
-                               picture.top() + int(cursor.top() * zoom),
-                               int(cursor.width() * zoom), int(cursor.height() * zoom)),
+                               picture.top() + int(cursor.top() * zoom), int(cursor.width() * zoom),
+                               int(cursor.height() * zoom)),
                          QColor::fromRgb(paletteColour(m_foreground)));
     }
 }

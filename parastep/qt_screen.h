@@ -45,8 +45,8 @@ public:
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
     void DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
                     float endAngle, int fill) override;
-    void DrawSymbol(float x, float y, const QString& text, int xMagnification,
-                    int yMagnification, int colour) override;
+    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification,
+                    int colour) override;
     void EndProgram() override;
 
     static QRgb paletteColour(int n);

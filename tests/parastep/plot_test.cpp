@@ -68,7 +68,7 @@ bool isAxis(const Call& line)
 {
     const auto& n = line.numbers;
     return (n[0] == 300 && n[1] == 0 && n[2] == 300 && n[3] == 400)
-           || (n[0] == 0 && n[1] == 380 && n[2] == 600 && n[3] == 380);
+        || (n[0] == 0 && n[1] == 380 && n[2] == 600 && n[3] == 380);
 }
 
 std::vector<Call> segments(const std::vector<Call>& chunk)
@@ -143,12 +143,12 @@ TEST_P(Passes, MarkEverySamplePointOnTheCurve)
             const auto& n = discs[i].numbers;
             EXPECT_EQ(n[0], x);
             EXPECT_FLOAT_EQ(n[1], parabola(x));
-            EXPECT_EQ(n[2], 4);      // radius
-            EXPECT_EQ(n[3], 13);     // light magenta
+            EXPECT_EQ(n[2], 4); // radius
+            EXPECT_EQ(n[3], 13); // light magenta
             EXPECT_FLOAT_EQ(n[4], 0.899);
             EXPECT_EQ(n[5], 0);
             EXPECT_EQ(n[6], 0);
-            EXPECT_EQ(n[7], 1);      // filled
+            EXPECT_EQ(n[7], 1); // filled
         }
     }
     EXPECT_TRUE(ofKind(chunks[1], Kind::Circle).empty());
@@ -167,9 +167,9 @@ TEST_P(Passes, JoinTheSamplePointsWithWhiteSegments)
         const auto lines = segments(chunks[pass + 1]);
         ASSERT_EQ(lines.size(), (1U << pass) + (reduced ? 0 : 1));
         // Without the reduced view's rule the first piece lies left of x = 0.
-        const std::vector<double> first =
-            reduced ? std::vector<double>{0, -20, spacing, parabola(spacing), 15}
-                    : std::vector<double>{-spacing, -20, 0, -20, 15};
+        const std::vector<double> first = reduced
+            ? std::vector<double>{0, -20, spacing, parabola(spacing), 15}
+            : std::vector<double>{-spacing, -20, 0, -20, 15};
         for (std::size_t k = 0; k < first.size(); ++k)
             EXPECT_FLOAT_EQ(lines[0].numbers[k], first[k]);
         for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -319,7 +319,10 @@ TEST(EndPrompt, NineReturnsToAClearedMenuAndOneEnds)
 {
     QStringList keys = keysForRun("1");
     keys.removeLast();
-    keys << "" << "2" << "y" << "9";
+    keys << ""
+         << "2"
+         << "y"
+         << "9";
     keys << keysForRun("3");
     const auto calls = runScript(keys, {50, 10});
 

@@ -39,10 +39,7 @@ public:
         record(Colour, {double(foreground), double(background)});
     }
     void Locate(int column, int row) override { m_cell = {column, row}; }
-    void PrintText(const QString& text) override
-    {
-        record(Print, {}, text);
-    }
+    void PrintText(const QString& text) override { record(Print, {}, text); }
     QString InKey() override
     {
         if (m_keys.isEmpty())
@@ -72,8 +69,8 @@ public:
     {
         record(Circle, {x, y, radius, double(colour), ratio, startAngle, endAngle, double(fill)});
     }
-    void DrawSymbol(float x, float y, const QString& text, int xMagnification,
-                    int yMagnification, int colour) override
+    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification,
+                    int colour) override
     {
         record(Symbol, {x, y, double(xMagnification), double(yMagnification), double(colour)},
                text);
