@@ -17,9 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A shown window with a full card (square, triangle, rectangle 2 x 6) and both
-// panels ticked.
-void prepare(Board& board)
+// A shown window with a full card (square, triangle, rectangle 2 x 6), with or
+// without the two panels ticked.
+void prepare(Board& board, bool panels = true)
 {
     board.form().showForm();
     board.Band(0) = 1;
@@ -27,8 +27,8 @@ void prepare(Board& board)
     board.Band(2) = 5;
     board.Band(3) = 6;
     board.Band(4) = 3;
-    board.Check3->setValue(1);
-    board.Check2->setValue(1);
+    board.Check3->setValue(panels ? 1 : 0);
+    board.Check2->setValue(panels ? 1 : 0);
     board.Command2_Click();
     QApplication::processEvents();
 }
@@ -83,11 +83,12 @@ double processSeconds()
 }
 
 // A real run at the start speed "50": 20 steps, each followed by a real pause of
-// 250 ms. The share is the process's user and system time over the wall time.
+// 250 ms. The share is the process's user and system time (all threads) over the wall
+// time. Argument 1: the table and the graph shown; 0: as at start-up.
 void BM_AutomaticRunCpuShare(benchmark::State& state)
 {
     Board board;
-    prepare(board);
+    prepare(board, state.range(0) != 0);
     board.Combo1->setText(QStringLiteral("50"));
     double cpu = 0;
     double wall = 0;
@@ -103,7 +104,25 @@ void BM_AutomaticRunCpuShare(benchmark::State& state)
     state.counters["cpu_share_percent"] = 100 * cpu / wall;
     state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutomaticRunCpuShare)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticRunCpuShare)->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The wait alone, as long as one run's pauses, with nothing to do in between.
+void BM_WaitCpuShare(benchmark::State& state)
+{
+    Board board;
+    prepare(board);
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpuStart = processSeconds();
+        const auto wallStart = Clock::now();
+        board.Wait(5000);
+        cpu += processSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(Clock::now() - wallStart).count();
+    }
+    state.counters["cpu_share_percent"] = 100 * cpu / wall;
+}
+BENCHMARK(BM_WaitCpuShare)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
