@@ -180,3 +180,30 @@ TEST_F(BoardTest, EndButtonAndClosingTheWindowEndTheProgram)
     EXPECT_EQ(endStatuses, (std::vector<int>{0, 0}));
     EXPECT_TRUE(errors.empty());
 }
+
+TEST_F(BoardTest, ControlsInsideTheBoardStandAtTheirPlaces)
+{
+    // The size captions' designed places in twips, read back in board pixels.
+    const double captionTwips[8][2] = {{4680, 1680}, {4529, 1440}, {5400, 1680}, {5293, 1080},
+                                       {6120, 1680}, {6057, 720},  {7680, 1680}, {8592, 840}};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(testing::Message() << "Label9(" << i << ")");
+        EXPECT_NEAR(b().Label9(i).Left(), captionTwips[i][0] / 15, 0.5);
+        EXPECT_NEAR(b().Label9(i).Top(), captionTwips[i][1] / 15, 0.5);
+    }
+    EXPECT_EQ(b().Label1->pixelRect(), QRectF(24, 360, 206, 24));
+    EXPECT_EQ(b().Label2->pixelRect(), QRectF(336, 368, 28, 21));
+    EXPECT_EQ(b().Line4->pixelStart(), QPointF(24, 392));
+    EXPECT_EQ(b().Line4->pixelEnd(), QPointF(232, 392));
+    EXPECT_EQ(b().Line1->pixelStart(), QPointF(0, 64));
+    EXPECT_EQ(b().Line1->pixelEnd(), QPointF(600, 64));
+    EXPECT_EQ(b().Line1->BorderWidth(), 150);
+    EXPECT_EQ(b().Line5(4).BorderWidth(), 5);
+    EXPECT_EQ(b().Line5(0).BorderWidth(), 3);
+    EXPECT_EQ(b().Line6(0).BorderWidth(), 2);
+    EXPECT_EQ(b().Label5->pixelRect(), QRectF(0, 16, 33, 33));
+    EXPECT_EQ(b().Label7->pixelRect(), QRectF(8, 64, 17, 33));
+    EXPECT_EQ(b().Line3->pixelStart(), QPointF(8, 56));
+    EXPECT_EQ(b().Line3->pixelEnd(), QPointF(600, 56));
+    EXPECT_TRUE(b().Text1->isReadOnly());
+}
