@@ -27,6 +27,8 @@ constexpr QChar EscapeKey = u'\x1b';
 // arithmetic in range.
 constexpr double FarOff = 1e6;
 
+constexpr int FullTurn = 360 * 16;
+
 // The suite's standard 16-colour palette.
 constexpr std::array<QRgb, 16> Palette = {
     0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
@@ -44,6 +46,8 @@ QChar foldFullWidth(QChar c)
 
 int toPixel(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return static_cast<int>(std::lround(std::clamp(value, -FarOff, FarOff)));
 }
 
@@ -392,10 +396,16 @@ void QtScreen::DrawCircle(float x, float y, float radius, int colour, float rati
     if (startAngle == endAngle) {
         painter.drawEllipse(box);
     } else {
-        constexpr double SixteenthsPerRadian = 180 * 16 / std::numbers::pi;
-        const int start = int(std::lround(std::abs(startAngle) * SixteenthsPerRadian));
-        const int end = int(std::lround(std::abs(endAngle) * SixteenthsPerRadian));
-        const int span = ((end - start) % 5760 + 5760) % 5760;
+        // Qt counts angles in sixteenths of a degree; a negative angle means the same
+        // angle here.
+        const auto sixteenths = [](float radians) {
+            const double turn = std::fmod(std::abs(double(radians)), 2 * std::numbers::pi);
+            if (std::isnan(turn))
+                return 0;
+            return int(std::lround(turn * 180 * 16 / std::numbers::pi));
+        };
+        const int start = sixteenths(startAngle);
+        const int span = ((sixteenths(endAngle) - start) % FullTurn + FullTurn) % FullTurn;
         if (fill)
             painter.drawPie(box, start, span);
         else

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace {
 
 const QString RatePromptText = QStringLiteral("率を入力して下さい。（１０～１００）");
@@ -154,6 +156,16 @@ TEST_F(QtScreenTest, UnfilledCircleLeavesItsCentre)
     for (int x = 105; x <= 110; ++x)
         ring += planePixel({x, 100}) == LightMagenta;
     EXPECT_GT(ring, 0);
+}
+
+TEST_F(QtScreenTest, ArcRunsCounterClockwiseFromStartToEnd)
+{
+    screen.DrawCircle(100, 100, 10, 13, 1, 0, float(std::numbers::pi / 2), 0);
+    EXPECT_GT(countNear(screen.plane(), {110, 100}, 1, LightMagenta), 0);
+    EXPECT_GT(countNear(screen.plane(), {100, 90}, 1, LightMagenta), 0);
+    EXPECT_GT(countNear(screen.plane(), {107, 93}, 1, LightMagenta), 0);
+    EXPECT_EQ(countNear(screen.plane(), {90, 100}, 2, LightMagenta), 0);
+    EXPECT_EQ(countNear(screen.plane(), {100, 110}, 2, LightMagenta), 0);
 }
 
 TEST_F(QtScreenTest, FullWidthCharactersTakeTwoCells)
