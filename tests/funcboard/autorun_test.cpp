@@ -142,14 +142,14 @@ TEST_P(WaitTest, LastsAtLeastThePauseAndProcessesEvents)
     EXPECT_TRUE(eventRan);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counters, WaitTest,
-    ::testing::Values(WaitCase{"Plain", 5000, 250, 0}, WaitCase{"WrapsDuringThePause", 0xFFFFFF00u, 1000, 0},
-                      WaitCase{"EndsExactlyAtTheWrap", 0xFFFFFF06u, 250, 0},
-                      WaitCase{"ShortWakeUpsAcrossTheWrap", 0xFFFFFFF0u, 100, 7},
-                      WaitCase{"LongestPause", 0x80000000u, Longest, 0},
-                      WaitCase{"LongestPauseInSteps", 0xF0000000u, Longest, 1 << 29}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counters, WaitTest,
+                         ::testing::Values(WaitCase{"Plain", 5000, 250, 0},
+                                           WaitCase{"WrapsDuringThePause", 0xFFFFFF00u, 1000, 0},
+                                           WaitCase{"EndsExactlyAtTheWrap", 0xFFFFFF06u, 250, 0},
+                                           WaitCase{"ShortWakeUpsAcrossTheWrap", 0xFFFFFFF0u, 100, 7},
+                                           WaitCase{"LongestPause", 0x80000000u, Longest, 0},
+                                           WaitCase{"LongestPauseInSteps", 0xF0000000u, Longest, 1 << 29}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutorunTest, ButtonsDuringAndAfterARun)
 {

@@ -15,6 +15,11 @@ namespace {
 const forms::Colour BoardGreen = forms::RGB(0, 128, 0);
 const forms::Colour InsideGrey = forms::QBColor(7);
 
+QRectF box(double left, double top, double right, double bottom)
+{
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 QRectF outlineBounds(const forms::ControlArray<forms::LineControl>& lines)
 {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
@@ -25,17 +30,17 @@ QRectF outlineBounds(const forms::ControlArray<forms::LineControl>& lines)
         top = std::min({top, line.Y1(), line.Y2()});
         bottom = std::max({bottom, line.Y1(), line.Y2()});
     }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return box(left, top, right, bottom);
 }
 
 class MouseTest : public BoardTest {
 protected:
     void expectPaletteAtHome()
     {
-        EXPECT_EQ(outlineBounds(b().Line6), QRectF(QPointF(300, 85), QPointF(340, 125)));
-        EXPECT_EQ(outlineBounds(b().Line7), QRectF(QPointF(350, 45), QPointF(390, 125)));
-        EXPECT_EQ(outlineBounds(b().Line9), QRectF(QPointF(400, 5), QPointF(440, 125)));
-        EXPECT_EQ(outlineBounds(b().Line8), QRectF(QPointF(450, 5), QPointF(570, 125)));
+        EXPECT_EQ(outlineBounds(b().Line6), box(300, 85, 340, 125));
+        EXPECT_EQ(outlineBounds(b().Line7), box(350, 45, 390, 125));
+        EXPECT_EQ(outlineBounds(b().Line9), box(400, 5, 440, 125));
+        EXPECT_EQ(outlineBounds(b().Line8), box(450, 5, 570, 125));
         for (int i = 0; i < 8; ++i)
             EXPECT_TRUE(b().Label9(i).Visible()) << "caption " << i;
     }
@@ -58,7 +63,7 @@ TEST_F(MouseTest, SquareFromThePaletteOntoBandZero)
     b().kokuban_MouseDown(1, 0, 320, 100);
     EXPECT_EQ(b().DragPiece, 1);
     b().kokuban_MouseMove(1, 0, 320, 250);
-    EXPECT_EQ(outlineBounds(b().Line6), QRectF(QPointF(300, 230), QPointF(340, 270)));
+    EXPECT_EQ(outlineBounds(b().Line6), box(300, 230, 340, 270));
     EXPECT_FALSE(b().Label9(0).Visible());
     EXPECT_FALSE(b().Label9(1).Visible());
     for (int i = 2; i < 8; ++i)
@@ -105,27 +110,25 @@ TEST_P(HoldTest, OutlineFollowsTheMouseWithItsCaptionsHidden)
     }
     // Only the held figure moves.
     if (c.lines != 8) {
-        EXPECT_EQ(outlineBounds(b().Line8), QRectF(QPointF(450, 5), QPointF(570, 125)));
+        EXPECT_EQ(outlineBounds(b().Line8), box(450, 5, 570, 125));
     }
     if (c.lines != 6) {
-        EXPECT_EQ(outlineBounds(b().Line6), QRectF(QPointF(300, 85), QPointF(340, 125)));
+        EXPECT_EQ(outlineBounds(b().Line6), box(300, 85, 340, 125));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, HoldTest,
     ::testing::Values(
-        HoldCase{"Square", {}, 320, 100, 320, 250, 6, QRectF(QPointF(300, 230), QPointF(340, 270)), 0},
-        HoldCase{"Rect4", {}, 370, 100, 200, 200, 7, QRectF(QPointF(180, 160), QPointF(220, 240)), 2},
-        HoldCase{"Rect6AboveItsFigure", {}, 420, 2, 100, 100, 9, QRectF(QPointF(80, 40), QPointF(120, 160)), 4},
-        HoldCase{"Triangle", {}, 500, 60, 400, 250, 8, QRectF(QPointF(325, 175), QPointF(445, 295)), 6},
-        HoldCase{"SquareFromTheCard", {0, 0, 1, 0, 0}, 400, 250, 100, 100, 6,
-                 QRectF(QPointF(80, 80), QPointF(120, 120)), 0},
-        HoldCase{"TriangleByItsThirdSlice", {0, 4, 5, 6, 0}, 450, 250, 400, 250, 8,
-                 QRectF(QPointF(325, 175), QPointF(445, 295)), 6},
-        HoldCase{"HalvesRoundToEven", {}, 320, 100, 20.5, 101.5, 6, QRectF(QPointF(0, 82), QPointF(40, 122)), 0},
-        HoldCase{"FarOffTheBoard", {}, 500, 60, 1e6, -1e6, 8,
-                 QRectF(QPointF(32647, -32768), QPointF(32767, -32648)), 6}),
+        HoldCase{"Square", {}, 320, 100, 320, 250, 6, box(300, 230, 340, 270), 0},
+        HoldCase{"Rect4", {}, 370, 100, 200, 200, 7, box(180, 160, 220, 240), 2},
+        HoldCase{"Rect6AboveItsFigure", {}, 420, 2, 100, 100, 9, box(80, 40, 120, 160), 4},
+        HoldCase{"Triangle", {}, 500, 60, 400, 250, 8, box(325, 175, 445, 295), 6},
+        HoldCase{"SquareFromTheCard", {0, 0, 1, 0, 0}, 400, 250, 100, 100, 6, box(80, 80, 120, 120), 0},
+        HoldCase{
+            "TriangleByItsThirdSlice", {0, 4, 5, 6, 0}, 450, 250, 400, 250, 8, box(325, 175, 445, 295), 6},
+        HoldCase{"HalvesRoundToEven", {}, 320, 100, 20.5, 101.5, 6, box(0, 82, 40, 122), 0},
+        HoldCase{"FarOffTheBoard", {}, 500, 60, 1e6, -1e6, 8, box(32647, -32768, 32767, -32648), 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReleaseCase {
@@ -162,24 +165,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"TriangleRefusedOnBandZero", {}, 500, 60, 320, 250, {}},
         ReleaseCase{"TriangleRefusedOnBandFour", {}, 500, 60, 480, 250, {}},
         ReleaseCase{"TriangleOverwritesASquare", {0, 1, 0, 0, 0}, 500, 60, 400, 250, {0, 4, 5, 6, 0}},
-        ReleaseCase{"TriangleTakesTheWholeOverlappedTriangle", {4, 5, 6, 0, 0}, 500, 60, 440, 250, {0, 0, 4, 5, 6}},
+        ReleaseCase{
+            "TriangleTakesTheWholeOverlappedTriangle", {4, 5, 6, 0, 0}, 500, 60, 440, 250, {0, 0, 4, 5, 6}},
         ReleaseCase{"TriangleLiftedBySliceMovesWhole", {4, 5, 6, 0, 0}, 400, 250, 440, 250, {0, 0, 4, 5, 6}},
         ReleaseCase{"SliceNeverStandsAlone", {4, 5, 6, 0, 0}, 360, 250, 480, 250, {4, 5, 6, 0, 0}},
         ReleaseCase{"TriangleOntoOccupiedBandRefused", {0, 0, 3, 0, 0}, 500, 60, 400, 250, {0, 0, 3, 0, 0}},
         ReleaseCase{"Rect6OntoBandFour", {}, 420, 60, 499, 181, {0, 0, 0, 0, 3}},
         ReleaseCase{"SquareOntoOccupiedBandRefused", {0, 2, 0, 0, 0}, 320, 100, 360, 250, {0, 2, 0, 0, 0}},
-        ReleaseCase{"SquareDraggedToAnotherBandStandsInBoth", {1, 0, 0, 0, 0}, 320, 250, 400, 250, {1, 0, 1, 0, 0}},
+        ReleaseCase{
+            "SquareDraggedToAnotherBandStandsInBoth", {1, 0, 0, 0, 0}, 320, 250, 400, 250, {1, 0, 1, 0, 0}},
         ReleaseCase{"DropOnABandBoundaryChangesNothing", {}, 320, 100, 340, 250, {}},
         ReleaseCase{"DropBesideTheEnvelopeChangesNothing", {}, 320, 100, 520, 250, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     TakeOffs, ReleaseTest,
-    ::testing::Values(ReleaseCase{"Square", {0, 0, 1, 2, 0}, 400, 250, 400, 100, {0, 0, 0, 2, 0}},
-                      ReleaseCase{"TriangleByItsFirstSlice", {1, 4, 5, 6, 0}, 360, 250, 360, 100, {1, 0, 0, 0, 0}},
-                      ReleaseCase{"TriangleByItsSecondSlice", {0, 0, 4, 5, 6}, 459, 181, 200, 179, {}},
-                      ReleaseCase{"TriangleByItsThirdSlice", {4, 5, 6, 3, 0}, 380.5, 299, 0, 0, {0, 0, 0, 3, 0}},
-                      ReleaseCase{"PalettePieceLeavesTheCard", {2, 0, 4, 5, 6}, 500, 60, 500, 100, {2, 0, 4, 5, 6}}),
+    ::testing::Values(
+        ReleaseCase{"Square", {0, 0, 1, 2, 0}, 400, 250, 400, 100, {0, 0, 0, 2, 0}},
+        ReleaseCase{"TriangleByItsFirstSlice", {1, 4, 5, 6, 0}, 360, 250, 360, 100, {1, 0, 0, 0, 0}},
+        ReleaseCase{"TriangleByItsSecondSlice", {0, 0, 4, 5, 6}, 459, 181, 200, 179, {}},
+        ReleaseCase{"TriangleByItsThirdSlice", {4, 5, 6, 3, 0}, 380.5, 299, 0, 0, {0, 0, 0, 3, 0}},
+        ReleaseCase{"PalettePieceLeavesTheCard", {2, 0, 4, 5, 6}, 500, 60, 500, 100, {2, 0, 4, 5, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoRestartCase {
@@ -237,18 +243,14 @@ TEST_P(MissTest, PressHoldsNothingAndTheFollowingMoveAndReleaseDoNothing)
     expectPaletteAtHome();
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, MissTest,
-                         ::testing::Values(MissCase{"SquareColumnRightEdge", 340, 100},
-                                           MissCase{"SquareColumnLeftEdge", 300, 100},
-                                           MissCase{"PaletteBottomEdge", 320, 150},
-                                           MissCase{"BetweenPaletteColumns", 345, 100},
-                                           MissCase{"TriangleColumnRightEdge", 570, 100},
-                                           MissCase{"BetweenPaletteAndEnvelope", 320, 165},
-                                           MissCase{"BandBoundary", 340, 250},
-                                           MissCase{"EnvelopeTopEdge", 320, 180},
-                                           MissCase{"EnvelopeBottomEdge", 320, 300},
-                                           MissCase{"EmptyBand", 400, 250},
-                                           MissCase{"LeftOfTheEnvelope", 250, 250}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Presses, MissTest,
+    ::testing::Values(MissCase{"SquareColumnRightEdge", 340, 100}, MissCase{"SquareColumnLeftEdge", 300, 100},
+                      MissCase{"PaletteBottomEdge", 320, 150}, MissCase{"BetweenPaletteColumns", 345, 100},
+                      MissCase{"TriangleColumnRightEdge", 570, 100},
+                      MissCase{"BetweenPaletteAndEnvelope", 320, 165}, MissCase{"BandBoundary", 340, 250},
+                      MissCase{"EnvelopeTopEdge", 320, 180}, MissCase{"EnvelopeBottomEdge", 320, 300},
+                      MissCase{"EmptyBand", 400, 250}, MissCase{"LeftOfTheEnvelope", 250, 250}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

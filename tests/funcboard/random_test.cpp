@@ -43,7 +43,10 @@ protected:
         return pick(low, high) + (chance(0.1) ? 0.5 : 0.0);
     }
 
-    double anyX() { return coordinate(-20, 620, {300, 340, 350, 380, 390, 400, 420, 440, 450, 460, 500, 570}); }
+    double anyX()
+    {
+        return coordinate(-20, 620, {300, 340, 350, 380, 390, 400, 420, 440, 450, 460, 500, 570});
+    }
     double anyY() { return coordinate(-20, 420, {150, 180, 300}); }
     double paletteY() { return coordinate(0, 149, {150}); }
     double bandY() { return coordinate(181, 299, {180, 300}); }

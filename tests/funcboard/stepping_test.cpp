@@ -129,13 +129,13 @@ TEST_F(SteppingTest, StepGainHoldsTheGainsOfTheCardAndBackStepsLeaveIt)
     setCard({1, 4, 5, 6, 0});
     forward(20);
     const std::vector<float> expected = {
-        0,                                  // index 0
-        1,     1,     1,     1,             // square
-        0.125, 0.375, 0.625, 0.875,         // triangle, first slice
-        1.125, 1.375, 1.625, 1.875,         // second slice
-        2.125, 2.375, 2.625, 2.875,         // third slice
-        0,     0,     0,     0,             // empty band 4
-        0,                                  // index 21
+        0,                          // index 0
+        1,     1,     1,     1,     // square
+        0.125, 0.375, 0.625, 0.875, // triangle, first slice
+        1.125, 1.375, 1.625, 1.875, // second slice
+        2.125, 2.375, 2.625, 2.875, // third slice
+        0,     0,     0,     0,     // empty band 4
+        0,                          // index 21
     };
     for (int i = 0; i <= 21; ++i)
         EXPECT_EQ(b().StepGain(i), expected[static_cast<std::size_t>(i)]) << "entry " << i;
