@@ -6,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("parastep"));
     // The program ends when its routine returns, not when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
     QtScreen screen;

@@ -2,6 +2,7 @@
 """Start-up time and idle CPU of parastep, measured in a private Xvfb.
 
 Usage: measure.py [path/to/parastep] [--runs N] [--idle SECONDS]
+(the default program is build/parastep/parastep of this tree)
 
 Start-up: from just before the program is started until a screenshot of its window
 (xwd) first shows lit pixels where the menu's first line ("倍率の選択をして下さい。",
@@ -106,7 +107,8 @@ def start_once(exe, env):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("exe", nargs="?", default="/work/build-parastep/parastep/parastep")
+    tree = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser.add_argument("exe", nargs="?", default=os.path.join(tree, "build", "parastep", "parastep"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=10)
     options = parser.parse_args()
