@@ -90,6 +90,29 @@ TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
             zeroShown = zeroShown || table.pixel(x, y) == rgb(0, 0, 255);
     EXPECT_TRUE(zeroShown);
 
+    // A square dragged from the palette onto band 0 stands grey inside the envelope.
+    const auto board = [&](int x, int y) { return session.pixel(BoardLeft + x, BoardTop + y); };
+    session.press(BoardLeft + 320, BoardTop + 100);
+    session.moveTo(BoardLeft + 320, BoardTop + 200);
+    session.moveTo(BoardLeft + 320, BoardTop + 250);
+    session.release(BoardLeft + 320, BoardTop + 250);
+    EXPECT_TRUE(session.waitUntil([&] { return board(320, 280) == rgb(192, 192, 192); }));
+    EXPECT_EQ(QColor(board(250, 280)), QColor(rgb(0, 128, 0)));
+
+    // 出す (susumu) at (304, 488), 65 x 49 px. One step: the square runs from x 290, white
+    // left of the opening and grey right of it.
+    const QPoint susumu(304 + 32, 488 + 24);
+    session.click(susumu.x(), susumu.y());
+    EXPECT_TRUE(session.waitUntil([&] { return board(295, 280) == rgb(255, 255, 255); }));
+    EXPECT_EQ(QColor(board(320, 280)), QColor(rgb(192, 192, 192)));
+
+    // Three steps more: the square is wholly out, white from 260 to 300.
+    for (int i = 0; i < 3; ++i)
+        session.click(susumu.x(), susumu.y());
+    EXPECT_TRUE(session.waitUntil([&] { return board(320, 280) == rgb(0, 128, 0); }));
+    EXPECT_EQ(QColor(board(265, 280)), QColor(rgb(255, 255, 255)));
+    EXPECT_EQ(QColor(board(295, 280)), QColor(rgb(255, 255, 255)));
+
     // 終了 ends the program at once, with status 0.
     session.click(536 + 40, 16 + 16);
     int status = -1;
