@@ -21,7 +21,6 @@ screen or a teacher at a projector, with their texts in Japanese:
    sample points halving until the polygon becomes the curve.
 Each program comes with a menu entry and an icon.")
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SUITE_PACKAGE_MAINTAINER}")
@@ -58,6 +57,6 @@ endif()
 list(JOIN SUITE_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 # A source package holds the tree, not its builds or its history.
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build/" "/build-[^/]*/")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-[^/]*/")
 
 include(CPack)
