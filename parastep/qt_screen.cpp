@@ -70,10 +70,13 @@ QtScreen::QtScreen(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(PlaneWidth, PlaneHeight);
+    // The zoom is whole in device pixels, so that every plane pixel is the same square
+    // of screen pixels at any screen scaling.
     const QScreen* display = QGuiApplication::primaryScreen();
-    const int zoom = display ? zoomFor(display->availableGeometry().size()) : 1;
-    resize(PlaneWidth * zoom, PlaneHeight * zoom);
+    const qreal ratio = display ? display->devicePixelRatio() : 1;
+    const int zoom = display ? zoomFor(display->availableGeometry().size() * ratio) : 1;
+    setMinimumSize(QSizeF(PlaneWidth / ratio, PlaneHeight / ratio).toSize());
+    resize(QSizeF(PlaneWidth * zoom / ratio, PlaneHeight * zoom / ratio).toSize());
 }
 
 QtScreen::~QtScreen() = default;
@@ -260,12 +263,12 @@ void QtScreen::inputMethodEvent(QInputMethodEvent* event)
 QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle) {
-        const QRect picture = pictureRect();
-        const double zoom = double(picture.width()) / PlaneWidth;
+        const QRectF picture = pictureRect();
+        const double zoom = picture.width() / PlaneWidth;
         const QRect cell = cellRect(m_column, m_row);
-        return QRect(picture.left() + int(cell.left() * zoom),
-                     picture.top() + int(cell.top() * zoom), int(cell.width() * zoom),
-                     int(cell.height() * zoom));
+        return QRectF(picture.left() + cell.left() * zoom, picture.top() + cell.top() * zoom,
+                      cell.width() * zoom, cell.height() * zoom)
+            .toAlignedRect();
     }
     if (query == Qt::ImEnabled)
         return true;
@@ -440,26 +443,29 @@ void QtScreen::EndProgram()
 
 // Window -------------------------------------------------------------------------------
 
-QRect QtScreen::pictureRect() const
+QRectF QtScreen::pictureRect() const
 {
-    const int zoom = zoomFor(size());
+    // Laid out in device pixels: a whole zoom at a whole offset keeps the picture crisp.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * ratio).toSize();
+    const int zoom = zoomFor(device);
     const QSize picture(PlaneWidth * zoom, PlaneHeight * zoom);
-    return {QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2), picture};
+    const QPoint offset((device.width() - picture.width()) / 2, (device.height() - picture.height()) / 2);
+    return QRectF(QPointF(offset) / ratio, QSizeF(picture) / ratio);
 }
 
 void QtScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const QRect picture = pictureRect();
+    const QRectF picture = pictureRect();
     painter.drawImage(picture, m_plane);
     painter.drawImage(picture, m_text);
     if (m_inputActive) {
         const QRect cursor = cursorRect();
         const double zoom = double(picture.width()) / PlaneWidth;
-        painter.fillRect(QRect(picture.left() + int(cursor.left() * zoom),
-                               picture.top() + int(cursor.top() * zoom), int(cursor.width() * zoom),
-                               int(cursor.height() * zoom)),
+        painter.fillRect(QRectF(picture.left() + cursor.left() * zoom, picture.top() + cursor.top() * zoom,
+                                cursor.width() * zoom, cursor.height() * zoom),
                          QColor::fromRgb(paletteColour(m_foreground)));
     }
 }

@@ -67,7 +67,7 @@ public:
     // The largest whole zoom at which the screen fits the given size (at least 1).
     static int zoomFor(QSize available);
     // Where the screen is drawn inside the widget.
-    QRect pictureRect() const;
+    QRectF pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
