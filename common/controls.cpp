@@ -416,6 +416,8 @@ void CheckBox::setValue(int value)
 
 void CheckBox::setBackColor(Colour colour)
 {
+    // A button fills its background from the button role unless told otherwise.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     setPaletteColour(*this, QPalette::Window, colour);
 }

@@ -51,6 +51,14 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
+// Drawing lands on whole pixels: a point rounds to the nearest one, halves to even, as
+// the conversion to 16-bit integers does. So a stroke drawn again from the rounded end
+// of an earlier one covers exactly the same pixels.
+QPointF snapped(QPointF p)
+{
+    return QPointF(std::nearbyint(p.x()), std::nearbyint(p.y()));
+}
+
 // A pen of odd width is centred on the pixel's middle, one of even width on its corner,
 // so that a line covers exactly its width in pixels and a dot exactly its diameter.
 double centreOffset(int width)
@@ -274,8 +282,8 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
     const double endY = (flags & LineEndIsOffset) ? startY + y2 : y2;
     m_currentX = endX;
     m_currentY = endY;
-    QPointF from = toPixels(startX, startY);
-    QPointF to = toPixels(endX, endY);
+    QPointF from = snapped(toPixels(startX, startY));
+    QPointF to = snapped(toPixels(endX, endY));
     if (!finite(from) || !finite(to))
         return;
     const double reach = DrawingMargin + m_drawWidth;
@@ -310,7 +318,7 @@ void Surface::PSet(double x, double y, Colour colour)
 {
     m_currentX = x;
     m_currentY = y;
-    const QPointF at = toPixels(x, y);
+    const QPointF at = snapped(toPixels(x, y));
     if (tooFar(at))
         return;
     record(DrawOp{DrawOp::Dot, m_autoRedraw, at, at, colour, m_drawWidth, {}, {}, 0, 0});

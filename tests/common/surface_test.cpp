@@ -238,6 +238,21 @@ TEST_F(SurfaceTest, CoordinatesFarOutsideOrNotFiniteAreIgnored)
     EXPECT_EQ(extentOf(surface, Black).box, QRect(10, 20, 50, 1));
 }
 
+TEST_F(SurfaceTest, FractionalPointsLandOnWholePixels)
+{
+    // A stroke to y 472.5 (scaled down here to 22.5) ends where the next one, starting
+    // from the end rounded to even, begins; drawing it again in the background colour
+    // removes it completely.
+    surface.setDrawWidth(3);
+    surface.Line(5, 30, 20, 22.5, Red);
+    EXPECT_EQ(surface.pixel(20, 22), Red);
+    surface.Line(20, 22, 5, 30, White);
+    EXPECT_EQ(extentOf(surface, Red).count, 0);
+    surface.setDrawWidth(1);
+    surface.PSet(10.5, 11.5, Red);
+    EXPECT_EQ(surface.pixel(10, 12), Red);
+}
+
 TEST_F(SurfaceTest, GrowingKeepsTheDrawing)
 {
     surface.PSet(5, 5, Black);
