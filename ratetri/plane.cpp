@@ -179,7 +179,10 @@ void RateWindow::Form_Activate()
     PanDY = 0;
     setScaleToView();
 
-    Form1.setBackColor(White);
+    // Setting BackColor clears both layers, as the Cls below does; a plane already
+    // white is spared the second clearing.
+    if (Form1.BackColor() != White)
+        Form1.setBackColor(White);
     plane.setAutoRedraw(true);
     plane.Cls();
 

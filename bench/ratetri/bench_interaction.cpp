@@ -1,0 +1,114 @@
+// One pan step and one point-drag step of ratetri with the parabola and the triangle
+// shown, at the start size and at full HD, with and without the repaint they cause.
+
+#include "ratetri.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+
+constexpr Size Sizes[] = {{750, 571}, {1920, 1080}};
+
+// The window at a client size, shown, with 変化の割合 ticked (which ticks the parabola).
+class ShownWindow {
+public:
+    explicit ShownWindow(const Size& size)
+    {
+        window.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
+        window.Form1.showForm();
+        window.Check2->setValue(1);
+        QCoreApplication::processEvents();
+    }
+    RateWindow window;
+};
+
+void finish(benchmark::State& state, bool repaint)
+{
+    if (repaint)
+        QCoreApplication::processEvents();
+    (void)state;
+}
+
+void BM_PanStep(benchmark::State& state)
+{
+    ShownWindow shown(Sizes[state.range(0)]);
+    RateWindow& w = shown.window;
+    const bool repaint = state.range(1) != 0;
+    // A press away from both points; the moves swing the view 0.1 to and fro.
+    w.Form_MouseDown(1, 0, -6, -6);
+    double offset = 0.1;
+    for (auto _ : state) {
+        w.Form_MouseMove(1, 0, -6 + offset, -6 + offset);
+        finish(state, repaint);
+        offset = -offset;
+    }
+    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
+}
+
+void BM_PointDragStep(benchmark::State& state)
+{
+    ShownWindow shown(Sizes[state.range(0)]);
+    RateWindow& w = shown.window;
+    const bool repaint = state.range(1) != 0;
+    w.Form_MouseDown(1, 0, 2, 2);
+    if (w.DragTarget != 1)
+        state.SkipWithError("the press did not pick the first point");
+    double x = 2.1;
+    for (auto _ : state) {
+        w.Form_MouseMove(1, 0, x, 0.5 * x * x);
+        finish(state, repaint);
+        x = x == 2.1 ? 2.0 : 2.1;
+    }
+    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
+}
+
+// The parts of a pan step: the background, the transient parabola and the triangle.
+void BM_Part(benchmark::State& state)
+{
+    ShownWindow shown(Sizes[0]);
+    RateWindow& w = shown.window;
+    const int part = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        w.Form1.surface().Cls();
+        if (part == 0)
+            w.Form_Activate();
+        else if (part == 1)
+            w.DrawParabola();
+        else
+            w.DrawRateTriangle(w.Pt1X, w.Pt2X);
+    }
+    state.SetLabel(part == 0 ? "background" : part == 1 ? "parabola" : "triangle");
+}
+BENCHMARK(BM_Part)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void sizesAndRepaint(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"size", "repaint"});
+    for (int size = 0; size < 2; ++size)
+        for (int repaint = 0; repaint < 2; ++repaint)
+            bench->Args({size, repaint});
+    bench->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_PanStep)->Apply(sizesAndRepaint);
+BENCHMARK(BM_PointDragStep)->Apply(sizesAndRepaint);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    forms::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
