@@ -59,6 +59,7 @@ struct PauseCase {
     const char* name;
     const char* speed;
     int pause;
+    friend void PrintTo(const PauseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PauseTest : public AutorunTest, public ::testing::WithParamInterface<PauseCase> {};
@@ -114,6 +115,7 @@ struct WaitCase {
     int pause;
     // How far the clock moves in one wait for events, 0 for as far as asked.
     int stride;
+    friend void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class WaitTest : public AutorunTest, public ::testing::WithParamInterface<WaitCase> {};

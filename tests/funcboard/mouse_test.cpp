@@ -89,6 +89,7 @@ struct HoldCase {
     int lines; // 6, 7, 9 or 8: the control array of the outline that follows
     QRectF covers;
     int firstHiddenCaption;
+    friend void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HoldTest : public MouseTest, public ::testing::WithParamInterface<HoldCase> {};
@@ -136,6 +137,7 @@ struct ReleaseCase {
     Card before;
     double pressX, pressY, releaseX, releaseY;
     Card after;
+    friend void PrintTo(const ReleaseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReleaseTest : public MouseTest, public ::testing::WithParamInterface<ReleaseCase> {};
@@ -191,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NoRestartCase {
     const char* name;
     double releaseX, releaseY;
+    friend void PrintTo(const NoRestartCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NoRestartTest : public MouseTest, public ::testing::WithParamInterface<NoRestartCase> {};
@@ -222,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, NoRestartTest,
 struct MissCase {
     const char* name;
     double x, y;
+    friend void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MissTest : public MouseTest, public ::testing::WithParamInterface<MissCase> {};

@@ -91,6 +91,7 @@ struct ChiLabelCase {
     double left;
     double top;
     bool visible;
+    friend void PrintTo(const ChiLabelCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ChiLabelTest : public BoardTest, public ::testing::WithParamInterface<ChiLabelCase> {};
