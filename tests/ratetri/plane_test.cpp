@@ -49,6 +49,11 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
     EXPECT_EQ(window.Check3->Caption(), QStringLiteral("補助線"));
     for (forms::CheckBox* box : {window.Check1, window.Check2, window.Check3})
         EXPECT_EQ(box->Value(), 0);
+    // The boxes' backgrounds: &H00C0FFFF, &H00C0FFFF and &H00C0E0FF.
+    const std::pair<forms::CheckBox*, QColor> backs[] = {
+        {window.Check1, QColor(255, 255, 192)}, {window.Check2, QColor(255, 255, 192)}, {window.Check3, QColor(255, 224, 192)}};
+    for (const auto& [box, colour] : backs)
+        EXPECT_EQ(QColor(box->grab().toImage().pixel(box->width() - 3, 1)), colour) << box->Caption().toStdString();
 
     EXPECT_EQ(window.Label1->Caption(), QStringLiteral("変化の割合"));
     EXPECT_EQ(window.Label1->font().size, 27.75);
