@@ -161,19 +161,17 @@ void Label::paint(QPainter& painter) const
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(toQFont(m_font));
     painter.setPen(toQColor(m_foreColor));
-    // A caption a little wider than its box is shown whole rather than cut.
-    painter.drawText(box, Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment),
+    // A caption wraps at the box's width and is cut at its foot; a word a little wider
+    // than the box is shown whole rather than cut at the side.
+    painter.setClipRect(box.adjusted(-box.width(), 0, box.width(), 0));
+    painter.drawText(box, Qt::TextWordWrap | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment),
                      m_caption);
 }
 
 QRect Label::pixelBounds() const
 {
-    // The caption may run past its box on either side (by alignment); the repaint
-    // covers all the room it can take.
-    const QFontMetrics metrics(toQFont(m_font));
-    const double textWidth = metrics.horizontalAdvance(m_caption);
-    const QRectF area = m_rect.adjusted(-textWidth, 0, textWidth, std::max(0.0, metrics.height() - m_rect.height()));
-    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+    // What paint can touch: the box, widened as its clip is.
+    return m_rect.adjusted(-m_rect.width(), 0, m_rect.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)

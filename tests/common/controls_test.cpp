@@ -96,6 +96,25 @@ TEST_F(ControlsTest, OpaqueLabelFillsItsBoxTransparentOneDoesNot)
     EXPECT_EQ(at(image, 55, 10), toQColor(Green));
 }
 
+TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
+{
+    // Four 20 px glyphs in a 50 px wide box: two lines; a third line would fall below it.
+    Label& label = box.addLabel(TwipsRect{0, 0, 50 * 15, 45 * 15}, QStringLiteral("変化の割合です"));
+    label.setFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 15, true});
+    label.setForeColor(Yellow);
+    const QImage image = box.snapshot();
+    const auto inkIn = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 100; ++x)
+                n += at(image, x, y) == toQColor(Yellow);
+        return n;
+    };
+    EXPECT_GT(inkIn(0, 20), 20);
+    EXPECT_GT(inkIn(22, 45), 20) << "the caption goes on on a second line";
+    EXPECT_EQ(inkIn(46, 80), 0) << "nothing below the box";
+}
+
 TEST_F(ControlsTest, WindowedControlsStandAtTheirTwipsPlaces)
 {
     CommandButton& button = form.addCommandButton(TwipsRect{3240, 240, 1215, 495}, QStringLiteral("初期画面"));
