@@ -64,8 +64,9 @@ void RateWindow::DrawParabola()
     const DotRange range = parabolaDotRange(a, XMin, XMax, YTop);
 
     // Only the dots that can touch the view are drawn: a flat curve may leave the view
-    // millions of steps beyond its edges. The dots keep their places on the x range's
-    // grid of steps while that grid is finer than the numbers can resolve.
+    // millions of steps beyond its edges. The dots keep their places on the steps from
+    // the range's start, unless that start lies so far out that those places cannot be
+    // told apart any more; then they start at the view's edge.
     const double margin = std::abs(plane.pixelsToWidth(ParabolaDotWidth));
     const double lo = std::max(range.start, XMin - margin);
     const double hi = std::min(range.end, XMax + margin);

@@ -10,10 +10,37 @@ constexpr double StartYSpan = 24 * 8565.0 / 11250;
 
 // Anything a pupil may type into Text1.
 const char* const HostileTexts[] = {
-    "1e308",   "-1e308",  "1e400",   "-1e999999999", "1e-308", "5e-324", "1e-12", "-1e-300",
-    "0",       "-0",      "",        "abc",          "NaN",    "Infinity", "-",   ".",
-    "０．５",  "－２",    "１e３０８", "9999999999999999999999999999", "&HFFFFFFFF", "&H7FFFFFFF",
-    "1e-20",   "  3  ",   "2e5",     "0.0000001",    "1d300",  "e",      "1e",      "\xe3\x80\x80" "7",
+    "1e308",
+    "-1e308",
+    "1e400",
+    "-1e999999999",
+    "1e-308",
+    "5e-324",
+    "1e-12",
+    "-1e-300",
+    "0",
+    "-0",
+    "",
+    "abc",
+    "NaN",
+    "Infinity",
+    "-",
+    ".",
+    "０．５",
+    "－２",
+    "１e３０８",
+    "9999999999999999999999999999",
+    "&HFFFFFFFF",
+    "&H7FFFFFFF",
+    "1e-20",
+    "  3  ",
+    "2e5",
+    "0.0000001",
+    "1d300",
+    "e",
+    "1e",
+    "\xe3\x80\x80"
+    "7",
 };
 
 bool viewIsSound(const RateWindow& w)
@@ -95,8 +122,8 @@ TEST_P(RandomEvents, NothingBreaks)
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     auto pixelX = [&] { return std::uniform_real_distribution<double>(-200, 950)(random); };
     auto pixelY = [&] { return std::uniform_real_distribution<double>(-200, 770)(random); };
-    const double wild[] = {1e300, -1e300, std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN(), 1e9, -3e9};
+    const double wild[] = {
+        1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e9, -3e9};
     bool resized = false;
     int drags = 0;
     int pans = 0;

@@ -116,7 +116,7 @@ protected:
                 ++wrong;
         if (wrong > 0)
             return testing::AssertionFailure()
-                << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
+                   << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
         return testing::AssertionSuccess();
     }
 
