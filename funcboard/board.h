@@ -77,7 +77,6 @@ private:
     void placeChiLabel(double rightEnd, bool visible);
 
     // Dragging (mouse.cpp).
-    void holdFigure(void (Board::*draw)(qint16, qint16), double x, double y, int firstCaption);
     void dropPiece(int band);
     void clearPiece(int band);
     void restartWithCard();

@@ -39,22 +39,38 @@ constexpr PaletteColumn PaletteColumns[] = {
     {450, 570, TriangleFirstSlice},
 };
 
-// Where the held figure is gripped (the offset of its reference point from the
-// mouse) and which two captions it hides while held.
-struct Grip {
+// The palette figure of a held piece: the routine that places it, where it is gripped
+// (the offset of its reference point from the mouse) and the first of its two captions,
+// which are hidden while it is held.
+struct HeldFigure {
+    void (Board::*place)(qint16, qint16);
     double dx;
     double dy;
     int firstCaption;
 };
 
-constexpr Grip SquareGrip{-20, -100, 0};
-constexpr Grip Rect4Grip{-20, -80, 2};
-constexpr Grip Rect6Grip{-20, -60, 4};
-constexpr Grip TriangleGrip{-75, -75, 6};
+constexpr HeldFigure SquareFigure{&Board::DrawSquarePiece, -20, -100, 0};
+constexpr HeldFigure Rect4Figure{&Board::DrawRect4Piece, -20, -80, 2};
+constexpr HeldFigure Rect6Figure{&Board::DrawRect6Piece, -20, -60, 4};
+// A triangle lifted by any of its slices is shown whole, held near its centre of gravity.
+constexpr HeldFigure TriangleFigure{&Board::DrawTrianglePiece, -75, -75, 6};
 
 bool isTriangle(int piece)
 {
     return piece >= TriangleFirstSlice && piece < TriangleFirstSlice + TriangleSlices;
+}
+
+const HeldFigure* heldFigure(int piece)
+{
+    if (isTriangle(piece))
+        return &TriangleFigure;
+    if (piece == Square)
+        return &SquareFigure;
+    if (piece == Rect4)
+        return &Rect4Figure;
+    if (piece == Rect6)
+        return &Rect6Figure;
+    return nullptr;
 }
 
 // All hit areas have exclusive bounds: a point on a boundary hits nothing.
@@ -115,18 +131,12 @@ void Board::kokuban_MouseDown(int, int, double x, double y)
 
 void Board::kokuban_MouseMove(int, int, double x, double y)
 {
-    if (DragPiece == Empty)
+    const HeldFigure* figure = heldFigure(static_cast<int>(DragPiece));
+    if (!figure)
         return;
-    const int piece = static_cast<int>(DragPiece);
-    if (piece == Square)
-        holdFigure(&Board::DrawSquarePiece, x + SquareGrip.dx, y + SquareGrip.dy, SquareGrip.firstCaption);
-    else if (piece == Rect4)
-        holdFigure(&Board::DrawRect4Piece, x + Rect4Grip.dx, y + Rect4Grip.dy, Rect4Grip.firstCaption);
-    else if (piece == Rect6)
-        holdFigure(&Board::DrawRect6Piece, x + Rect6Grip.dx, y + Rect6Grip.dy, Rect6Grip.firstCaption);
-    else if (isTriangle(piece))
-        holdFigure(&Board::DrawTrianglePiece, x + TriangleGrip.dx, y + TriangleGrip.dy,
-                   TriangleGrip.firstCaption);
+    (this->*figure->place)(figureCoordinate(x + figure->dx), figureCoordinate(y + figure->dy));
+    Label9(figure->firstCaption).setVisible(false);
+    Label9(figure->firstCaption + 1).setVisible(false);
     Line1->Refresh();
 }
 
@@ -144,14 +154,6 @@ void Board::kokuban_MouseUp(int, int, double x, double y)
         restartWithCard();
     }
     DragPiece = Empty;
-}
-
-// Moves a palette figure to the reference point (x, y) and hides its two captions.
-void Board::holdFigure(void (Board::*draw)(qint16, qint16), double x, double y, int firstCaption)
-{
-    (this->*draw)(figureCoordinate(x), figureCoordinate(y));
-    Label9(firstCaption).setVisible(false);
-    Label9(firstCaption + 1).setVisible(false);
 }
 
 // The held piece goes onto an empty band: a square or rectangle into that band, a
