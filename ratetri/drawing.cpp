@@ -18,6 +18,9 @@ constexpr double ParabolaStep = 0.02;
 // Absorbs the rounding of (end - start) / step, so that a range of 24 units gets its
 // 1201st dot at the end.
 constexpr double StepRounding = 1e-9;
+// A bound far above the 1201 dots of a view 24 units wide, so that the count stays in
+// range whatever the view.
+constexpr double MaxDots = 1e6;
 
 constexpr int PointRingWidth = 16;
 constexpr int PointCentreWidth = 8;
@@ -75,7 +78,7 @@ void RateWindow::DrawParabola()
         if (!(first >= lo - ParabolaStep && first <= lo + ParabolaStep))
             first = lo;
         const double steps = std::floor((hi - first) / ParabolaStep + StepRounding);
-        const long long dots = steps >= 0 ? static_cast<long long>(steps) + 1 : 0;
+        const long long dots = steps >= 0 ? static_cast<long long>(std::min(steps, MaxDots)) + 1 : 0;
         for (long long i = 0; i < dots; ++i) {
             const double x = first + static_cast<double>(i) * ParabolaStep;
             plane.PSet(x, a * x * x, Blue);

@@ -59,7 +59,7 @@ long long gridLineCount(double from, double to)
     const double first = std::floor(from);
     if (first > to)
         return 0;
-    return std::min(MaxGridLines, static_cast<long long>(std::floor(to - first)) + 1);
+    return static_cast<long long>(std::min(static_cast<double>(MaxGridLines), std::floor(to - first) + 1));
 }
 
 } // namespace
