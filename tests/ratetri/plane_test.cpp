@@ -70,6 +70,25 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
     EXPECT_EQ(window.Label3->pixelRect(), QRectF(208, 96, 25, 25));
 }
 
+// Label1's caption, white on black, is too wide for one line of its box: it wraps, so
+// both lines show white and nothing white spills to the box's right.
+TEST_F(PlaneTest, TitleLabelShowsItsCaptionInTwoLines)
+{
+    const QImage shown = window.Form1.snapshot();
+    const QRect box(8, 8, 121, 73);
+    auto whiteIn = [&](const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                    ++count;
+        return count;
+    };
+    EXPECT_GT(whiteIn(QRect(box.left(), box.top(), box.width(), box.height() / 2)), 100) << "変化の";
+    EXPECT_GT(whiteIn(QRect(box.left(), box.top() + 45, box.width(), box.height() - 45)), 100) << "割合";
+    EXPECT_EQ(QColor(shown.pixel(box.right() - 1, box.bottom() - 1)), QColor(Qt::black)) << "the box stays opaque";
+}
+
 TEST_F(PlaneTest, StartUpLeavesTheViewWithEqualUnits)
 {
     EXPECT_EQ(window.XMin, -12);
