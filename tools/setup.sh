@@ -3,6 +3,7 @@
 
 SUITE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SUITE_BUILD="$SUITE_ROOT/build"
+SUITE_SANITIZE_BUILD="$SUITE_ROOT/build-sanitize"
 
 # Debian 12 packages the build, the programs and the tests need. qt6-base-dev
 # brings the GL and Vulkan headers that Qt's CMake package looks for; libgl-dev is
@@ -85,6 +86,14 @@ suite_configure() {
 }
 
 # suite_build [target...]: builds the given targets, or everything.
+# The second build of the test command: the same tree with AddressSanitizer and
+# UndefinedBehaviorSanitizer, whose unit tests run after the plain ones.
+suite_configure_sanitized() {
+    [[ -f "$SUITE_SANITIZE_BUILD/CMakeCache.txt" && -f "$SUITE_SANITIZE_BUILD/build.ninja" ]] && return 0
+    cmake -S "$SUITE_ROOT" -B "$SUITE_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON ||
+        suite_fail "configuring $SUITE_SANITIZE_BUILD failed"
+}
+
 suite_build() {
     local targets=()
     (($# > 0)) && targets=(--target "$@")
