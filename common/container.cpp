@@ -201,9 +201,9 @@ void Container::paintEvent(QPaintEvent* event)
 {
     syncDevicePixelRatio();
     QPainter painter(this);
-    painter.setClipRegion(event->region());
     painter.scale(m_zoom, m_zoom);
-    m_surface.paint(painter);
+    const QRegion logical = m_zoom == 1 ? event->region() : QRegion(QRect(QPoint(0, 0), m_surface.clientSize()));
+    m_surface.paint(painter, logical & QRect(QPoint(0, 0), m_surface.clientSize()));
     for (const auto& control : m_windowless) {
         if (!control->Visible())
             continue;

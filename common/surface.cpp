@@ -257,6 +257,7 @@ void Surface::setBackColor(Colour colour)
     m_backColor = colour;
     m_persistent.fill(toQColor(colour));
     m_transient.fill(Qt::transparent);
+    m_transientBlank = true;
     forgetOps(true);
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
 }
@@ -344,6 +345,7 @@ void Surface::Print(double number)
 void Surface::Cls()
 {
     m_transient.fill(Qt::transparent);
+    m_transientBlank = true;
     if (m_autoRedraw)
         m_persistent.fill(toQColor(m_backColor));
     forgetOps(m_autoRedraw);
@@ -379,10 +381,19 @@ Colour Surface::pixel(int x, int y) const
     return fromQColor(QColor(one.pixel(0, 0)));
 }
 
-void Surface::paint(QPainter& painter) const
+void Surface::paint(QPainter& painter, const QRegion& region) const
 {
-    painter.drawImage(QPointF(0, 0), m_persistent);
-    painter.drawImage(QPointF(0, 0), m_transient);
+    // Rectangle by rectangle: a blit inside one rectangle of the clip is a plain copy,
+    // while one across a ragged clip goes span by span.
+    for (const QRect& logical : region) {
+        const QRectF target(logical);
+        const QRectF source(logical.x() * m_dpr, logical.y() * m_dpr, logical.width() * m_dpr,
+                            logical.height() * m_dpr);
+        painter.drawImage(target, m_persistent, source);
+        // Blending an empty layer over the image would cost as much as a full one.
+        if (!m_transientBlank)
+            painter.drawImage(target, m_transient, source);
+    }
 }
 
 bool Surface::floodFill(int x, int y, Colour colour, int fillType)
@@ -424,6 +435,8 @@ void Surface::forgetOps(bool persistentToo)
 bool Surface::draw(const DrawOp& op)
 {
     QImage& image = op.persistent ? m_persistent : m_transient;
+    if (!op.persistent)
+        m_transientBlank = false;
     const QRgb rgb = qRgb(op.colour & 0xFF, (op.colour >> 8) & 0xFF, (op.colour >> 16) & 0xFF);
     QRect changed;
     switch (op.kind) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 #include <QSize>
 
 #include <functional>
@@ -142,8 +143,8 @@ public:
     QImage composed() const;
     // The colour shown at a logical pixel (persistent with transient over it).
     Colour pixel(int x, int y) const;
-    // Paints both layers into `painter` at the origin, in logical pixels.
-    void paint(QPainter& painter) const;
+    // Paints both layers into `painter` at the origin, within a region of logical pixels.
+    void paint(QPainter& painter, const QRegion& region) const;
 
     // Called after every change of the pixels, with the changed logical rectangle.
     std::function<void(const QRect&)> onChanged;
@@ -180,6 +181,8 @@ private:
     qreal m_dpr = 1;
     QImage m_persistent;
     QImage m_transient;
+    // Nothing has been drawn on the transient layer since it was last cleared.
+    bool m_transientBlank = true;
 
     int m_scaleMode = ScaleTwips;
     double m_scaleLeft = 0;
