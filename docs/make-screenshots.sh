@@ -83,9 +83,14 @@ key() {
     settle
 }
 
+# A window that has not painted yet shows one flat colour; such a picture is refused.
 save() {
-    import -window "$window" "$docs/$1.png"
-    echo "  saved docs/$1.png ($(identify -format '%wx%h' "$docs/$1.png"))"
+    import -window "$window" "$work/$1.png"
+    local colours
+    colours="$(identify -format '%k' "$work/$1.png")"
+    ((colours > 2)) || { echo "error: the $1 window shows nothing yet" >&2; exit 1; }
+    mv "$work/$1.png" "$docs/$1.png"
+    echo "  saved docs/$1.png ($(identify -format '%wx%h' "$docs/$1.png"), $colours colours)"
 }
 
 # funcboard: the initial screen, as a teacher first sees it.
