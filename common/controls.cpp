@@ -4,6 +4,7 @@
 #include "runtime.h"
 #include "surface.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -158,14 +159,17 @@ void Label::paint(QPainter& painter) const
     const QRectF box(QPointF(std::round(m_rect.x()), std::round(m_rect.y())), m_rect.size());
     if (m_backStyle == BackOpaque)
         painter.fillRect(box, toQColor(m_backColor));
+    const QFont font = toQFont(m_font);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(toQFont(m_font));
+    painter.setFont(font);
     painter.setPen(toQColor(m_foreColor));
-    // A caption wraps at the box's width and is cut at its foot; a word a little wider
-    // than the box is shown whole rather than cut at the side.
+    // In a box of more than one line a caption wraps at the box's width and is cut at
+    // its foot. A box of one line never wraps: a caption a little wider than the box
+    // (the faces differ a little from the ones the layout was made with) is shown whole.
+    const bool severalLines = box.height() >= 1.5 * QFontMetricsF(font).lineSpacing();
     painter.setClipRect(box.adjusted(-box.width(), 0, box.width(), 0));
-    painter.drawText(box, Qt::TextWordWrap | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment),
-                     m_caption);
+    const int wrap = severalLines ? Qt::TextWordWrap : Qt::TextSingleLine;
+    painter.drawText(box, wrap | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment), m_caption);
 }
 
 QRect Label::pixelBounds() const

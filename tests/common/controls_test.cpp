@@ -115,6 +115,25 @@ TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
     EXPECT_EQ(inkIn(46, 80), 0) << "nothing below the box";
 }
 
+TEST_F(ControlsTest, CaptionInAOneLineBoxIsShownWholeOnOneLine)
+{
+    // "１０cm" in 24 px glyphs is wider than its 40 px box, which holds one line only.
+    Label& label = box.addLabel(TwipsRect{0, 10 * 15, 40 * 15, 24 * 15}, QStringLiteral("１０cm"));
+    label.setFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 18, false});
+    label.setForeColor(Yellow);
+    const QImage image = box.snapshot();
+    int beyond = 0;
+    int below = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool ink = at(image, x, y) == toQColor(Yellow);
+            beyond += ink && x >= 40;
+            below += ink && y >= 34;
+        }
+    EXPECT_GT(beyond, 10) << "the end of the caption shows past the box";
+    EXPECT_EQ(below, 0) << "nothing wrapped onto a second line";
+}
+
 TEST_F(ControlsTest, WindowedControlsStandAtTheirTwipsPlaces)
 {
     CommandButton& button = form.addCommandButton(TwipsRect{3240, 240, 1215, 495}, QStringLiteral("初期画面"));

@@ -1,0 +1,103 @@
+// The classroom zoom: at 200 % the same clicks give the same state, and the pictures are
+// the 100 % ones twice as large, drawn at the finer resolution.
+
+#include "stepping_fixture.h"
+#include "zoom_compare.h"
+
+namespace funcboard_test {
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Grey = 0xFFC0C0C0;
+constexpr QRgb BoardGreen = 0xFF008000;
+
+// A square dragged onto band 0, the table and graph shown, three steps out.
+void playLesson(Board& board)
+{
+    board.kokuban_MouseDown(1, 0, 320, 100);
+    board.kokuban_MouseMove(1, 0, 320, 250);
+    board.kokuban_MouseUp(1, 0, 320, 250);
+    board.Check3->setValue(1);
+    board.Check2->setValue(1);
+    for (int i = 0; i < 3; ++i)
+        board.susumu_Click();
+}
+
+class ZoomTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        zoomed = std::make_unique<Board>();
+        zoomed->form().showForm();
+        zoomed->form().setZoom(2);
+    }
+    void TearDown() override
+    {
+        zoomed.reset();
+        BoardTest::TearDown();
+    }
+    std::unique_ptr<Board> zoomed;
+};
+
+TEST_F(ZoomTest, AStepAndADragGiveTheSameStateAndTheSamePictureTwiceAsLarge)
+{
+    playLesson(*board);
+    playLesson(*zoomed);
+
+    EXPECT_EQ(zoomed->PX, board->PX);
+    for (int band = 0; band < 5; ++band)
+        EXPECT_EQ(zoomed->Band(band), board->Band(band));
+    EXPECT_EQ(zoomed->Text1->Text(), board->Text1->Text());
+    EXPECT_EQ(zoomed->TableSum, board->TableSum);
+    EXPECT_EQ(zoomed->GraphSum, board->GraphSum);
+    EXPECT_EQ(zoomed->GraphY, board->GraphY);
+
+    // The table and graph boxes widened and heightened the window in twips alike.
+    EXPECT_EQ(zoomed->form().Width(), board->form().Width());
+    EXPECT_EQ(zoomed->form().Height(), board->form().Height());
+    EXPECT_NEAR(zoomed->form().width(), 2 * board->form().width(), 1);
+
+    // The panels are laid out twice as large.
+    for (const auto& [plain, large] : {std::pair{board->kokuban, zoomed->kokuban}, std::pair{board->gamen, zoomed->gamen},
+                                       std::pair{board->hyo, zoomed->hyo}})
+        EXPECT_EQ(large->size(), plain->size() * 2);
+
+    // The figure on the board (lines and fills) is the same, twice as fine; text is
+    // drawn afresh at the finer resolution, so its glyphs are not compared.
+    const QImage plain = board->kokuban->surface().composed();
+    const QImage large = zoomed->kokuban->surface().composed();
+    ASSERT_EQ(large.size(), plain.size() * 2);
+    EXPECT_EQ(test_support::pixelsOffTheEnlargement(plain, large, 2), 0);
+}
+
+TEST_F(ZoomTest, AFilledPieceHasNoUnfilledPixelInsideItsOutlineAndNoFillOutside)
+{
+    // The square straddles the opening at P = 290: white left of x 300, grey right of it.
+    playLesson(*zoomed);
+    zoomed->modoru_Click();
+    zoomed->modoru_Click();
+    ASSERT_EQ(zoomed->PX, 290);
+    const QImage& image = zoomed->kokuban->surface().persistentImage();
+    ASSERT_EQ(image.devicePixelRatio(), 2);
+    // Device pixels of the square 290..330 x 260..300 away from its 2 px outline.
+    const QRect inside(2 * 291, 2 * 261, 2 * 38, 2 * 38);
+    const QRect outlineBox(2 * 288, 2 * 258, 2 * 44, 2 * 44);
+    int unfilled = 0;
+    int fillOutside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (inside.contains(x, y) && c == BoardGreen)
+                ++unfilled;
+            if (!outlineBox.contains(x, y) && (c == White || c == Grey))
+                ++fillOutside;
+        }
+    EXPECT_EQ(unfilled, 0);
+    EXPECT_EQ(fillOutside, 0);
+    EXPECT_EQ(image.pixel(2 * 295, 2 * 280), White);
+    EXPECT_EQ(image.pixel(2 * 305, 2 * 280), Grey);
+}
+
+} // namespace
+} // namespace funcboard_test

@@ -1,0 +1,75 @@
+// The classroom zoom: at 200 % the same mouse gestures give the same state, and the
+// figures are the 100 % ones twice as large, drawn at the finer resolution.
+
+#include "plane_fixture.h"
+#include "zoom_compare.h"
+
+#include <QTest>
+
+namespace ratetri_test {
+namespace {
+
+// Tick the triangle, drag the first point from x 2 to x 1, then pan by (60, -30) pixels;
+// at both zooms the gestures hit the same logical pixels.
+void playLesson(RateWindow& window, int zoom)
+{
+    window.Check2->setValue(1);
+    forms::Form& form = window.form();
+    const auto at = [&](double x, double y) {
+        return form.surface().toPixels(x, y).toPoint() * zoom;
+    };
+    QTest::mousePress(&form, Qt::LeftButton, {}, at(2, 2));
+    for (int i = 1; i <= 10; ++i) {
+        const double x = 2 - 0.1 * i;
+        QTest::mouseMove(&form, at(x, 0.5 * x * x));
+    }
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, at(1, 0.5));
+    const QPoint start = at(-6, -4);
+    QTest::mousePress(&form, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(&form, start + QPoint(10, -5) * zoom * i);
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, start + QPoint(60, -30) * zoom);
+}
+
+TEST(RateZoom, TheSameGesturesGiveTheSameStateAndTheFiguresTwiceAsLarge)
+{
+    forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
+    RateWindow plain;
+    plain.form().showForm();
+    RateWindow zoomed;
+    zoomed.form().showForm();
+    zoomed.form().setZoom(2);
+    EXPECT_EQ(zoomed.form().size(), plain.form().size() * 2);
+    EXPECT_EQ(zoomed.form().Width(), plain.form().Width());
+
+    playLesson(plain, 1);
+    playLesson(zoomed, 2);
+    EXPECT_DOUBLE_EQ(zoomed.Pt1X, plain.Pt1X);
+    EXPECT_DOUBLE_EQ(zoomed.XMin, plain.XMin);
+    EXPECT_DOUBLE_EQ(zoomed.YTop, plain.YTop);
+    EXPECT_NEAR(plain.XMin, -12 - 60 / 31.25, 1e-9) << "the pan moved the view";
+
+    const QImage a = plain.form().surface().composed();
+    const QImage b = zoomed.form().surface().composed();
+    ASSERT_EQ(b.size(), a.size() * 2);
+    // Blue (the parabola) and yellow (the points' centres) are in no text.
+    EXPECT_EQ(test_support::pixelsOffTheEnlargementOf(a, b, 2, 0xFF0000FF), 0);
+    EXPECT_EQ(test_support::pixelsOffTheEnlargementOf(a, b, 2, 0xFFFFFF00), 0);
+    forms::setErrorReporter({});
+}
+
+TEST(RateZoom, ResizingAZoomedWindowStretchesThePlaneAsAtOneHundredPercent)
+{
+    RateWindow window;
+    window.form().showForm();
+    window.form().setZoom(2);
+    const double height = window.YTop - window.YBottom;
+    window.form().resize(2 * 900, 2 * 571);
+    EXPECT_EQ(window.form().surface().clientSize(), QSize(900, 571));
+    EXPECT_EQ(window.form().Width(), 900 * 15 + forms::FrameWidthTwips);
+    EXPECT_DOUBLE_EQ(window.YTop - window.YBottom, height);
+    EXPECT_DOUBLE_EQ(window.XMax - window.XMin, 24);
+}
+
+} // namespace
+} // namespace ratetri_test
