@@ -459,8 +459,15 @@ bool Surface::draw(const DrawOp& op)
         const QPoint topLeft(static_cast<int>(std::floor(logical.left())), static_cast<int>(std::floor(logical.top())));
         const QPoint bottomRight(static_cast<int>(std::floor(logical.right())),
                                  static_cast<int>(std::floor(logical.bottom())));
-        const int d = std::max(1, static_cast<int>(std::round(m_dpr)));
-        const QRect device = QRect(topLeft * d, bottomRight * d + QPoint(d - 1, d - 1)) & image.rect();
+        // The device pixels of those logical pixels, also at a fractional ratio.
+        const auto first = [this](int logical) { return static_cast<int>(std::floor(logical * m_dpr)); };
+        const auto last = [this](int logical) {
+            return std::max(static_cast<int>(std::floor(logical * m_dpr)),
+                            static_cast<int>(std::ceil((logical + 1) * m_dpr)) - 1);
+        };
+        const QRect device =
+            QRect(QPoint(first(topLeft.x()), first(topLeft.y())), QPoint(last(bottomRight.x()), last(bottomRight.y())))
+            & image.rect();
         for (int y = device.top(); y <= device.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::fill(line + device.left(), line + device.right() + 1, rgb);

@@ -277,6 +277,24 @@ TEST(SurfaceDevicePixels, LinesAndDotsAreDrawnAtDeviceResolution)
     EXPECT_EQ(covered, 4);
 }
 
+TEST(SurfaceDevicePixels, ThinLinesLandOnTheirDevicePixelsAtAFractionalRatio)
+{
+    Surface surface(QSize(40, 30), 1.5);
+    surface.setScaleMode(ScalePixels);
+    surface.setAutoRedraw(true);
+    surface.setBackColor(White);
+    surface.Line(0, 10, 39, 10, Black);
+    surface.Line(20, 0, 20, 29, Black);
+    const QImage& image = surface.persistentImage();
+    ASSERT_EQ(image.size(), QSize(60, 45));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool black = image.pixelColor(x, y) == QColor(Qt::black);
+            const bool onLine = (y >= 15 && y <= 16) || (x >= 30 && x <= 31);
+            ASSERT_EQ(black, onLine) << x << "," << y;
+        }
+}
+
 // The same picture drawn at ratio 1 and then switched to 2 equals the picture drawn at
 // 2 from the start: the change redraws at device resolution instead of enlarging.
 void drawPicture(Surface& s)
