@@ -71,8 +71,52 @@ void WindowlessControl::changed(const QRect& before)
     m_container.windowlessChanged(before.united(pixelBounds()));
 }
 
+BoxControl::BoxControl(Container& container, const TwipsRect& place)
+    : WindowlessControl(container), m_rect(place.toPixels())
+{
+}
+
+double BoxControl::Left() const
+{
+    return container().surface().fromPixels(m_rect.topLeft()).x();
+}
+
+void BoxControl::setLeft(double left)
+{
+    moveTo(QPointF(container().surface().toPixelsX(left), m_rect.top()));
+}
+
+double BoxControl::Top() const
+{
+    return container().surface().fromPixels(m_rect.topLeft()).y();
+}
+
+void BoxControl::setTop(double top)
+{
+    moveTo(QPointF(m_rect.left(), container().surface().toPixelsY(top)));
+}
+
+double BoxControl::Width() const
+{
+    return container().surface().pixelsToWidth(m_rect.width());
+}
+
+double BoxControl::Height() const
+{
+    return container().surface().pixelsToHeight(m_rect.height());
+}
+
+void BoxControl::moveTo(QPointF topLeft)
+{
+    if (!std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y()))
+        return;
+    const QRect before = pixelBounds();
+    m_rect.moveTopLeft(topLeft);
+    changed(before);
+}
+
 Label::Label(Container& container, const TwipsRect& place, const QString& caption)
-    : WindowlessControl(container), m_caption(caption), m_rect(place.toPixels()), m_font(container.defaultFont())
+    : BoxControl(container, place), m_caption(caption), m_font(container.defaultFont())
 {
 }
 
@@ -81,46 +125,6 @@ void Label::setCaption(const QString& caption)
     const QRect before = pixelBounds();
     m_caption = caption;
     changed(before);
-}
-
-double Label::Left() const
-{
-    return container().surface().fromPixels(m_rect.topLeft()).x();
-}
-
-void Label::setLeft(double left)
-{
-    const double x = container().surface().toPixelsX(left);
-    if (!std::isfinite(x))
-        return;
-    const QRect before = pixelBounds();
-    m_rect.moveLeft(x);
-    changed(before);
-}
-
-double Label::Top() const
-{
-    return container().surface().fromPixels(m_rect.topLeft()).y();
-}
-
-void Label::setTop(double top)
-{
-    const double y = container().surface().toPixelsY(top);
-    if (!std::isfinite(y))
-        return;
-    const QRect before = pixelBounds();
-    m_rect.moveTop(y);
-    changed(before);
-}
-
-double Label::Width() const
-{
-    return container().surface().pixelsToWidth(m_rect.width());
-}
-
-double Label::Height() const
-{
-    return container().surface().pixelsToHeight(m_rect.height());
 }
 
 void Label::setForeColor(Colour colour)
@@ -156,7 +160,8 @@ void Label::setFont(const Font& font)
 
 void Label::paint(QPainter& painter) const
 {
-    const QRectF box(QPointF(std::round(m_rect.x()), std::round(m_rect.y())), m_rect.size());
+    const QRectF r = pixelRect();
+    const QRectF box(QPointF(std::round(r.x()), std::round(r.y())), r.size());
     if (m_backStyle == BackOpaque)
         painter.fillRect(box, toQColor(m_backColor));
     const QFont font = toQFont(m_font);
@@ -175,7 +180,8 @@ void Label::paint(QPainter& painter) const
 QRect Label::pixelBounds() const
 {
     // What paint can touch: the box, widened as its clip is.
-    return m_rect.adjusted(-m_rect.width(), 0, m_rect.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRectF r = pixelRect();
+    return r.adjusted(-r.width(), 0, r.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
@@ -267,49 +273,8 @@ QRect LineControl::pixelBounds() const
     return box.toAlignedRect().adjusted(-grow, -grow, grow, grow) & QRect(-100000, -100000, 200000, 200000);
 }
 
-Shape::Shape(Container& container, const TwipsRect& place, int kind)
-    : WindowlessControl(container), m_rect(place.toPixels()), m_kind(kind)
+Shape::Shape(Container& container, const TwipsRect& place, int kind) : BoxControl(container, place), m_kind(kind)
 {
-}
-
-double Shape::Left() const
-{
-    return container().surface().fromPixels(m_rect.topLeft()).x();
-}
-
-void Shape::setLeft(double left)
-{
-    const double x = container().surface().toPixelsX(left);
-    if (!std::isfinite(x))
-        return;
-    const QRect before = pixelBounds();
-    m_rect.moveLeft(x);
-    changed(before);
-}
-
-double Shape::Top() const
-{
-    return container().surface().fromPixels(m_rect.topLeft()).y();
-}
-
-void Shape::setTop(double top)
-{
-    const double y = container().surface().toPixelsY(top);
-    if (!std::isfinite(y))
-        return;
-    const QRect before = pixelBounds();
-    m_rect.moveTop(y);
-    changed(before);
-}
-
-double Shape::Width() const
-{
-    return container().surface().pixelsToWidth(m_rect.width());
-}
-
-double Shape::Height() const
-{
-    return container().surface().pixelsToHeight(m_rect.height());
 }
 
 void Shape::setFillColor(Colour colour)
@@ -339,9 +304,10 @@ void Shape::setBorderStyle(int style)
 QRectF Shape::figureRect() const
 {
     if (m_kind != ShapeSquare && m_kind != ShapeCircle)
-        return m_rect;
-    const double side = std::min(m_rect.width(), m_rect.height());
-    return QRectF(m_rect.center().x() - side / 2, m_rect.center().y() - side / 2, side, side);
+        return pixelRect();
+    const QRectF r = pixelRect();
+    const double side = std::min(r.width(), r.height());
+    return QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
 }
 
 void Shape::paint(QPainter& painter) const
@@ -360,7 +326,7 @@ void Shape::paint(QPainter& painter) const
 
 QRect Shape::pixelBounds() const
 {
-    return m_rect.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return pixelRect().toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 // Windowed controls.

@@ -60,6 +60,26 @@ private:
     bool m_visible = true;
 };
 
+// A windowless control that occupies a box: a label or a shape.
+class BoxControl : public WindowlessControl {
+public:
+    BoxControl(Container& container, const TwipsRect& place);
+
+    double Left() const;
+    void setLeft(double left);
+    double Top() const;
+    void setTop(double top);
+    double Width() const;
+    double Height() const;
+    // The box in the container's logical pixels.
+    QRectF pixelRect() const { return m_rect; }
+
+private:
+    void moveTo(QPointF topLeft);
+
+    QRectF m_rect;
+};
+
 enum BackStyleKind : int {
     BackTransparent = 0,
     BackOpaque = 1,
@@ -71,18 +91,12 @@ enum AlignmentKind : int {
     AlignCenter = 2,
 };
 
-class Label : public WindowlessControl {
+class Label : public BoxControl {
 public:
     Label(Container& container, const TwipsRect& place, const QString& caption);
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);
-    double Left() const;
-    void setLeft(double left);
-    double Top() const;
-    void setTop(double top);
-    double Width() const;
-    double Height() const;
     Colour ForeColor() const { return m_foreColor; }
     void setForeColor(Colour colour);
     Colour BackColor() const { return m_backColor; }
@@ -96,11 +110,9 @@ public:
 
     void paint(QPainter& painter) const override;
     QRect pixelBounds() const override;
-    QRectF pixelRect() const { return m_rect; }
 
 private:
     QString m_caption;
-    QRectF m_rect;
     Colour m_foreColor = 0x000000;
     Colour m_backColor = 0xFFFFFF;
     int m_backStyle = BackTransparent;
@@ -149,16 +161,10 @@ enum ShapeKind : int {
     ShapeCircle = 3,
 };
 
-class Shape : public WindowlessControl {
+class Shape : public BoxControl {
 public:
     Shape(Container& container, const TwipsRect& place, int kind);
 
-    double Left() const;
-    void setLeft(double left);
-    double Top() const;
-    void setTop(double top);
-    double Width() const;
-    double Height() const;
     Colour FillColor() const { return m_fillColor; }
     void setFillColor(Colour colour);
     int FillStyle() const { return m_fillStyle; }
@@ -176,7 +182,6 @@ public:
     QRect pixelBounds() const override;
 
 private:
-    QRectF m_rect;
     int m_kind;
     Colour m_fillColor = 0x000000;
     int m_fillStyle = 1;

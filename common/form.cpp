@@ -121,6 +121,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(toQFont(defaultFont()));
+    // Desktops match the window to the program's desktop entry, named after the program.
+    setDesktopFileName(applicationName());
 }
 
 int Application::run(Form& form)

@@ -76,13 +76,13 @@ QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 
 } // namespace
 
-void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& colour, qreal dpr)
+namespace {
+
+// The rows of device pixels whose centres lie inside a circle, as spans from `first` to
+// `last` within `clip`.
+template <typename Span>
+void forEachDiscSpan(double cx, double cy, double r, const QRect& clip, Span span)
 {
-    const double cx = centre.x() * dpr;
-    const double cy = centre.y() * dpr;
-    const double r = diameter * dpr / 2;
-    // Dots are drawn only near a surface, so this bound only keeps huge widths cheap.
-    const QRect clip(-8192, -8192, 16384 + 8192, 16384 + 8192);
     const int top = std::max(clip.top(), static_cast<int>(std::floor(cy - r)));
     const int bottom = std::min(clip.bottom(), static_cast<int>(std::ceil(cy + r)));
     for (int j = top; j <= bottom; ++j) {
@@ -93,10 +93,20 @@ void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& 
         const double half = std::sqrt(chord);
         const int first = std::max(clip.left(), static_cast<int>(std::ceil(cx - half - 0.5)));
         const int last = std::min(clip.right(), static_cast<int>(std::floor(cx + half - 0.5)));
-        if (first > last)
-            continue;
-        painter.fillRect(QRectF(first / dpr, j / dpr, (last - first + 1) / dpr, 1 / dpr), colour);
+        if (first <= last)
+            span(j, first, last);
     }
+}
+
+} // namespace
+
+void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& colour, qreal dpr)
+{
+    // Dots are drawn only near a surface, so this bound only keeps huge widths cheap.
+    const QRect clip(-8192, -8192, 16384 + 8192, 16384 + 8192);
+    forEachDiscSpan(centre.x() * dpr, centre.y() * dpr, diameter * dpr / 2, clip, [&](int row, int first, int last) {
+        painter.fillRect(QRectF(first / dpr, row / dpr, (last - first + 1) / dpr, 1 / dpr), colour);
+    });
 }
 
 Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
@@ -479,23 +489,11 @@ bool Surface::draw(const DrawOp& op)
         // Written straight into the image: a chain of a thousand dots is the common case,
         // and a painter per dot would cost more than the dots.
         const QPointF centre = op.a + QPointF(centreOffset(op.width), centreOffset(op.width));
-        const double cx = centre.x() * m_dpr;
-        const double cy = centre.y() * m_dpr;
-        const double r = op.width * m_dpr / 2;
-        const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
-        const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil(cy + r)));
-        for (int j = top; j <= bottom; ++j) {
-            const double dy = j + 0.5 - cy;
-            const double chord = r * r - dy * dy;
-            if (chord < 0)
-                continue;
-            const double half = std::sqrt(chord);
-            const int first = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)));
-            const int last = std::min(image.width() - 1, static_cast<int>(std::floor(cx + half - 0.5)));
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
-            for (int i = first; i <= last; ++i)
-                line[i] = rgb;
-        }
+        forEachDiscSpan(centre.x() * m_dpr, centre.y() * m_dpr, op.width * m_dpr / 2, image.rect(),
+                        [&](int row, int first, int last) {
+                            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+                            std::fill(line + first, line + last + 1, rgb);
+                        });
         const int grow = op.width + 1;
         changed = QRect(op.a.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow);
         break;
