@@ -193,6 +193,34 @@ TEST_F(ControlsTest, ComboBoxIsEditableWithItsItems)
     EXPECT_EQ(combo.count(), 6);
 }
 
+struct FaceCase {
+    const char* layoutName;
+    const char* installedFamily;
+};
+
+class LayoutFaces : public testing::TestWithParam<FaceCase> {};
+
+// The layout's faces resolve to installed IPA fonts, not to some fallback face.
+TEST_P(LayoutFaces, AreDrawnWithTheIPAFonts)
+{
+    const QFont font = toQFont(Font{QString::fromUtf8(GetParam().layoutName), 18, false});
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(GetParam().installedFamily));
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 24) << "points at 96 dpi";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutFaces,
+                         testing::Values(FaceCase{"ＭＳ Ｐゴシック", "IPAPGothic"}, FaceCase{"ＭＳ 明朝", "IPAMincho"},
+                                         FaceCase{"ＭＳ Ｐ明朝", "IPAPMincho"}));
+
+TEST(DefaultFont, IsASmallSansSerifOfAboutTwelvePixels)
+{
+    const QFont font = toQFont(defaultFont());
+    EXPECT_EQ(font.pixelSize(), 12);
+    const int height = QFontMetrics(font).height();
+    EXPECT_GE(height, 12);
+    EXPECT_LE(height, 14);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
