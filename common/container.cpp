@@ -38,7 +38,8 @@ int shiftBits(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-Container::Container(QWidget* parent) : QWidget(parent)
+Container::Container(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -108,8 +109,7 @@ void Container::syncDevicePixelRatio()
     update();
 }
 
-template <typename T>
-T& Container::adopt(std::unique_ptr<T> control)
+template <typename T> T& Container::adopt(std::unique_ptr<T> control)
 {
     T& ref = *control;
     m_windowless.push_back(std::move(control));
@@ -184,8 +184,8 @@ void Container::windowlessChanged(const QRect& pixels)
 
 void Container::raiseWindowless(WindowlessControl* control, int position)
 {
-    const auto it = std::find_if(m_windowless.begin(), m_windowless.end(),
-                                 [control](const auto& item) { return item.get() == control; });
+    const auto it = std::find_if(
+        m_windowless.begin(), m_windowless.end(), [control](const auto& item) { return item.get() == control; });
     if (it == m_windowless.end())
         return;
     std::unique_ptr<WindowlessControl> moved = std::move(*it);

@@ -95,8 +95,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    template <typename T>
-    T& adopt(std::unique_ptr<T> control);
+    template <typename T> T& adopt(std::unique_ptr<T> control);
     void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
     void syncDevicePixelRatio();
     QRect toWidget(const QRect& logical) const;

@@ -72,9 +72,9 @@ void WindowlessControl::changed(const QRect& before)
 }
 
 BoxControl::BoxControl(Container& container, const TwipsRect& place)
-    : WindowlessControl(container), m_rect(place.toPixels())
-{
-}
+    : WindowlessControl(container)
+    , m_rect(place.toPixels())
+{}
 
 double BoxControl::Left() const
 {
@@ -116,9 +116,10 @@ void BoxControl::moveTo(QPointF topLeft)
 }
 
 Label::Label(Container& container, const TwipsRect& place, const QString& caption)
-    : BoxControl(container, place), m_caption(caption), m_font(container.defaultFont())
-{
-}
+    : BoxControl(container, place)
+    , m_caption(caption)
+    , m_font(container.defaultFont())
+{}
 
 void Label::setCaption(const QString& caption)
 {
@@ -185,10 +186,10 @@ QRect Label::pixelBounds() const
 }
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
-    : WindowlessControl(container), m_start(x1 / TwipsPerPixel, y1 / TwipsPerPixel),
-      m_end(x2 / TwipsPerPixel, y2 / TwipsPerPixel)
-{
-}
+    : WindowlessControl(container)
+    , m_start(x1 / TwipsPerPixel, y1 / TwipsPerPixel)
+    , m_end(x2 / TwipsPerPixel, y2 / TwipsPerPixel)
+{}
 
 void LineControl::moveEnd(QPointF& end, QPointF to)
 {
@@ -273,9 +274,10 @@ QRect LineControl::pixelBounds() const
     return box.toAlignedRect().adjusted(-grow, -grow, grow, grow) & QRect(-100000, -100000, 200000, 200000);
 }
 
-Shape::Shape(Container& container, const TwipsRect& place, int kind) : BoxControl(container, place), m_kind(kind)
-{
-}
+Shape::Shape(Container& container, const TwipsRect& place, int kind)
+    : BoxControl(container, place)
+    , m_kind(kind)
+{}
 
 void Shape::setFillColor(Colour colour)
 {
@@ -351,7 +353,8 @@ void WindowedControl::setLayoutFont(const Font& font)
 }
 
 CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption)
-    : QPushButton(caption, parent), WindowedControl(*this, place)
+    : QPushButton(caption, parent)
+    , WindowedControl(*this, place)
 {
     applyZoom(1);
     connect(this, &QPushButton::clicked, this, [this] { dispatch(onClick); });
@@ -363,7 +366,8 @@ void CommandButton::setBackColor(Colour colour)
 }
 
 CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption)
-    : QCheckBox(caption, parent), WindowedControl(*this, place)
+    : QCheckBox(caption, parent)
+    , WindowedControl(*this, place)
 {
     applyZoom(1);
     connect(this, &QCheckBox::clicked, this, [this] { dispatch(onClick); });
@@ -395,7 +399,9 @@ void CheckBox::setForeColor(Colour colour)
     setPaletteColour(*this, QPalette::WindowText, colour);
 }
 
-ComboBox::ComboBox(QWidget* parent, const TwipsRect& place) : QComboBox(parent), WindowedControl(*this, place)
+ComboBox::ComboBox(QWidget* parent, const TwipsRect& place)
+    : QComboBox(parent)
+    , WindowedControl(*this, place)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -415,7 +421,8 @@ void ComboBox::AddItem(const QString& item)
 }
 
 TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text)
-    : QLineEdit(text, parent), WindowedControl(*this, place)
+    : QLineEdit(text, parent)
+    , WindowedControl(*this, place)
 {
     applyZoom(1);
 }

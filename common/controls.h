@@ -34,7 +34,9 @@ struct TwipsRect {
 // reaches the container under it. Positions read and write in the container's scale.
 class WindowlessControl {
 public:
-    explicit WindowlessControl(Container& container) : m_container(container) {}
+    explicit WindowlessControl(Container& container)
+        : m_container(container)
+    {}
     virtual ~WindowlessControl() = default;
     WindowlessControl(const WindowlessControl&) = delete;
     WindowlessControl& operator=(const WindowlessControl&) = delete;
@@ -194,7 +196,10 @@ private:
 // and layout font, so that the window's zoom can lay it out again.
 class WindowedControl {
 public:
-    WindowedControl(QWidget& widget, const TwipsRect& place) : m_widget(widget), m_place(place) {}
+    WindowedControl(QWidget& widget, const TwipsRect& place)
+        : m_widget(widget)
+        , m_place(place)
+    {}
     virtual ~WindowedControl() = default;
     void applyZoom(qreal zoom);
     void setLayoutFont(const Font& font);

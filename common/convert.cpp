@@ -145,8 +145,7 @@ double textToNumber(const QString& text)
     // The value is 0.<mantissa> x 10^(pointShift + exponent).
     const long long magnitude = pointShift + exponent;
     if (magnitude > 400)
-        return negative ? -std::numeric_limits<double>::infinity()
-                        : std::numeric_limits<double>::infinity();
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (magnitude < -400)
         return negative ? -0.0 : 0.0;
 
@@ -158,8 +157,7 @@ double textToNumber(const QString& text)
         if (rest)
             mantissa.push_back('1');
     }
-    const std::string normal =
-        "0." + mantissa + "e" + std::to_string(magnitude);
+    const std::string normal = "0." + mantissa + "e" + std::to_string(magnitude);
     double value = 0;
     const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     if (result.ec == std::errc::result_out_of_range)
@@ -212,8 +210,7 @@ double Int(double value)
 
 namespace {
 
-template <typename T>
-T toInteger(double value)
+template <typename T> T toInteger(double value)
 {
     if (!std::isfinite(value))
         raiseError(Overflow);

@@ -33,9 +33,7 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
 
     const QRgb match = opaque(colour);
     const QRgb paint = opaque(fillColour);
-    const auto pixelAt = [&](int px, int py) {
-        return reinterpret_cast<const QRgb*>(image.constScanLine(py))[px];
-    };
+    const auto pixelAt = [&](int px, int py) { return reinterpret_cast<const QRgb*>(image.constScanLine(py))[px]; };
     // Border fill: everything but the border colour; surface fill: only that colour.
     const auto inside = [&](int px, int py) {
         const bool isColour = pixelAt(px, py) == match;
@@ -45,9 +43,7 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
         return 0;
 
     std::vector<unsigned char> done(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    const auto open = [&](int px, int py) {
-        return !done[static_cast<std::size_t>(py) * w + px] && inside(px, py);
-    };
+    const auto open = [&](int px, int py) { return !done[static_cast<std::size_t>(py) * w + px] && inside(px, py); };
 
     long long painted = 0;
     std::vector<Seed> stack{{x, y}};

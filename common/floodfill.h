@@ -15,7 +15,7 @@ struct HDC {
 };
 
 enum FloodFillType : int {
-    FloodFillBorder = 0,  // fill up to pixels of the given colour
+    FloodFillBorder = 0, // fill up to pixels of the given colour
     FloodFillSurface = 1, // fill the area that has the given colour
 };
 

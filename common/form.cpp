@@ -21,7 +21,8 @@ int twipsToPixels(double twips)
 
 } // namespace
 
-Form::Form() : Container(nullptr)
+Form::Form()
+    : Container(nullptr)
 {
     const auto shortcut = [this](const QKeySequence& keys, const std::function<void()>& action) {
         auto* s = new QShortcut(keys, this);
@@ -117,7 +118,8 @@ void Form::closeEvent(QCloseEvent* event)
     endProgram(0);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(toQFont(defaultFont()));

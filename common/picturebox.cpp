@@ -2,7 +2,8 @@
 
 namespace forms {
 
-PictureBox::PictureBox(QWidget* parent, const TwipsRect& place) : Container(parent)
+PictureBox::PictureBox(QWidget* parent, const TwipsRect& place)
+    : Container(parent)
 {
     setPlace(place);
     const QRect pixels = place.toPixels();

@@ -12,9 +12,9 @@
 namespace forms {
 
 RuntimeError::RuntimeError(int number)
-    : std::runtime_error(errorDescription(number).toStdString()), m_number(number)
-{
-}
+    : std::runtime_error(errorDescription(number).toStdString())
+    , m_number(number)
+{}
 
 void raiseError(int number)
 {

@@ -32,8 +32,7 @@ QString errorDescription(int number);
 
 // An array with the design's bounds; every access is checked and raises error 9
 // outside Lo..Hi.
-template <typename T, int Lo, int Hi>
-class CheckedArray {
+template <typename T, int Lo, int Hi> class CheckedArray {
     static_assert(Lo <= Hi);
 
 public:
@@ -58,8 +57,7 @@ private:
 };
 
 // A control array: element i of several controls of one kind, index checked.
-template <typename T>
-class ControlArray {
+template <typename T> class ControlArray {
 public:
     void append(T* control) { m_items.push_back(control); }
     T& operator()(long long index) const

@@ -68,8 +68,7 @@ double centreOffset(int width)
 
 QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 {
-    QImage image(QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))),
-                 format);
+    QImage image(QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))), format);
     image.setDevicePixelRatio(dpr);
     return image;
 }
@@ -80,8 +79,7 @@ namespace {
 
 // The rows of device pixels whose centres lie inside a circle, as spans from `first` to
 // `last` within `clip`.
-template <typename Span>
-void forEachDiscSpan(double cx, double cy, double r, const QRect& clip, Span span)
+template <typename Span> void forEachDiscSpan(double cx, double cy, double r, const QRect& clip, Span span)
 {
     const int top = std::max(clip.top(), static_cast<int>(std::floor(cy - r)));
     const int bottom = std::min(clip.bottom(), static_cast<int>(std::ceil(cy + r)));
@@ -110,7 +108,8 @@ void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& 
 }
 
 Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
-    : m_clientSize(clientPixels.expandedTo(QSize(1, 1))), m_dpr(devicePixelRatio > 0 ? devicePixelRatio : 1)
+    : m_clientSize(clientPixels.expandedTo(QSize(1, 1)))
+    , m_dpr(devicePixelRatio > 0 ? devicePixelRatio : 1)
 {
     allocate(m_clientSize, false);
     resetScale();
@@ -301,8 +300,8 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
     const QRectF bounds(-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach);
     if (!clipSegment(from, to, bounds))
         return;
-    DrawOp op{DrawOp::Segment, m_autoRedraw, from, to, (flags & LineColourGiven) ? colour : m_foreColor,
-              m_drawWidth, {}, {}, 0, 0};
+    DrawOp op{DrawOp::Segment, m_autoRedraw, from, to, (flags & LineColourGiven) ? colour : m_foreColor, m_drawWidth,
+        {}, {}, 0, 0};
     if (from == to)
         op.kind = DrawOp::Dot;
     else if (m_drawWidth == 1 && (from.x() == to.x() || from.y() == to.y()))
@@ -397,8 +396,8 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     // while one across a ragged clip goes span by span.
     for (const QRect& logical : region) {
         const QRectF target(logical);
-        const QRectF source(logical.x() * m_dpr, logical.y() * m_dpr, logical.width() * m_dpr,
-                            logical.height() * m_dpr);
+        const QRectF source(
+            logical.x() * m_dpr, logical.y() * m_dpr, logical.width() * m_dpr, logical.height() * m_dpr);
         painter.drawImage(target, m_persistent, source);
         // Blending an empty layer over the image would cost as much as a full one.
         if (!m_transientBlank)
@@ -467,16 +466,16 @@ bool Surface::draw(const DrawOp& op)
         // the pixel it rounds to); grids are made of these, so they skip the painter.
         const QRectF logical = QRectF(op.a, op.b).normalized().translated(0.5, 0.5);
         const QPoint topLeft(static_cast<int>(std::floor(logical.left())), static_cast<int>(std::floor(logical.top())));
-        const QPoint bottomRight(static_cast<int>(std::floor(logical.right())),
-                                 static_cast<int>(std::floor(logical.bottom())));
+        const QPoint bottomRight(
+            static_cast<int>(std::floor(logical.right())), static_cast<int>(std::floor(logical.bottom())));
         // The device pixels of those logical pixels, also at a fractional ratio.
         const auto first = [this](int logical) { return static_cast<int>(std::floor(logical * m_dpr)); };
         const auto last = [this](int logical) {
-            return std::max(static_cast<int>(std::floor(logical * m_dpr)),
-                            static_cast<int>(std::ceil((logical + 1) * m_dpr)) - 1);
+            return std::max(
+                static_cast<int>(std::floor(logical * m_dpr)), static_cast<int>(std::ceil((logical + 1) * m_dpr)) - 1);
         };
-        const QRect device =
-            QRect(QPoint(first(topLeft.x()), first(topLeft.y())), QPoint(last(bottomRight.x()), last(bottomRight.y())))
+        const QRect device = QRect(QPoint(first(topLeft.x()), first(topLeft.y())),
+                                 QPoint(last(bottomRight.x()), last(bottomRight.y())))
             & image.rect();
         for (int y = device.top(); y <= device.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -490,10 +489,10 @@ bool Surface::draw(const DrawOp& op)
         // and a painter per dot would cost more than the dots.
         const QPointF centre = op.a + QPointF(centreOffset(op.width), centreOffset(op.width));
         forEachDiscSpan(centre.x() * m_dpr, centre.y() * m_dpr, op.width * m_dpr / 2, image.rect(),
-                        [&](int row, int first, int last) {
-                            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-                            std::fill(line + first, line + last + 1, rgb);
-                        });
+            [&](int row, int first, int last) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+                std::fill(line + first, line + last + 1, rgb);
+            });
         const int grow = op.width + 1;
         changed = QRect(op.a.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow);
         break;

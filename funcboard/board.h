@@ -84,7 +84,6 @@ private:
     bool m_heldFromCard = false;
 
 public:
-
     // The window.
     forms::Form Form1;
 

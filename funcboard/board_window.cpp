@@ -45,8 +45,8 @@ TwipsRect pixelPlace(double left, double top, double width, double height)
     return TwipsRect{left * t, top * t, width * t, height * t};
 }
 
-forms::LineControl& addPixelLine(forms::Container& container, double x1, double y1, double x2, double y2,
-                                 forms::Colour colour, int width)
+forms::LineControl& addPixelLine(
+    forms::Container& container, double x1, double y1, double x2, double y2, forms::Colour colour, int width)
 {
     const double t = forms::TwipsPerPixel;
     auto& line = container.addLine(x1 * t, y1 * t, x2 * t, y2 * t);
@@ -56,7 +56,7 @@ forms::LineControl& addPixelLine(forms::Container& container, double x1, double 
 }
 
 forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place, const QString& caption,
-                             forms::Colour fore, forms::Colour back, const Font& font)
+    forms::Colour fore, forms::Colour back, const Font& font)
 {
     auto& label = container.addLabel(place, caption);
     label.setForeColor(fore);
@@ -66,8 +66,8 @@ forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place
     return label;
 }
 
-forms::Label& addBoardLabel(forms::Container& board, const TwipsRect& place, const QString& caption,
-                            forms::Colour fore, const Font& font)
+forms::Label& addBoardLabel(
+    forms::Container& board, const TwipsRect& place, const QString& caption, forms::Colour fore, const Font& font)
 {
     auto& label = board.addLabel(place, caption);
     label.setForeColor(fore);
@@ -75,8 +75,8 @@ forms::Label& addBoardLabel(forms::Container& board, const TwipsRect& place, con
     return label;
 }
 
-forms::CommandButton& addButton(forms::Container& form, const TwipsRect& place, const QString& caption,
-                                forms::Colour back)
+forms::CommandButton& addButton(
+    forms::Container& form, const TwipsRect& place, const QString& caption, forms::Colour back)
 {
     auto& button = form.addCommandButton(place, caption);
     button.setBackColor(back);
@@ -118,8 +118,8 @@ void Board::createFormControls()
     Form1.setWidth(StartWidth);
     Form1.setHeight(StartHeight);
 
-    Label6 = &addOpaqueLabel(Form1, {240, 240, 2400, 495}, QStringLiteral("関数の利用"), White,
-                             RGB(0, 0, 255), layoutFont(24));
+    Label6 = &addOpaqueLabel(
+        Form1, {240, 240, 2400, 495}, QStringLiteral("関数の利用"), White, RGB(0, 0, 255), layoutFont(24));
 
     Command1 = &addButton(Form1, {3240, 240, 1215, 495}, QStringLiteral("初期画面"), RGB(255, 255, 192));
     Command1->setLayoutFont(layoutFont(12, true));
@@ -140,8 +140,8 @@ void Board::createFormControls()
     tomeru = &addButton(Form1, {2160, 7560, 975, 495}, QStringLiteral("ストップ"), RGB(128, 255, 128));
     tomeru->setLayoutFont(layoutFont(12));
 
-    Label3 = &addOpaqueLabel(Form1, {3360, 7320, 570, 285}, QStringLiteral("速度"), BoardGreen, FormGreen,
-                             layoutFont(14.25));
+    Label3 = &addOpaqueLabel(
+        Form1, {3360, 7320, 570, 285}, QStringLiteral("速度"), BoardGreen, FormGreen, layoutFont(14.25));
 
     Combo1 = &Form1.addComboBox({3360, 7680, 735, 315});
     Combo1->setLayoutFont(layoutFont(9.75));
@@ -172,8 +172,8 @@ void Board::createFormControls()
     gamen->setBackColor(PanelYellow);
     gamen->surface().setAutoRedraw(true);
 
-    Label8 = &addOpaqueLabel(Form1, {13680, 9960, 1695, 180}, QStringLiteral("Selvan 学習ソフト"),
-                             RGB(0, 192, 0), FormGreen, Form1.defaultFont());
+    Label8 = &addOpaqueLabel(Form1, {13680, 9960, 1695, 180}, QStringLiteral("Selvan 学習ソフト"), RGB(0, 192, 0),
+        FormGreen, Form1.defaultFont());
 
     // The cover lies above every other control, the board included.
     Picture1 = &Form1.addPictureBox({120, 3120, 9255, 3855});
@@ -199,19 +199,18 @@ void Board::createBoardControls()
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 24, 33), QStringLiteral("Ｄ"), White, corner));
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 62, 24), QStringLiteral("１０cm"), White, side));
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 46, 24), QStringLiteral("６cm"), White, side));
-    Label4.append(
-        &addBoardLabel(board, pixelPlace(0, 0, 54, 24), QStringLiteral("χcm"), RGB(255, 128, 128), side));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 54, 24), QStringLiteral("χcm"), RGB(255, 128, 128), side));
     // The layout has no element 7; an empty hidden label keeps the indices.
     auto& unused = board.addLabel(TwipsRect{}, QString());
     unused.setVisible(false);
     Label4.append(&unused);
     Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 23, 33), QStringLiteral("Ｐ"), White, corner));
 
-    Label1 = &addOpaqueLabel(board, pixelPlace(24, 360, 206, 24), QStringLiteral("点Ｐが動いた距離χ"), White,
-                             BoardGreen, side);
+    Label1 = &addOpaqueLabel(
+        board, pixelPlace(24, 360, 206, 24), QStringLiteral("点Ｐが動いた距離χ"), White, BoardGreen, side);
     Line4 = &addPixelLine(board, 24, 392, 232, 392, Red, 3);
-    Label2 = &addOpaqueLabel(board, pixelPlace(336, 368, 28, 21), QStringLiteral("cm"), White, BoardGreen,
-                             layoutFont(15.75, true));
+    Label2 = &addOpaqueLabel(
+        board, pixelPlace(336, 368, 28, 21), QStringLiteral("cm"), White, BoardGreen, layoutFont(15.75, true));
 
     // The palette tray and the outlines, with the χ bar between the rectangles and the dot.
     Line1 = &addPixelLine(board, 0, 64, 600, 64, TrayGreen, 150);
@@ -231,14 +230,14 @@ void Board::createBoardControls()
     for (int i = 0; i < 3; ++i)
         Line8.append(&addPixelLine(board, 0, 0, 0, 0, Yellow, 2));
 
-    const double captionPlaces[8][2] = {{4680, 1680}, {4529, 1440}, {5400, 1680}, {5293, 1080},
-                                        {6120, 1680}, {6057, 720},  {7680, 1680}, {8592, 840}};
+    const double captionPlaces[8][2] = {
+        {4680, 1680}, {4529, 1440}, {5400, 1680}, {5293, 1080}, {6120, 1680}, {6057, 720}, {7680, 1680}, {8592, 840}};
     const char* captions[8] = {"2cm", "2cm", "2cm", "4cm", "2cm", "6cm", "6cm", "6cm"};
     const double captionWidth = 21 * forms::TwipsPerPixel;
     const double captionHeight = 12 * forms::TwipsPerPixel;
     for (int i = 0; i < 8; ++i) {
-        auto& label = board.addLabel({captionPlaces[i][0], captionPlaces[i][1], captionWidth, captionHeight},
-                                     QString::fromLatin1(captions[i]));
+        auto& label = board.addLabel(
+            {captionPlaces[i][0], captionPlaces[i][1], captionWidth, captionHeight}, QString::fromLatin1(captions[i]));
         label.setForeColor(White);
         Label9.append(&label);
     }
@@ -289,8 +288,7 @@ void Board::connectHandlers()
         = [this](int button, int shift, double x, double y) { kokuban_MouseDown(button, shift, x, y); };
     kokuban->onMouseMove
         = [this](int button, int shift, double x, double y) { kokuban_MouseMove(button, shift, x, y); };
-    kokuban->onMouseUp
-        = [this](int button, int shift, double x, double y) { kokuban_MouseUp(button, shift, x, y); };
+    kokuban->onMouseUp = [this](int button, int shift, double x, double y) { kokuban_MouseUp(button, shift, x, y); };
 }
 
 void Board::Form_Load()

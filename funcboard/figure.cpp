@@ -32,8 +32,7 @@ constexpr Segment Rect6Outline[] = {{0, 0, 40, 0}, {40, 0, 40, 120}, {40, 120, 0
 constexpr Segment TriangleOutline[] = {{0, 120, 120, 120}, {120, 120, 120, 0}, {120, 0, 0, 120}};
 
 template <std::size_t N>
-void placeOutline(forms::ControlArray<forms::LineControl>& lines, const Segment (&outline)[N], qint16 x,
-                  qint16 y)
+void placeOutline(forms::ControlArray<forms::LineControl>& lines, const Segment (&outline)[N], qint16 x, qint16 y)
 {
     for (std::size_t i = 0; i < N; ++i) {
         forms::LineControl& line = lines(static_cast<long long>(i));

@@ -87,8 +87,7 @@ void runProgram(Screen& screen)
             screen.PrintText(MenuKey == u"1" ? QStringLiteral("拡大") : QStringLiteral("縮小"));
             do {
                 screen.Locate(29, 14);
-                RateInput =
-                    screen.InputNumber(QStringLiteral("率を入力して下さい。（１０～１００）"));
+                RateInput = screen.InputNumber(QStringLiteral("率を入力して下さい。（１０～１００）"));
             } while (!(RateInput > 0 && RateInput <= MaxRate));
             ZoomRatio = RateInput / 100;
         }
@@ -97,13 +96,11 @@ void runProgram(Screen& screen)
         // ratio, so a rate of 10 gives 579 and not 580 for the right edge.
         const double r = ZoomRatio;
         if (MenuKey == u"1") {
-            screen.SetWindow(screen.IntPart(200 * r), screen.IntPart(280 * r),
-                             screen.IntPart(600 - 200 * r), 390);
+            screen.SetWindow(screen.IntPart(200 * r), screen.IntPart(280 * r), screen.IntPart(600 - 200 * r), 390);
         } else if (MenuKey == u"2") {
             screen.SetWindow(-5, -50, 639, 399);
         } else {
-            screen.SetWindow(screen.IntPart(-300 * r), screen.IntPart(-300 * r),
-                             screen.IntPart(300 * r + 539), 399);
+            screen.SetWindow(screen.IntPart(-300 * r), screen.IntPart(-300 * r), screen.IntPart(300 * r + 539), 399);
         }
 
         screen.ClearScreen();

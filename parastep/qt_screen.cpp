@@ -31,8 +31,22 @@ constexpr int FullTurn = 360 * 16;
 
 // The suite's standard 16-colour palette.
 constexpr std::array<QRgb, 16> Palette = {
-    0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
-    0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
+    0xFF000000,
+    0xFF000080,
+    0xFF008000,
+    0xFF008080,
+    0xFF800000,
+    0xFF800080,
+    0xFF808000,
+    0xFFC0C0C0,
+    0xFF808080,
+    0xFF0000FF,
+    0xFF00FF00,
+    0xFF00FFFF,
+    0xFFFF0000,
+    0xFFFF00FF,
+    0xFFFFFF00,
+    0xFFFFFFFF,
 };
 
 // Full-width ASCII forms (！ to ～) read as their ASCII characters, so full-width digits
@@ -89,17 +103,15 @@ QRgb QtScreen::paletteColour(int n)
 int QtScreen::cellsOf(QChar c)
 {
     const char16_t u = c.unicode();
-    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF)
-        || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF)
-        || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+        || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
         || (u >= 0xFFE0 && u <= 0xFFE6);
     return wide ? 2 : 1;
 }
 
 float QtScreen::leadingNumber(const QString& line)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
+    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
     const QRegularExpressionMatch match = number.match(line);
     if (!match.hasMatch())
         return 0;
@@ -266,8 +278,8 @@ QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
         const QRectF picture = pictureRect();
         const double zoom = picture.width() / PlaneWidth;
         const QRect cell = cellRect(m_column, m_row);
-        return QRectF(picture.left() + cell.left() * zoom, picture.top() + cell.top() * zoom,
-                      cell.width() * zoom, cell.height() * zoom)
+        return QRectF(picture.left() + cell.left() * zoom, picture.top() + cell.top() * zoom, cell.width() * zoom,
+            cell.height() * zoom)
             .toAlignedRect();
     }
     if (query == Qt::ImEnabled)
@@ -384,8 +396,8 @@ void QtScreen::DrawLine(float x1, float y1, float x2, float y2, int colour)
 }
 
 // The radius is in plane pixels, so a marker keeps its size in every view.
-void QtScreen::DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
-                          float endAngle, int fill)
+void QtScreen::DrawCircle(
+    float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill)
 {
     const QColor pen = QColor::fromRgb(paletteColour(colour));
     const QPointF centre = QPointF(toPlane(x, y)) + QPointF(0.5, 0.5);
@@ -417,8 +429,7 @@ void QtScreen::DrawCircle(float x, float y, float radius, int colour, float rati
     update();
 }
 
-void QtScreen::DrawSymbol(float x, float y, const QString& text, int xMagnification,
-                          int yMagnification, int colour)
+void QtScreen::DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour)
 {
     const QFontMetrics metrics(m_font);
     QPainter painter(&m_plane);
@@ -465,7 +476,7 @@ void QtScreen::paintEvent(QPaintEvent*)
         const QRect cursor = cursorRect();
         const double zoom = double(picture.width()) / PlaneWidth;
         painter.fillRect(QRectF(picture.left() + cursor.left() * zoom, picture.top() + cursor.top() * zoom,
-                                cursor.width() * zoom, cursor.height() * zoom),
-                         QColor::fromRgb(paletteColour(m_foreground)));
+                             cursor.width() * zoom, cursor.height() * zoom),
+            QColor::fromRgb(paletteColour(m_foreground)));
     }
 }

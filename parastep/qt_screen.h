@@ -43,10 +43,9 @@ public:
     float InputNumber(const QString& prompt) override;
     void SetWindow(float x1, float y1, float x2, float y2) override;
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
-    void DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
-                    float endAngle, int fill) override;
-    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification,
-                    int colour) override;
+    void DrawCircle(
+        float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill) override;
+    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour) override;
     void EndProgram() override;
 
     static QRgb paletteColour(int n);
@@ -92,14 +91,8 @@ private:
     void eraseToEndOfRow();
     QRect cellRect(int column, int row, int count = 1) const;
     QRect cursorRect() const;
-    Cell& cellAt(int column, int row)
-    {
-        return m_cells[static_cast<std::size_t>(row * Columns + column)];
-    }
-    const Cell& cellAt(int column, int row) const
-    {
-        return m_cells[static_cast<std::size_t>(row * Columns + column)];
-    }
+    Cell& cellAt(int column, int row) { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
+    const Cell& cellAt(int column, int row) const { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
 
     QImage m_plane;
     QImage m_text;

@@ -34,11 +34,12 @@ public:
     // An ellipse around a world point; ratio is vertical over horizontal radius. Equal
     // start and end angles (radians) give the whole ellipse, else the arc between them.
     // A non-zero fill paints it solid.
-    virtual void DrawCircle(float x, float y, float radius, int colour, float ratio,
-                            float startAngle, float endAngle, int fill) = 0;
+    virtual void DrawCircle(
+        float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill)
+        = 0;
     // Text drawn as graphics with its top-left corner at a world point.
-    virtual void DrawSymbol(float x, float y, const QString& text, int xMagnification,
-                            int yMagnification, int colour) = 0;
+    virtual void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour)
+        = 0;
     virtual void EndProgram() = 0;
 
     // Arithmetic is the same on every screen.

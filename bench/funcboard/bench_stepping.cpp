@@ -104,12 +104,7 @@ void BM_AutomaticRunCpuShare(benchmark::State& state)
     state.counters["cpu_share_percent"] = 100 * cpu / wall;
     state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutomaticRunCpuShare)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticRunCpuShare)->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The wait alone, as long as one run's pauses, with nothing to do in between.
 void BM_WaitCpuShare(benchmark::State& state)

@@ -21,7 +21,8 @@ QColor at(const QImage& image, int x, int y)
 // A green picture box in pixel scale, as the board uses it.
 class ControlsTest : public testing::Test {
 protected:
-    ControlsTest() : box(form.addPictureBox(TwipsRect{0, 0, 100 * 15, 80 * 15}))
+    ControlsTest()
+        : box(form.addPictureBox(TwipsRect{0, 0, 100 * 15, 80 * 15}))
     {
         form.setClientSizeTwips(100 * 15, 80 * 15);
         box.setScaleMode(ScalePixels);
@@ -209,8 +210,8 @@ TEST_P(LayoutFaces, AreDrawnWithTheIPAFonts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutFaces,
-                         testing::Values(FaceCase{"ＭＳ Ｐゴシック", "IPAPGothic"}, FaceCase{"ＭＳ 明朝", "IPAMincho"},
-                                         FaceCase{"ＭＳ Ｐ明朝", "IPAPMincho"}));
+    testing::Values(FaceCase{"ＭＳ Ｐゴシック", "IPAPGothic"}, FaceCase{"ＭＳ 明朝", "IPAMincho"},
+        FaceCase{"ＭＳ Ｐ明朝", "IPAPMincho"}));
 
 TEST(DefaultFont, IsASmallSansSerifOfAboutTwelvePixels)
 {

@@ -65,10 +65,9 @@ TEST_P(LineWidths, CoverTheirWidthWithRoundEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineWidths,
-                         testing::Values(LineCase{"one pixel, both ends drawn", 1, QRect(20, 10, 21, 1)},
-                                         LineCase{"two pixels", 2, QRect(19, 9, 22, 2)},
-                                         LineCase{"three pixels", 3, QRect(19, 9, 23, 3)},
-                                         LineCase{"five pixels", 5, QRect(18, 8, 25, 5)}));
+    testing::Values(LineCase{"one pixel, both ends drawn", 1, QRect(20, 10, 21, 1)},
+        LineCase{"two pixels", 2, QRect(19, 9, 22, 2)}, LineCase{"three pixels", 3, QRect(19, 9, 23, 3)},
+        LineCase{"five pixels", 5, QRect(18, 8, 25, 5)}));
 
 struct DotCase {
     int diameter;
@@ -85,9 +84,8 @@ TEST_P(DotDiameters, AreAsWideAndHighAsDrawWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DotDiameters,
-                         testing::Values(DotCase{1, QRect(30, 20, 1, 1)}, DotCase{3, QRect(29, 19, 3, 3)},
-                                         DotCase{8, QRect(26, 16, 8, 8)}, DotCase{10, QRect(25, 15, 10, 10)},
-                                         DotCase{16, QRect(22, 12, 16, 16)}));
+    testing::Values(DotCase{1, QRect(30, 20, 1, 1)}, DotCase{3, QRect(29, 19, 3, 3)}, DotCase{8, QRect(26, 16, 8, 8)},
+        DotCase{10, QRect(25, 15, 10, 10)}, DotCase{16, QRect(22, 12, 16, 16)}));
 
 TEST_F(SurfaceTest, DotIsRoundAndSymmetric)
 {

@@ -24,7 +24,7 @@ protected:
     Buttons buttons() const
     {
         return {board->susumu->isEnabled(), board->modoru->isEnabled(), board->Command1->isEnabled(),
-                board->jidou->isEnabled(), board->tomeru->isEnabled()};
+            board->jidou->isEnabled(), board->tomeru->isEnabled()};
     }
 
     static constexpr Buttons Idle{true, true, true, true, false};
@@ -52,8 +52,7 @@ TEST_P(StepCountTest, RunGoesToTheEndWithOnePauseAfterEachStep)
 
 // P at the end: the run restarts first, then makes all twenty steps.
 INSTANTIATE_TEST_SUITE_P(FromPositions, StepCountTest,
-                         ::testing::Values(std::pair{0, 20}, std::pair{1, 19}, std::pair{13, 7},
-                                           std::pair{19, 1}, std::pair{20, 20}));
+    ::testing::Values(std::pair{0, 20}, std::pair{1, 19}, std::pair{13, 7}, std::pair{19, 1}, std::pair{20, 20}));
 
 struct PauseCase {
     const char* name;
@@ -86,16 +85,14 @@ TEST_P(PauseTest, PauseIsTheSpeedTimesFiveRoundedHalfToEven)
 
 constexpr int Longest = std::numeric_limits<qint32>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    SpeedTexts, PauseTest,
+INSTANTIATE_TEST_SUITE_P(SpeedTexts, PauseTest,
     ::testing::Values(PauseCase{"Zero", " 0", 0}, PauseCase{"Ten", "10", 50}, PauseCase{"Fifty", "50", 250},
-                      PauseCase{"TwoHundred", "200", 1000}, PauseCase{"HalfDownToEven", "12.5", 62},
-                      PauseCase{"HalfUpToEven", "13.5", 68}, PauseCase{"NotANumber", "abc", 0},
-                      PauseCase{"Negative", "-5", 0}, PauseCase{"LeadingNumber", "20km", 100},
-                      PauseCase{"Empty", "", 0}, PauseCase{"JustFits", "429496729.4", Longest},
-                      PauseCase{"HalfBeyondTheLongest", "429496729.5", Longest},
-                      PauseCase{"Huge", "1e300", Longest}, PauseCase{"BeyondDouble", "1e999", Longest},
-                      PauseCase{"HugeNegative", "-1e999", 0}),
+        PauseCase{"TwoHundred", "200", 1000}, PauseCase{"HalfDownToEven", "12.5", 62},
+        PauseCase{"HalfUpToEven", "13.5", 68}, PauseCase{"NotANumber", "abc", 0}, PauseCase{"Negative", "-5", 0},
+        PauseCase{"LeadingNumber", "20km", 100}, PauseCase{"Empty", "", 0},
+        PauseCase{"JustFits", "429496729.4", Longest}, PauseCase{"HalfBeyondTheLongest", "429496729.5", Longest},
+        PauseCase{"Huge", "1e300", Longest}, PauseCase{"BeyondDouble", "1e999", Longest},
+        PauseCase{"HugeNegative", "-1e999", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutorunTest, WaitOfZeroOrLessReturnsAtOnceWithoutProcessingEvents)
@@ -145,13 +142,11 @@ TEST_P(WaitTest, LastsAtLeastThePauseAndProcessesEvents)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counters, WaitTest,
-                         ::testing::Values(WaitCase{"Plain", 5000, 250, 0},
-                                           WaitCase{"WrapsDuringThePause", 0xFFFFFF00u, 1000, 0},
-                                           WaitCase{"EndsExactlyAtTheWrap", 0xFFFFFF06u, 250, 0},
-                                           WaitCase{"ShortWakeUpsAcrossTheWrap", 0xFFFFFFF0u, 100, 7},
-                                           WaitCase{"LongestPause", 0x80000000u, Longest, 0},
-                                           WaitCase{"LongestPauseInSteps", 0xF0000000u, Longest, 1 << 29}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(WaitCase{"Plain", 5000, 250, 0}, WaitCase{"WrapsDuringThePause", 0xFFFFFF00u, 1000, 0},
+        WaitCase{"EndsExactlyAtTheWrap", 0xFFFFFF06u, 250, 0},
+        WaitCase{"ShortWakeUpsAcrossTheWrap", 0xFFFFFFF0u, 100, 7}, WaitCase{"LongestPause", 0x80000000u, Longest, 0},
+        WaitCase{"LongestPauseInSteps", 0xF0000000u, Longest, 1 << 29}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutorunTest, ButtonsDuringAndAfterARun)
 {
@@ -274,8 +269,7 @@ TEST_F(AutorunTest, CheckBoxesClickedDuringARunApplyToTheFollowingSteps)
 // status 0; were the end to return, the run would go on and the child exit with 3.
 enum class Ending { CloseWindow, EndButton };
 
-class EndDuringAPauseTest : public AutorunTest,
-                            public ::testing::WithParamInterface<std::tuple<Ending, bool>> {};
+class EndDuringAPauseTest : public AutorunTest, public ::testing::WithParamInterface<std::tuple<Ending, bool>> {};
 
 void endDuringAPause(Ending ending, bool nested)
 {
@@ -318,7 +312,6 @@ TEST_P(EndDuringAPauseTest, EndsTheProgramAtOnceWithStatusZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndDuringAPauseTest,
-                         ::testing::Combine(::testing::Values(Ending::CloseWindow, Ending::EndButton),
-                                            ::testing::Bool()));
+    ::testing::Combine(::testing::Values(Ending::CloseWindow, Ending::EndButton), ::testing::Bool()));
 
 } // namespace

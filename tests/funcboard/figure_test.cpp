@@ -36,26 +36,21 @@ forms::Colour green()
 }
 
 const CardCase cardCases[] = {
-    {"square inside at the start",
-     {1, 0, 0, 0, 0},
-     300,
-     {{305, 280}, {335, 262}, {320, 298}, {345, 280}, {320, 250}}},
+    {"square inside at the start", {1, 0, 0, 0, 0}, 300, {{305, 280}, {335, 262}, {320, 298}, {345, 280}, {320, 250}}},
     {"square straddling the opening", {1, 0, 0, 0, 0}, 290, {{292, 280}, {298, 262}, {302, 280}, {328, 298}}},
     {"square pulled out", {1, 0, 0, 0, 0}, 260, {{262, 280}, {298, 280}, {255, 280}, {305, 280}}},
-    {"triangle pulled out",
-     {4, 5, 6, 0, 0},
-     100,
-     {{105, 298}, {215, 190}, {215, 298}, {110, 200}, {225, 250}}},
-    {"triangle straddling the opening",
-     {4, 5, 6, 0, 0},
-     250,
-     {{255, 298}, {298, 290}, {302, 290}, {365, 190}, {260, 250}}},
+    {"triangle pulled out", {4, 5, 6, 0, 0}, 100, {{105, 298}, {215, 190}, {215, 298}, {110, 200}, {225, 250}}},
+    {"triangle straddling the opening", {4, 5, 6, 0, 0}, 250,
+        {{255, 298}, {298, 290}, {302, 290}, {365, 190}, {260, 250}}},
 };
 
 // The colour each probe of cardCases must show, case by case.
 const std::vector<std::vector<forms::Colour (*)()>> cardExpected = {
-    {grey, grey, grey, green, green},    {white, white, grey, grey},        {white, white, green, green},
-    {white, white, white, green, green}, {white, white, grey, grey, green},
+    {grey, grey, grey, green, green},
+    {white, white, grey, grey},
+    {white, white, green, green},
+    {white, white, white, green, green},
+    {white, white, grey, grey, green},
 };
 
 void setBands(Board& board, const Bands& bands)

@@ -100,10 +100,10 @@ TEST_P(HoldTest, OutlineFollowsTheMouseWithItsCaptionsHidden)
     setCard(c.card);
     b().kokuban_MouseDown(1, 0, c.pressX, c.pressY);
     b().kokuban_MouseMove(1, 0, c.moveX, c.moveY);
-    const forms::ControlArray<forms::LineControl>& lines = c.lines == 6   ? b().Line6
-                                                           : c.lines == 7 ? b().Line7
-                                                           : c.lines == 9 ? b().Line9
-                                                                          : b().Line8;
+    const forms::ControlArray<forms::LineControl>& lines = c.lines == 6 ? b().Line6
+        : c.lines == 7                                                  ? b().Line7
+        : c.lines == 9                                                  ? b().Line9
+                                                                        : b().Line8;
     EXPECT_EQ(outlineBounds(lines), c.covers);
     for (int i = 0; i < 8; ++i) {
         const bool hidden = i == c.firstHiddenCaption || i == c.firstHiddenCaption + 1;
@@ -118,16 +118,13 @@ TEST_P(HoldTest, OutlineFollowsTheMouseWithItsCaptionsHidden)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, HoldTest,
-    ::testing::Values(
-        HoldCase{"Square", {}, 320, 100, 320, 250, 6, box(300, 230, 340, 270), 0},
+INSTANTIATE_TEST_SUITE_P(Pieces, HoldTest,
+    ::testing::Values(HoldCase{"Square", {}, 320, 100, 320, 250, 6, box(300, 230, 340, 270), 0},
         HoldCase{"Rect4", {}, 370, 100, 200, 200, 7, box(180, 160, 220, 240), 2},
         HoldCase{"Rect6AboveItsFigure", {}, 420, 2, 100, 100, 9, box(80, 40, 120, 160), 4},
         HoldCase{"Triangle", {}, 500, 60, 400, 250, 8, box(325, 175, 445, 295), 6},
         HoldCase{"SquareFromTheCard", {0, 0, 1, 0, 0}, 400, 250, 100, 100, 6, box(80, 80, 120, 120), 0},
-        HoldCase{
-            "TriangleByItsThirdSlice", {0, 4, 5, 6, 0}, 450, 250, 400, 250, 8, box(325, 175, 445, 295), 6},
+        HoldCase{"TriangleByItsThirdSlice", {0, 4, 5, 6, 0}, 450, 250, 400, 250, 8, box(325, 175, 445, 295), 6},
         HoldCase{"HalvesRoundToEven", {}, 320, 100, 20.5, 101.5, 6, box(0, 82, 40, 122), 0},
         HoldCase{"FarOffTheBoard", {}, 500, 60, 1e6, -1e6, 8, box(32647, -32768, 32767, -32648), 6}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -160,30 +157,24 @@ TEST_P(ReleaseTest, ChangesTheCardThenRestartsAndRepaints)
     expectPaletteAtHome();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, ReleaseTest,
-    ::testing::Values(
-        ReleaseCase{"TriangleCentredOnBandTwo", {}, 500, 60, 400, 250, {0, 4, 5, 6, 0}},
+INSTANTIATE_TEST_SUITE_P(Drops, ReleaseTest,
+    ::testing::Values(ReleaseCase{"TriangleCentredOnBandTwo", {}, 500, 60, 400, 250, {0, 4, 5, 6, 0}},
         ReleaseCase{"TriangleRefusedOnBandZero", {}, 500, 60, 320, 250, {}},
         ReleaseCase{"TriangleRefusedOnBandFour", {}, 500, 60, 480, 250, {}},
         ReleaseCase{"TriangleOverwritesASquare", {0, 1, 0, 0, 0}, 500, 60, 400, 250, {0, 4, 5, 6, 0}},
-        ReleaseCase{
-            "TriangleTakesTheWholeOverlappedTriangle", {4, 5, 6, 0, 0}, 500, 60, 440, 250, {0, 0, 4, 5, 6}},
+        ReleaseCase{"TriangleTakesTheWholeOverlappedTriangle", {4, 5, 6, 0, 0}, 500, 60, 440, 250, {0, 0, 4, 5, 6}},
         ReleaseCase{"TriangleLiftedBySliceMovesWhole", {4, 5, 6, 0, 0}, 400, 250, 440, 250, {0, 0, 4, 5, 6}},
         ReleaseCase{"SliceNeverStandsAlone", {4, 5, 6, 0, 0}, 360, 250, 480, 250, {4, 5, 6, 0, 0}},
         ReleaseCase{"TriangleOntoOccupiedBandRefused", {0, 0, 3, 0, 0}, 500, 60, 400, 250, {0, 0, 3, 0, 0}},
         ReleaseCase{"Rect6OntoBandFour", {}, 420, 60, 499, 181, {0, 0, 0, 0, 3}},
         ReleaseCase{"SquareOntoOccupiedBandRefused", {0, 2, 0, 0, 0}, 320, 100, 360, 250, {0, 2, 0, 0, 0}},
-        ReleaseCase{
-            "SquareDraggedToAnotherBandStandsInBoth", {1, 0, 0, 0, 0}, 320, 250, 400, 250, {1, 0, 1, 0, 0}},
+        ReleaseCase{"SquareDraggedToAnotherBandStandsInBoth", {1, 0, 0, 0, 0}, 320, 250, 400, 250, {1, 0, 1, 0, 0}},
         ReleaseCase{"DropOnABandBoundaryChangesNothing", {}, 320, 100, 340, 250, {}},
         ReleaseCase{"DropBesideTheEnvelopeChangesNothing", {}, 320, 100, 520, 250, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    TakeOffs, ReleaseTest,
-    ::testing::Values(
-        ReleaseCase{"Square", {0, 0, 1, 2, 0}, 400, 250, 400, 100, {0, 0, 0, 2, 0}},
+INSTANTIATE_TEST_SUITE_P(TakeOffs, ReleaseTest,
+    ::testing::Values(ReleaseCase{"Square", {0, 0, 1, 2, 0}, 400, 250, 400, 100, {0, 0, 0, 2, 0}},
         ReleaseCase{"TriangleByItsFirstSlice", {1, 4, 5, 6, 0}, 360, 250, 360, 100, {1, 0, 0, 0, 0}},
         ReleaseCase{"TriangleByItsSecondSlice", {0, 0, 4, 5, 6}, 459, 181, 200, 179, {}},
         ReleaseCase{"TriangleByItsThirdSlice", {4, 5, 6, 3, 0}, 380.5, 299, 0, 0, {0, 0, 0, 3, 0}},
@@ -217,10 +208,9 @@ TEST_P(NoRestartTest, ReleaseOutsideTheDropAndTakeOffRowsOnlySendsTheFigureHome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, NoRestartTest,
-                         ::testing::Values(NoRestartCase{"BelowTheEnvelope", 320, 320},
-                                           NoRestartCase{"OnTheBaseLine", 400, 300},
-                                           NoRestartCase{"OnTheEnvelopeTop", 400, 180}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(NoRestartCase{"BelowTheEnvelope", 320, 320}, NoRestartCase{"OnTheBaseLine", 400, 300},
+        NoRestartCase{"OnTheEnvelopeTop", 400, 180}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MissCase {
     const char* name;
@@ -247,14 +237,13 @@ TEST_P(MissTest, PressHoldsNothingAndTheFollowingMoveAndReleaseDoNothing)
     expectPaletteAtHome();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, MissTest,
+INSTANTIATE_TEST_SUITE_P(Presses, MissTest,
     ::testing::Values(MissCase{"SquareColumnRightEdge", 340, 100}, MissCase{"SquareColumnLeftEdge", 300, 100},
-                      MissCase{"PaletteBottomEdge", 320, 150}, MissCase{"BetweenPaletteColumns", 345, 100},
-                      MissCase{"TriangleColumnRightEdge", 570, 100},
-                      MissCase{"BetweenPaletteAndEnvelope", 320, 165}, MissCase{"BandBoundary", 340, 250},
-                      MissCase{"EnvelopeTopEdge", 320, 180}, MissCase{"EnvelopeBottomEdge", 320, 300},
-                      MissCase{"EmptyBand", 400, 250}, MissCase{"LeftOfTheEnvelope", 250, 250}),
+        MissCase{"PaletteBottomEdge", 320, 150}, MissCase{"BetweenPaletteColumns", 345, 100},
+        MissCase{"TriangleColumnRightEdge", 570, 100}, MissCase{"BetweenPaletteAndEnvelope", 320, 165},
+        MissCase{"BandBoundary", 340, 250}, MissCase{"EnvelopeTopEdge", 320, 180},
+        MissCase{"EnvelopeBottomEdge", 320, 300}, MissCase{"EmptyBand", 400, 250},
+        MissCase{"LeftOfTheEnvelope", 250, 250}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

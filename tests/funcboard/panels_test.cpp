@@ -25,7 +25,7 @@ struct ColumnCase {
     const char* chiText;
     double sumBefore;
     float gainBefore; // StepGain at 2 chi - 1
-    float gain;       // StepGain at 2 chi
+    float gain; // StepGain at 2 chi
     std::vector<Text> shown;
     double sumAfter;
 };
@@ -35,20 +35,8 @@ const ColumnCase columnCases[] = {
     {"half centimetre prints nothing", " 2.5", 4, 1, 1, {}, 4},
     {"chi 10, y below 10 and whole", " 10.0", 5, 1, 1, {{" 10 ", 495, 25}, {" 7 ", 500, 70}}, 7},
     {"chi 10, y 10 or more and whole", " 10.0", 20, 3, 3, {{" 10 ", 495, 25}, {" 26 ", 495, 70}}, 26},
-    {"chi 10, y below 10 with a fraction",
-     " 10.0",
-     0,
-     0.25f,
-     0.25f,
-     {{" 10 ", 495, 25}, {" .5 ", 492, 70}},
-     0.5},
-    {"chi 10, y 10 or more with a fraction",
-     " 10.0",
-     12,
-     0.25f,
-     0.25f,
-     {{" 10 ", 495, 25}, {" 12.5 ", 487, 70}},
-     12.5},
+    {"chi 10, y below 10 with a fraction", " 10.0", 0, 0.25f, 0.25f, {{" 10 ", 495, 25}, {" .5 ", 492, 70}}, 0.5},
+    {"chi 10, y 10 or more with a fraction", " 10.0", 12, 0.25f, 0.25f, {{" 10 ", 495, 25}, {" 12.5 ", 487, 70}}, 12.5},
     {"chi 3 with a fraction", " 3.0", 2, 0.125f, 0.375f, {{" 3 ", 185, 25}, {" 2.5 ", 177, 70}}, 2.5},
 };
 
@@ -106,15 +94,9 @@ TEST_F(BoardTest, TableSwitchedOnMidRunShowsEveryColumnSoFar)
     b().Check3->setValue(1);
     EXPECT_EQ(b().TableSum, 4.5);
     EXPECT_EQ(shownTable(b()),
-              expectedTable(b(),
-                            {{"0", 60, 25},
-                             {"0", 60, 70},
-                             {" 1 ", 95, 25},
-                             {" 2 ", 95, 70},
-                             {" 2 ", 140, 25},
-                             {" 4 ", 140, 70},
-                             {" 3 ", 185, 25},
-                             {" 4.5 ", 177, 70}}));
+        expectedTable(b(),
+            {{"0", 60, 25}, {"0", 60, 70}, {" 1 ", 95, 25}, {" 2 ", 95, 70}, {" 2 ", 140, 25}, {" 4 ", 140, 70},
+                {" 3 ", 185, 25}, {" 4.5 ", 177, 70}}));
 }
 
 TEST_F(BoardTest, GraphAxesAreTheSameInEitherMode)
@@ -135,8 +117,8 @@ TEST_F(BoardTest, GraphGridAxesAndLabelsStandAtTheirPlaces)
 {
     b().DrawGraphAxes(0);
     const forms::Colour grid = forms::QBColor(2);
-    const QPoint onGrid[] = {{36, 480},  {384, 480}, {36, 30}, {384, 30},  {35, 200}, {365, 6},
-                             {365, 479}, {34, 300},  {34, 7},  {200, 481}, {383, 481}};
+    const QPoint onGrid[] = {{36, 480}, {384, 480}, {36, 30}, {384, 30}, {35, 200}, {365, 6}, {365, 479}, {34, 300},
+        {34, 7}, {200, 481}, {383, 481}};
     for (const QPoint& p : onGrid)
         EXPECT_EQ(graphPixel(p.x(), p.y()), grid) << p.x() << ", " << p.y();
     const QPoint offGrid[] = {{36, 310}, {387, 30}, {365, 3}, {200, 482}, {33, 315}};

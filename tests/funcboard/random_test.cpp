@@ -43,10 +43,7 @@ protected:
         return pick(low, high) + (chance(0.1) ? 0.5 : 0.0);
     }
 
-    double anyX()
-    {
-        return coordinate(-20, 620, {300, 340, 350, 380, 390, 400, 420, 440, 450, 460, 500, 570});
-    }
+    double anyX() { return coordinate(-20, 620, {300, 340, 350, 380, 390, 400, 420, 440, 450, 460, 500, 570}); }
     double anyY() { return coordinate(-20, 420, {150, 180, 300}); }
     double paletteY() { return coordinate(0, 149, {150}); }
     double bandY() { return coordinate(181, 299, {180, 300}); }
@@ -123,7 +120,7 @@ protected:
             break;
         case 12:
             toggle(pick(0, 2) == 0 ? board->Check1 : (pick(0, 1) ? board->Check4 : board->Check5),
-                   "grid, bar or cover box");
+                "grid, bar or cover box");
             break;
         case 13:
             click(board->tomeru, &Board::tomeru_Click, "stop");

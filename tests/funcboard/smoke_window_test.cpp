@@ -72,11 +72,11 @@ TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
     // The cover box (648, 544) is cut by the bottom edge; its visible part still works.
     const QPoint envelopeSide(BoardLeft + 300, BoardTop + 240);
     session.click(648 + 40, 544 + 8);
-    EXPECT_TRUE(session.waitUntil(
-        [&] { return session.pixel(envelopeSide.x(), envelopeSide.y()) == rgb(192, 255, 192); }));
+    EXPECT_TRUE(
+        session.waitUntil([&] { return session.pixel(envelopeSide.x(), envelopeSide.y()) == rgb(192, 255, 192); }));
     session.click(648 + 40, 544 + 8);
-    EXPECT_TRUE(session.waitUntil(
-        [&] { return session.pixel(envelopeSide.x(), envelopeSide.y()) == rgb(255, 255, 255); }));
+    EXPECT_TRUE(
+        session.waitUntil([&] { return session.pixel(envelopeSide.x(), envelopeSide.y()) == rgb(255, 255, 255); }));
 
     // 表 (Check3) at (520, 480), 49 px wide: the window heightens to show the table.
     session.click(530, 493);

@@ -36,9 +36,7 @@ inline QApplication& application()
 // h times its length outside; the triangle's height grows 1 cm per cm from its tip.
 inline double cardArea(const Card& card, double chi)
 {
-    const auto outside = [chi](int firstBand, double length) {
-        return std::clamp(chi - 2.0 * firstBand, 0.0, length);
-    };
+    const auto outside = [chi](int firstBand, double length) { return std::clamp(chi - 2.0 * firstBand, 0.0, length); };
     double area = 0;
     for (int band = 0; band < 5; ++band) {
         const int code = card[static_cast<std::size_t>(band)];

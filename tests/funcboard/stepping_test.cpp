@@ -108,14 +108,11 @@ TEST_P(ChiLabelTest, StandsBetweenBAndP)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ChiLabelTest,
-                         ::testing::Values(ChiLabelCase{"ForwardTo290", 1, 0, 278, 325, true},
-                                           ChiLabelCase{"BackTo290", 2, 1, 273, 325, true},
-                                           ChiLabelCase{"ForwardTo240", 6, 0, 253, 325, true},
-                                           ChiLabelCase{"ForwardTo230", 7, 0, 248, 300, true},
-                                           ChiLabelCase{"BackTo230", 8, 1, 243, 300, true},
-                                           ChiLabelCase{"ForwardToTheEnd", 20, 0, 183, 300, true},
-                                           ChiLabelCase{"BackToTheStart", 3, 3, 278, 325, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ChiLabelCase{"ForwardTo290", 1, 0, 278, 325, true},
+        ChiLabelCase{"BackTo290", 2, 1, 273, 325, true}, ChiLabelCase{"ForwardTo240", 6, 0, 253, 325, true},
+        ChiLabelCase{"ForwardTo230", 7, 0, 248, 300, true}, ChiLabelCase{"BackTo230", 8, 1, 243, 300, true},
+        ChiLabelCase{"ForwardToTheEnd", 20, 0, 183, 300, true}, ChiLabelCase{"BackToTheStart", 3, 3, 278, 325, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SteppingTest, BackToTheStartShowsZeroAndHidesTheChiLabel)
 {
@@ -130,13 +127,13 @@ TEST_F(SteppingTest, StepGainHoldsTheGainsOfTheCardAndBackStepsLeaveIt)
     setCard({1, 4, 5, 6, 0});
     forward(20);
     const std::vector<float> expected = {
-        0,                          // index 0
-        1,     1,     1,     1,     // square
+        0, // index 0
+        1, 1, 1, 1, // square
         0.125, 0.375, 0.625, 0.875, // triangle, first slice
         1.125, 1.375, 1.625, 1.875, // second slice
         2.125, 2.375, 2.625, 2.875, // third slice
-        0,     0,     0,     0,     // empty band 4
-        0,                          // index 21
+        0, 0, 0, 0, // empty band 4
+        0, // index 21
     };
     for (int i = 0; i <= 21; ++i)
         EXPECT_EQ(b().StepGain(i), expected[static_cast<std::size_t>(i)]) << "entry " << i;
@@ -161,8 +158,7 @@ TEST_F(SteppingTest, RearrangedCardGetsItsOwnGainsAndNoWritePassesTheLastEntry)
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(b().StepGain(i), 0) << "entry " << i;
     for (int i = 9; i <= 20; ++i)
-        EXPECT_EQ(b().StepGain(i), static_cast<float>((i - 9) / 4 + 0.125 + 0.25 * ((i - 9) % 4)))
-            << "entry " << i;
+        EXPECT_EQ(b().StepGain(i), static_cast<float>((i - 9) / 4 + 0.125 + 0.25 * ((i - 9) % 4))) << "entry " << i;
     EXPECT_EQ(b().StepGain(21), 0);
     EXPECT_EQ(b().GraphSum, cardArea({0, 0, 4, 5, 6}, 10));
     EXPECT_EQ(b().StepKind, 6);

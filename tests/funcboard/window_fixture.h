@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         forms::setEndHandler([this](int status) { endStatuses.push_back(status); });
-        forms::setErrorReporter(
-            [this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
+        forms::setErrorReporter([this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
         board = std::make_unique<Board>();
         board->form().showForm();
     }

@@ -184,8 +184,8 @@ TEST_F(BoardTest, EndButtonAndClosingTheWindowEndTheProgram)
 TEST_F(BoardTest, ControlsInsideTheBoardStandAtTheirPlaces)
 {
     // The size captions' designed places in twips, read back in board pixels.
-    const double captionTwips[8][2] = {{4680, 1680}, {4529, 1440}, {5400, 1680}, {5293, 1080},
-                                       {6120, 1680}, {6057, 720},  {7680, 1680}, {8592, 840}};
+    const double captionTwips[8][2] = {
+        {4680, 1680}, {4529, 1440}, {5400, 1680}, {5293, 1080}, {6120, 1680}, {6057, 720}, {7680, 1680}, {8592, 840}};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(testing::Message() << "Label9(" << i << ")");
         EXPECT_NEAR(b().Label9(i).Left(), captionTwips[i][0] / 15, 0.5);

@@ -59,8 +59,8 @@ TEST_F(ZoomTest, AStepAndADragGiveTheSameStateAndTheSamePictureTwiceAsLarge)
     EXPECT_NEAR(zoomed->form().width(), 2 * board->form().width(), 1);
 
     // The panels are laid out twice as large.
-    for (const auto& [plain, large] : {std::pair{board->kokuban, zoomed->kokuban}, std::pair{board->gamen, zoomed->gamen},
-                                       std::pair{board->hyo, zoomed->hyo}})
+    for (const auto& [plain, large] : {std::pair{board->kokuban, zoomed->kokuban},
+             std::pair{board->gamen, zoomed->gamen}, std::pair{board->hyo, zoomed->hyo}})
         EXPECT_EQ(large->size(), plain->size() * 2);
 
     // The figure on the board (lines and fills) is the same, twice as fine; text is

@@ -12,11 +12,21 @@
 namespace {
 
 const QSet<QString> TinyElements = {
-    QStringLiteral("svg"),     QStringLiteral("title"),          QStringLiteral("desc"),
-    QStringLiteral("defs"),    QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
-    QStringLiteral("stop"),    QStringLiteral("g"),              QStringLiteral("rect"),
-    QStringLiteral("circle"),  QStringLiteral("ellipse"),        QStringLiteral("line"),
-    QStringLiteral("polyline"), QStringLiteral("polygon"),       QStringLiteral("path"),
+    QStringLiteral("svg"),
+    QStringLiteral("title"),
+    QStringLiteral("desc"),
+    QStringLiteral("defs"),
+    QStringLiteral("linearGradient"),
+    QStringLiteral("radialGradient"),
+    QStringLiteral("stop"),
+    QStringLiteral("g"),
+    QStringLiteral("rect"),
+    QStringLiteral("circle"),
+    QStringLiteral("ellipse"),
+    QStringLiteral("line"),
+    QStringLiteral("polyline"),
+    QStringLiteral("polygon"),
+    QStringLiteral("path"),
     QStringLiteral("text"),
 };
 
@@ -46,8 +56,7 @@ TEST_P(IconTest, IsSquareTinySvg)
         const QStringList box = xml.attributes().value(QStringLiteral("viewBox")).toString().split(u' ');
         ASSERT_EQ(box.size(), 4) << "viewBox";
         EXPECT_EQ(box[2], box[3]) << "the icon is not square";
-        EXPECT_EQ(xml.attributes().value(QStringLiteral("width")),
-                  xml.attributes().value(QStringLiteral("height")));
+        EXPECT_EQ(xml.attributes().value(QStringLiteral("width")), xml.attributes().value(QStringLiteral("height")));
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
     EXPECT_TRUE(seenRoot);
@@ -55,6 +64,6 @@ TEST_P(IconTest, IsSquareTinySvg)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, IconTest, ::testing::Values("funcboard", "ratetri", "parastep"),
-                         [](const auto& info) { return std::string(info.param); });
+    [](const auto& info) { return std::string(info.param); });
 
-}
+} // namespace

@@ -118,14 +118,12 @@ TEST_P(WindowCorners, AreComputedFromTheStoredRatio)
     EXPECT_EQ(calls.back().kind, Kind::End);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, WindowCorners,
+INSTANTIATE_TEST_SUITE_P(Views, WindowCorners,
     testing::Values(WindowCase{"Enlarge100", "1", {100}, {200, 280, 400, 390}},
-                    WindowCase{"Enlarge10", "1", {10}, {20, 28, 579, 390}},
-                    WindowCase{"Normal", "2", {}, {-5, -50, 639, 399}},
-                    WindowCase{"Reduce100", "3", {100}, {-300, -300, 839, 399}},
-                    WindowCase{"Reduce50", "3", {50}, {-150, -150, 689, 399}},
-                    WindowCase{"Reduce5", "3", {5}, {-16, -16, 554, 399}}),
+        WindowCase{"Enlarge10", "1", {10}, {20, 28, 579, 390}}, WindowCase{"Normal", "2", {}, {-5, -50, 639, 399}},
+        WindowCase{"Reduce100", "3", {100}, {-300, -300, 839, 399}},
+        WindowCase{"Reduce50", "3", {50}, {-150, -150, 689, 399}},
+        WindowCase{"Reduce5", "3", {5}, {-16, -16, 554, 399}}),
     [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 class Passes : public testing::TestWithParam<const char*> {};
@@ -167,9 +165,8 @@ TEST_P(Passes, JoinTheSamplePointsWithWhiteSegments)
         const auto lines = segments(chunks[pass + 1]);
         ASSERT_EQ(lines.size(), (1U << pass) + (reduced ? 0 : 1));
         // Without the reduced view's rule the first piece lies left of x = 0.
-        const std::vector<double> first = reduced
-            ? std::vector<double>{0, -20, spacing, parabola(spacing), 15}
-            : std::vector<double>{-spacing, -20, 0, -20, 15};
+        const std::vector<double> first = reduced ? std::vector<double>{0, -20, spacing, parabola(spacing), 15}
+                                                  : std::vector<double>{-spacing, -20, 0, -20, 15};
         for (std::size_t k = 0; k < first.size(); ++k)
             EXPECT_FLOAT_EQ(lines[0].numbers[k], first[k]);
         for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -227,8 +224,7 @@ TEST_P(Passes, LabelTheAxesOnlyInTheNormalView)
     }
     ASSERT_EQ(symbols.size(), 3U);
     const QStringList texts{"Ｙ", "Ｏ", "Ｘ"};
-    const std::vector<std::vector<double>> places{
-        {280, 0, 1, 1, 15}, {280, 380, 1, 1, 15}, {580, 380, 1, 1, 15}};
+    const std::vector<std::vector<double>> places{{280, 0, 1, 1, 15}, {280, 380, 1, 1, 15}, {580, 380, 1, 1, 15}};
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         EXPECT_EQ(symbols[i].text, texts[int(i)]);
         EXPECT_EQ(symbols[i].numbers, places[i]);
@@ -236,9 +232,7 @@ TEST_P(Passes, LabelTheAxesOnlyInTheNormalView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, Passes, testing::Values("1", "2", "3"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string("Key") + info.param;
-                         });
+    [](const testing::TestParamInfo<const char*>& info) { return std::string("Key") + info.param; });
 
 TEST(Menu, ShowsTheChoicesAndIgnoresOtherKeys)
 {
@@ -289,8 +283,8 @@ TEST_P(RatePrompt, ComesBackAtTheSameCellUntilTheRateIsInRange)
         EXPECT_EQ(input.colour, 6);
     }
     const auto prints = ofKind(calls, Kind::Print);
-    const auto word = std::find_if(prints.begin(), prints.end(),
-                                   [](const Call& p) { return p.cell == QPoint(25, 14); });
+    const auto word
+        = std::find_if(prints.begin(), prints.end(), [](const Call& p) { return p.cell == QPoint(25, 14); });
     ASSERT_NE(word, prints.end());
     EXPECT_EQ(word->text, c.word);
     EXPECT_EQ(word->colour, 6);
@@ -301,11 +295,8 @@ TEST_P(RatePrompt, ComesBackAtTheSameCellUntilTheRateIsInRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RatePrompt,
-                         testing::Values(RateCase{"Enlarge", "1", "拡大"},
-                                         RateCase{"Reduce", "3", "縮小"}),
-                         [](const testing::TestParamInfo<RateCase>& info) {
-                             return info.param.name;
-                         });
+    testing::Values(RateCase{"Enlarge", "1", "拡大"}, RateCase{"Reduce", "3", "縮小"}),
+    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
 TEST(NormalView, AsksForNoRate)
 {
@@ -336,9 +327,8 @@ TEST(EndPrompt, NineReturnsToAClearedMenuAndOneEnds)
     EXPECT_EQ(windows[1].numbers, (std::vector<double>{-31, -31, 569, 399}));
 
     // After "9": the screen is cleared before the menu's first line.
-    const auto nine = std::find_if(calls.begin(), calls.end(), [](const Call& c) {
-        return c.kind == Kind::Key && c.text == u"9";
-    });
+    const auto nine
+        = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.kind == Kind::Key && c.text == u"9"; });
     ASSERT_NE(nine, calls.end());
     auto next = nine + 1;
     while (next != calls.end() && next->kind == Kind::Colour)

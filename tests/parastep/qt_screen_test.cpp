@@ -55,14 +55,13 @@ protected:
 
     static QRect cell(int column, int row, int count = 1)
     {
-        return {column * QtScreen::CellWidth, row * QtScreen::CellHeight,
-                count * QtScreen::CellWidth, QtScreen::CellHeight};
+        return {column * QtScreen::CellWidth, row * QtScreen::CellHeight, count * QtScreen::CellWidth,
+            QtScreen::CellHeight};
     }
 
     void postKey(Qt::Key key, const QString& text = {})
     {
-        QCoreApplication::postEvent(&screen,
-                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(&screen, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     }
 
     void postText(const QString& text)
@@ -103,17 +102,16 @@ TEST_P(WorldWindow, MapsOntoThePlane)
     EXPECT_EQ(screen.toPlane(c.x, c.y), c.pixel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, WorldWindow,
+INSTANTIATE_TEST_SUITE_P(Views, WorldWindow,
     testing::Values(MappingCase{"Default", {}, 10, 20, {10, 20}},
-                    MappingCase{"NormalTopLeft", {-5, -50, 639, 399}, -5, -50, {0, 0}},
-                    MappingCase{"NormalBottomRight", {-5, -50, 639, 399}, 639, 399, {639, 399}},
-                    MappingCase{"NormalVertex", {-5, -50, 639, 399}, 300, 380, {303, 382}},
-                    MappingCase{"EnlargedTopLeft", {200, 280, 400, 390}, 200, 280, {0, 0}},
-                    MappingCase{"EnlargedBottomRight", {200, 280, 400, 390}, 400, 390, {639, 399}},
-                    MappingCase{"EnlargedInside", {200, 280, 400, 390}, 260, 310, {192, 109}},
-                    MappingCase{"ReducedOrigin", {-300, -300, 839, 399}, 0, 0, {168, 171}},
-                    MappingCase{"EmptyWindowIgnored", {5, 5, 5, 9}, 10, 20, {10, 20}}),
+        MappingCase{"NormalTopLeft", {-5, -50, 639, 399}, -5, -50, {0, 0}},
+        MappingCase{"NormalBottomRight", {-5, -50, 639, 399}, 639, 399, {639, 399}},
+        MappingCase{"NormalVertex", {-5, -50, 639, 399}, 300, 380, {303, 382}},
+        MappingCase{"EnlargedTopLeft", {200, 280, 400, 390}, 200, 280, {0, 0}},
+        MappingCase{"EnlargedBottomRight", {200, 280, 400, 390}, 400, 390, {639, 399}},
+        MappingCase{"EnlargedInside", {200, 280, 400, 390}, 260, 310, {192, 109}},
+        MappingCase{"ReducedOrigin", {-300, -300, 839, 399}, 0, 0, {168, 171}},
+        MappingCase{"EmptyWindowIgnored", {5, 5, 5, 9}, 10, 20, {10, 20}}),
     [](const testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 TEST_F(QtScreenTest, LinesAreDrawnOnTheirPixels)
@@ -140,11 +138,11 @@ TEST_F(QtScreenTest, DiscIsASmallFilledEllipseAroundItsCentre)
     screen.SetWindow(-5, -50, 639, 399);
     screen.DrawCircle(150, 200, 4, 13, 0.899F, 0, 0, 1);
     const QPoint c = screen.toPlane(150, 200);
-    for (const QPoint inside : {QPoint(0, 0), QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3),
-                                QPoint(0, -3), QPoint(2, 2), QPoint(-2, -2)})
+    for (const QPoint inside :
+        {QPoint(0, 0), QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3), QPoint(2, 2), QPoint(-2, -2)})
         EXPECT_EQ(planePixel(c + inside), LightMagenta) << inside.x() << "," << inside.y();
     for (const QPoint outside :
-         {QPoint(6, 0), QPoint(-6, 0), QPoint(0, 5), QPoint(0, -5), QPoint(4, 4), QPoint(-4, -4)})
+        {QPoint(6, 0), QPoint(-6, 0), QPoint(0, 5), QPoint(0, -5), QPoint(4, 4), QPoint(-4, -4)})
         EXPECT_EQ(planePixel(c + outside), Black) << outside.x() << "," << outside.y();
 }
 
@@ -361,20 +359,13 @@ TEST_P(InputNumber, EchoesTheLineAfterThePromptAndReadsItsNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, InputNumber,
-                         testing::Values(InputCase{"Plain", "50", false, 50, "50"},
-                                         InputCase{"Backspace", "15\b0", false, 10, "10"},
-                                         InputCase{"BackspaceOnEmptyLine", "\b\b4", false, 4, "4"},
-                                         InputCase{"FullWidthDigits", "１００", true, 100, "100"},
-                                         InputCase{"NotANumber", "abc", false, 0, "abc"},
-                                         InputCase{"LeadingNumber", "12abc", false, 12, "12abc"},
-                                         InputCase{"Negative", "-3.5", false, -3.5F, "-3.5"},
-                                         InputCase{"TooLargeForSingle", "1e99", false, 0, "1e99"},
-                                         InputCase{"Empty", "", false, 0, ""},
-                                         InputCase{"KeepsToTheRow", "123456789012345678", false,
-                                                   12345678901234.0F, "12345678901234"}),
-                         [](const testing::TestParamInfo<InputCase>& info) {
-                             return info.param.name;
-                         });
+    testing::Values(InputCase{"Plain", "50", false, 50, "50"}, InputCase{"Backspace", "15\b0", false, 10, "10"},
+        InputCase{"BackspaceOnEmptyLine", "\b\b4", false, 4, "4"},
+        InputCase{"FullWidthDigits", "１００", true, 100, "100"}, InputCase{"NotANumber", "abc", false, 0, "abc"},
+        InputCase{"LeadingNumber", "12abc", false, 12, "12abc"}, InputCase{"Negative", "-3.5", false, -3.5F, "-3.5"},
+        InputCase{"TooLargeForSingle", "1e99", false, 0, "1e99"}, InputCase{"Empty", "", false, 0, ""},
+        InputCase{"KeepsToTheRow", "123456789012345678", false, 12345678901234.0F, "12345678901234"}),
+    [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 TEST_F(QtScreenTest, ThePromptComesBackWithAnEmptyLine)
 {
@@ -414,8 +405,7 @@ public:
     ClosingScreen(int atKey, int atPrompt)
         : m_atKey(atKey)
         , m_atPrompt(atPrompt)
-    {
-    }
+    {}
 
     QString InKey() override
     {
@@ -441,25 +431,20 @@ private:
 TEST_F(QtScreenTest, ClosingTheWindowDuringThePassesEndsTheProgram)
 {
     ClosingScreen closing(3, 0);
-    QCoreApplication::postEvent(&closing,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2"));
-    QCoreApplication::postEvent(
-        &closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2"));
+    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
     EXPECT_THROW(runProgram(closing), QtScreen::Closed);
     EXPECT_EQ(closing.cellChar(0, 0), QChar(u'グ'));
     EXPECT_GT(countNear(closing.plane(), closing.toPlane(0, -20), 3, LightMagenta), 0);
-    EXPECT_EQ(
-        countNear(closing.plane(), closing.toPlane(150, CurveY(closing, 150)), 3, LightMagenta), 0);
+    EXPECT_EQ(countNear(closing.plane(), closing.toPlane(150, CurveY(closing, 150)), 3, LightMagenta), 0);
 }
 
 TEST_F(QtScreenTest, ClosingTheWindowAtTheRatePromptEndsTheProgram)
 {
     ClosingScreen closing(0, 2);
     for (const char* key : {"1", "0"})
-        QCoreApplication::postEvent(
-            &closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
-    QCoreApplication::postEvent(
-        &closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+        QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
+    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
     EXPECT_THROW(runProgram(closing), QtScreen::Closed);
     EXPECT_EQ(closing.cellChar(29, 14), QChar(u'率'));
 }

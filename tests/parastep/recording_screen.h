@@ -29,8 +29,7 @@ public:
     RecordingScreen(QStringList keys, QList<float> lines = {})
         : m_keys(std::move(keys))
         , m_lines(std::move(lines))
-    {
-    }
+    {}
 
     void ClearScreen() override { record(Clear); }
     void SetColor(int foreground, int background) override
@@ -56,24 +55,19 @@ public:
         record(Input, {value}, prompt);
         return value;
     }
-    void SetWindow(float x1, float y1, float x2, float y2) override
-    {
-        record(Window, {x1, y1, x2, y2});
-    }
+    void SetWindow(float x1, float y1, float x2, float y2) override { record(Window, {x1, y1, x2, y2}); }
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override
     {
         record(Line, {x1, y1, x2, y2, double(colour)});
     }
-    void DrawCircle(float x, float y, float radius, int colour, float ratio, float startAngle,
-                    float endAngle, int fill) override
+    void DrawCircle(
+        float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill) override
     {
         record(Circle, {x, y, radius, double(colour), ratio, startAngle, endAngle, double(fill)});
     }
-    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification,
-                    int colour) override
+    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour) override
     {
-        record(Symbol, {x, y, double(xMagnification), double(yMagnification), double(colour)},
-               text);
+        record(Symbol, {x, y, double(xMagnification), double(yMagnification), double(colour)}, text);
     }
     void EndProgram() override { record(End); }
 

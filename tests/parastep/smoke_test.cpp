@@ -25,15 +25,13 @@ class View {
 public:
     explicit View(QSize client)
         : m_zoom(std::max(1, std::min(client.width() / PlaneWidth, client.height() / PlaneHeight)))
-        , m_origin((client.width() - PlaneWidth * m_zoom) / 2,
-                   (client.height() - PlaneHeight * m_zoom) / 2)
-    {
-    }
+        , m_origin((client.width() - PlaneWidth * m_zoom) / 2, (client.height() - PlaneHeight * m_zoom) / 2)
+    {}
 
     QPoint planePixel(double x, double y) const
     {
-        return {int(std::lround((x + 5) * (PlaneWidth - 1) / 644)),
-                int(std::lround((y + 50) * (PlaneHeight - 1) / 449))};
+        return {
+            int(std::lround((x + 5) * (PlaneWidth - 1) / 644)), int(std::lround((y + 50) * (PlaneHeight - 1) / 449))};
     }
 
     // The colour of a plane pixel in a screenshot.
@@ -109,10 +107,8 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
         const double spacing = 600 / std::pow(2.0, pass);
         const QPoint newDisc = view.planePixel(spacing, curveY(spacing));
         session.key(QStringLiteral("space"));
-        ASSERT_TRUE(session.waitUntil([&] {
-            return view.near(session.screenshot(), newDisc, 4, LightMagenta);
-        })) << "pass "
-            << pass << " drew no disc";
+        ASSERT_TRUE(session.waitUntil([&] { return view.near(session.screenshot(), newDisc, 4, LightMagenta); }))
+            << "pass " << pass << " drew no disc";
 
         const QImage shot = session.screenshot();
         for (double x = 0; x <= 600; x += spacing) {
@@ -120,8 +116,7 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
             EXPECT_TRUE(view.near(shot, centre, 4, LightMagenta)) << "disc at x = " << x;
             if (x + spacing > 600)
                 break;
-            const QPoint middle =
-                view.planePixel(x + spacing / 2, (curveY(x) + curveY(x + spacing)) / 2);
+            const QPoint middle = view.planePixel(x + spacing / 2, (curveY(x) + curveY(x + spacing)) / 2);
             EXPECT_TRUE(view.near(shot, middle, 1, White)) << "segment after x = " << x;
         }
         // The first segment runs from (-spacing, -20) to (0, -20), shown left of x = 0.

@@ -122,8 +122,8 @@ TEST_P(RandomEvents, NothingBreaks)
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     auto pixelX = [&] { return std::uniform_real_distribution<double>(-200, 950)(random); };
     auto pixelY = [&] { return std::uniform_real_distribution<double>(-200, 770)(random); };
-    const double wild[] = {
-        1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e9, -3e9};
+    const double wild[]
+        = {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e9, -3e9};
     bool resized = false;
     int drags = 0;
     int pans = 0;
@@ -173,8 +173,8 @@ TEST_P(RandomEvents, NothingBreaks)
             ++(window.DragTarget == 3 ? pans : drags);
         if (!resized) {
             const QSize client = plane().clientSize();
-            ASSERT_NEAR((window.XMax - window.XMin) / client.width(), (window.YTop - window.YBottom) / client.height(),
-                        1e-9)
+            ASSERT_NEAR(
+                (window.XMax - window.XMin) / client.width(), (window.YTop - window.YBottom) / client.height(), 1e-9)
                 << "units equal until a resize";
         }
     }

@@ -167,8 +167,7 @@ TEST_F(PlaneTest, MouseEventsOfTheWindowReachTheHandlers)
     QTest::mousePress(&window.Form1, Qt::LeftButton, {}, from);
     EXPECT_EQ(window.DragTarget, 3);
     QMouseEvent moveEvent(QEvent::MouseMove, QPointF(from + QPoint(62, 0)),
-                          window.Form1.mapToGlobal(QPointF(from + QPoint(62, 0))), Qt::NoButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        window.Form1.mapToGlobal(QPointF(from + QPoint(62, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window.Form1, &moveEvent);
     QTest::mouseRelease(&window.Form1, Qt::LeftButton, {}, from + QPoint(62, 0));
     EXPECT_EQ(window.MouseState, 1);

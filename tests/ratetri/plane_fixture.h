@@ -87,7 +87,7 @@ protected:
         const forms::Surface& shown = plane();
         forms::Surface scratch(shown.clientSize());
         scratch.Scale(shown.ScaleLeft(), shown.ScaleTop(), shown.ScaleLeft() + shown.ScaleWidth(),
-                      shown.ScaleTop() + shown.ScaleHeight());
+            shown.ScaleTop() + shown.ScaleHeight());
         scratch.setFont(shown.font());
         scratch.setFontSize(points);
         scratch.setAutoRedraw(true);
@@ -116,7 +116,7 @@ protected:
                 ++wrong;
         if (wrong > 0)
             return testing::AssertionFailure()
-                   << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
+                << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
         return testing::AssertionSuccess();
     }
 

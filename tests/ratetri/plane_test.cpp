@@ -51,8 +51,7 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
         EXPECT_EQ(box->Value(), 0);
     // The boxes' backgrounds: &H00C0FFFF, &H00C0FFFF and &H00C0E0FF.
     const std::pair<forms::CheckBox*, QColor> backs[] = {{window.Check1, QColor(255, 255, 192)},
-                                                         {window.Check2, QColor(255, 255, 192)},
-                                                         {window.Check3, QColor(255, 224, 192)}};
+        {window.Check2, QColor(255, 255, 192)}, {window.Check3, QColor(255, 224, 192)}};
     for (const auto& [box, colour] : backs)
         EXPECT_EQ(QColor(box->grab().toImage().pixel(box->width() - 3, 1)), colour) << box->Caption().toStdString();
 
@@ -154,8 +153,15 @@ struct AxisNumber {
 };
 
 const AxisNumber AxisNumbers[] = {
-    {0, -0.9, 0},     {-10, -10.8, 0}, {-5, -5.5, 0},  {5, 4.4, 0},       {10, 9.2, 0},
-    {10, -1.4, 10.5}, {5, -0.9, 5.5},  {-5, -1, -4.5}, {-10, -1.5, -9.5},
+    {0, -0.9, 0},
+    {-10, -10.8, 0},
+    {-5, -5.5, 0},
+    {5, 4.4, 0},
+    {10, 9.2, 0},
+    {10, -1.4, 10.5},
+    {5, -0.9, 5.5},
+    {-5, -1, -4.5},
+    {-10, -1.5, -9.5},
 };
 
 TEST_F(PlaneTest, AxisNumbersSitAtTheirPlanePositions)

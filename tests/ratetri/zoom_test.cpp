@@ -15,9 +15,7 @@ void playLesson(RateWindow& window, int zoom)
 {
     window.Check2->setValue(1);
     forms::Form& form = window.form();
-    const auto at = [&](double x, double y) {
-        return form.surface().toPixels(x, y).toPoint() * zoom;
-    };
+    const auto at = [&](double x, double y) { return form.surface().toPixels(x, y).toPoint() * zoom; };
     QTest::mousePress(&form, Qt::LeftButton, {}, at(2, 2));
     for (int i = 1; i <= 10; ++i) {
         const double x = 2 - 0.1 * i;

@@ -62,7 +62,7 @@ int shellValue(const QByteArray& output, const QByteArray& name)
     return 0;
 }
 
-}
+} // namespace
 
 Session::Session()
 {
@@ -88,9 +88,9 @@ bool Session::startServer()
     // -displayfd lets the server pick a free display itself and name it on stdout
     // once it listens, so parallel sessions never race for a number.
     m_server->start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"),
-                     QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp")});
     if (!m_server->waitForStarted(kStartMs))
         return false;
     QDeadlineTimer deadline(kStartMs);
@@ -150,7 +150,7 @@ bool Session::start(const QString& executable, const QStringList& args)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
     // Pixels are checked at layout coordinates: no scaling from the environment.
     for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME"})
+             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME"})
         env.remove(QString::fromLatin1(name));
 
     m_program = std::make_unique<QProcess>();
@@ -171,8 +171,8 @@ void Session::stopProgram()
 
 bool Session::waitForWindow(const QString& title, int timeoutMs)
 {
-    const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), literalPattern(title)};
+    const QStringList search{
+        QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), literalPattern(title)};
     QDeadlineTimer deadline(timeoutMs);
     while (running()) {
         QByteArray found;
@@ -181,8 +181,7 @@ bool Session::waitForWindow(const QString& title, int timeoutMs)
             if (id.trimmed().isEmpty())
                 continue;
             QByteArray name;
-            runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)},
-                    &name);
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)}, &name);
             if (QString::fromUtf8(name).chopped(name.endsWith('\n') ? 1 : 0) == title) {
                 m_window = QString::fromLatin1(id.trimmed());
                 return true;
@@ -201,20 +200,21 @@ QRect Session::clientGeometry()
     if (m_window.isEmpty())
         return {};
     QByteArray shell;
-    if (!runTool(QStringLiteral("xdotool"),
-                 {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window}, &shell))
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window},
+            &shell))
         return {};
-    return QRect(shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"),
-                 shellValue(shell, "HEIGHT"));
+    return QRect(
+        shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT"));
 }
 
 void Session::pointer(int x, int y, const QStringList& action)
 {
     if (m_window.isEmpty())
         return;
-    runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                                   m_window, QString::number(x), QString::number(y)}
-                                           + action);
+    runTool(QStringLiteral("xdotool"),
+        QStringList{
+            QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x), QString::number(y)}
+            + action);
 }
 
 void Session::click(int x, int y, int button)
@@ -244,16 +244,15 @@ void Session::key(const QString& keysym)
 {
     if (m_window.isEmpty())
         return;
-    runTool(QStringLiteral("xdotool"),
-            {QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), keysym});
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), keysym});
 }
 
 void Session::type(const QString& text)
 {
     if (m_window.isEmpty())
         return;
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), m_window, QStringLiteral("type"),
-                                        QStringLiteral("--"), text});
+    runTool(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), m_window, QStringLiteral("type"), QStringLiteral("--"), text});
 }
 
 // The root window cut to the client area shows what is on the screen, popups and
@@ -263,16 +262,12 @@ QImage Session::screenshot()
     const QRect area = clientGeometry();
     if (area.isEmpty())
         return {};
-    const QString crop = QStringLiteral("%1x%2+%3+%4")
-                             .arg(area.width())
-                             .arg(area.height())
-                             .arg(area.x())
-                             .arg(area.y());
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
     QByteArray png;
     if (!runTool(QStringLiteral("import"),
-                 {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
-                  QStringLiteral("-crop"), crop, QStringLiteral("+repage"), QStringLiteral("png:-")},
-                 &png))
+            {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                crop, QStringLiteral("+repage"), QStringLiteral("png:-")},
+            &png))
         return {};
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
@@ -312,4 +307,4 @@ bool Session::running() const
     return m_program && m_program->state() != QProcess::NotRunning;
 }
 
-}
+} // namespace smoke

@@ -81,4 +81,4 @@ private:
     QString m_window;
 };
 
-}
+} // namespace smoke

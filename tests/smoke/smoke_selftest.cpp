@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <sys/syscall.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -160,4 +160,4 @@ TEST(SmokeSessionEnd, StartFailsForAMissingProgram)
     EXPECT_FALSE(session.waitForWindow(QString::fromUtf8(kTitle), 300));
 }
 
-}
+} // namespace

@@ -111,8 +111,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         QFile file(QString::fromLocal8Bit(argv[1]));
         if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + qgetenv("DISPLAY")
-                       + '\n' + QByteArray::number(child.processId()) + '\n');
+            file.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + qgetenv("DISPLAY") + '\n'
+                + QByteArray::number(child.processId()) + '\n');
     }
     TestWindow window;
     window.show();

@@ -22,4 +22,4 @@ inline const QColor kCyan(0, 255, 255);
 inline const QColor kWhite(255, 255, 255);
 inline const QColor kBlack(0, 0, 0);
 
-}
+} // namespace testwindow

@@ -44,7 +44,8 @@ inline int pixelsOffTheEnlargementOf(const QImage& plain, const QImage& zoomed, 
             off += zoomed.pixel(x, y) == colour && !has(plain, x / factor, y / factor, 1);
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x)
-            off += plain.pixel(x, y) == colour && !has(zoomed, x * factor + factor / 2, y * factor + factor / 2, factor);
+            off += plain.pixel(x, y) == colour
+                && !has(zoomed, x * factor + factor / 2, y * factor + factor / 2, factor);
     return off;
 }
 
