@@ -33,7 +33,11 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
 
     const QRgb match = opaque(colour);
     const QRgb paint = opaque(fillColour);
-    const auto pixelAt = [&](int px, int py) { return reinterpret_cast<const QRgb*>(image.constScanLine(py))[px]; };
+    // One detach up front, then plain pointers: the fill touches every pixel of its area.
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto row = [&](int py) { return reinterpret_cast<QRgb*>(bits + py * bytesPerLine); };
+    const auto pixelAt = [&](int px, int py) { return row(py)[px]; };
     // Border fill: everything but the border colour; surface fill: only that colour.
     const auto inside = [&](int px, int py) {
         const bool isColour = pixelAt(px, py) == match;
@@ -59,7 +63,7 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
         while (right + 1 < w && open(right + 1, s.y))
             ++right;
 
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(s.y));
+        QRgb* line = row(s.y);
         for (int px = left; px <= right; ++px) {
             line[px] = paint;
             done[static_cast<std::size_t>(s.y) * w + px] = 1;

@@ -113,6 +113,7 @@ Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
 {
     allocate(m_clientSize, false);
     resetScale();
+    setFont(m_font);
 }
 
 void Surface::setClientSize(QSize pixels)
@@ -136,6 +137,8 @@ void Surface::setDevicePixelRatio(qreal ratio)
     m_dpr = ratio;
     allocate(m_clientSize, false);
     if (m_opsComplete) {
+        m_transientBlank = true;
+        m_transientDirty = QRect();
         for (const DrawOp& op : m_ops)
             draw(op);
     } else {
@@ -267,8 +270,30 @@ void Surface::setBackColor(Colour colour)
     m_persistent.fill(toQColor(colour));
     m_transient.fill(Qt::transparent);
     m_transientBlank = true;
+    m_transientDirty = QRect();
     forgetOps(true);
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
+}
+
+void Surface::setFont(const Font& font)
+{
+    m_font = font;
+    m_qfont = toQFont(font);
+    m_lineHeight = QFontMetricsF(m_qfont).height();
+}
+
+void Surface::setFontSize(double points)
+{
+    Font font = m_font;
+    font.size = points;
+    setFont(font);
+}
+
+void Surface::setFontBold(bool bold)
+{
+    Font font = m_font;
+    font.bold = bold;
+    setFont(font);
 }
 
 void Surface::setDrawWidth(int pixels)
@@ -304,8 +329,8 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
         {}, {}, 0, 0};
     if (from == to)
         op.kind = DrawOp::Dot;
-    else if (m_drawWidth == 1 && (from.x() == to.x() || from.y() == to.y()))
-        op.kind = DrawOp::ThinLine;
+    else if (from.x() == to.x() || from.y() == to.y())
+        op.kind = DrawOp::AxisLine;
     record(op);
 }
 
@@ -336,14 +361,13 @@ void Surface::PSet(double x, double y, Colour colour)
 
 void Surface::Print(const QString& text)
 {
-    const QFontMetricsF metrics(toQFont(m_font));
     const QPointF at = toPixels(m_currentX, m_currentY);
     if (!tooFar(at)) {
         const QPointF topLeft(std::round(at.x()), std::round(at.y()));
-        record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_font, 0, 0});
+        record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_qfont, 0, 0});
     }
     m_currentX = m_scaleLeft;
-    m_currentY = m_currentY + pixelsToHeight(metrics.height());
+    m_currentY = m_currentY + pixelsToHeight(m_lineHeight);
 }
 
 void Surface::Print(double number)
@@ -353,14 +377,17 @@ void Surface::Print(double number)
 
 void Surface::Cls()
 {
+    // Without AutoRedraw only what the transient layer covered needs repainting.
+    const QRect changed = m_autoRedraw ? QRect(QPoint(0, 0), m_clientSize) : m_transientDirty;
     m_transient.fill(Qt::transparent);
     m_transientBlank = true;
+    m_transientDirty = QRect();
     if (m_autoRedraw)
         m_persistent.fill(toQColor(m_backColor));
     forgetOps(m_autoRedraw);
     m_currentX = m_scaleLeft;
     m_currentY = m_scaleTop;
-    notifyChanged(QRect(QPoint(0, 0), m_clientSize));
+    notifyChanged(changed);
 }
 
 QImage Surface::composed() const
@@ -444,8 +471,6 @@ void Surface::forgetOps(bool persistentToo)
 bool Surface::draw(const DrawOp& op)
 {
     QImage& image = op.persistent ? m_persistent : m_transient;
-    if (!op.persistent)
-        m_transientBlank = false;
     const QRgb rgb = qRgb(op.colour & 0xFF, (op.colour >> 8) & 0xFF, (op.colour >> 16) & 0xFF);
     QRect changed;
     switch (op.kind) {
@@ -460,28 +485,37 @@ bool Surface::draw(const DrawOp& op)
         changed = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
         break;
     }
-    case DrawOp::ThinLine: {
-        // A one-pixel line along an axis covers the pixels from its start to its end, both
-        // included, as the painter draws it (centred on the pixel's middle, so a point names
-        // the pixel it rounds to); grids are made of these, so they skip the painter.
-        const QRectF logical = QRectF(op.a, op.b).normalized().translated(0.5, 0.5);
-        const QPoint topLeft(static_cast<int>(std::floor(logical.left())), static_cast<int>(std::floor(logical.top())));
-        const QPoint bottomRight(
-            static_cast<int>(std::floor(logical.right())), static_cast<int>(std::floor(logical.bottom())));
-        // The device pixels of those logical pixels, also at a fractional ratio.
-        const auto first = [this](int logical) { return static_cast<int>(std::floor(logical * m_dpr)); };
-        const auto last = [this](int logical) {
-            return std::max(
-                static_cast<int>(std::floor(logical * m_dpr)), static_cast<int>(std::ceil((logical + 1) * m_dpr)) - 1);
-        };
-        const QRect device = QRect(QPoint(first(topLeft.x()), first(topLeft.y())),
-                                 QPoint(last(bottomRight.x()), last(bottomRight.y())))
-            & image.rect();
-        for (int y = device.top(); y <= device.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            std::fill(line + device.left(), line + device.right() + 1, rgb);
+    case DrawOp::AxisLine: {
+        // A line along an axis, with its round ends: the pixels whose centres lie within
+        // half the width of the segment, as the painter draws it. Grids, outlines and axes
+        // are made of these, so they skip the painter and its path stroking.
+        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+        const QPointF a = (op.a + offset) * m_dpr;
+        const QPointF b = (op.b + offset) * m_dpr;
+        const double r = op.width * m_dpr / 2;
+        const bool horizontal = a.y() == b.y();
+        const double low = horizontal ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
+        const double high = horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
+        const int top = std::max(0, static_cast<int>(std::floor((horizontal ? a.y() : low) - r)));
+        const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil((horizontal ? a.y() : high) + r)));
+        for (int j = top; j <= bottom; ++j) {
+            const double yc = j + 0.5;
+            // Distance of the row from the segment, and the row's reach to either side.
+            const double dy = horizontal ? std::abs(yc - a.y()) : std::max({low - yc, yc - high, 0.0});
+            if (dy > r)
+                continue;
+            const double half = std::sqrt(r * r - dy * dy);
+            const double left = horizontal ? low - half : a.x() - half;
+            const double right = horizontal ? high + half : a.x() + half;
+            const int first = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+            const int last = std::min(image.width() - 1, static_cast<int>(std::floor(right - 0.5)));
+            if (first > last)
+                continue;
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
+            std::fill(line + first, line + last + 1, rgb);
         }
-        changed = QRect(topLeft, bottomRight).adjusted(-1, -1, 1, 1);
+        const int grow = op.width + 1;
+        changed = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
         break;
     }
     case DrawOp::Dot: {
@@ -498,7 +532,7 @@ bool Surface::draw(const DrawOp& op)
         break;
     }
     case DrawOp::Text: {
-        const QFont font = toQFont(op.font);
+        const QFont& font = op.font;
         const QFontMetricsF metrics(font);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -518,6 +552,10 @@ bool Surface::draw(const DrawOp& op)
         changed = QRect(QPoint(0, 0), m_clientSize);
         break;
     }
+    }
+    if (!op.persistent) {
+        m_transientBlank = false;
+        m_transientDirty |= changed;
     }
     notifyChanged(changed);
     return true;

@@ -104,11 +104,11 @@ public:
     double CurrentY() const { return m_currentY; }
     void setCurrentY(double y) { m_currentY = y; }
     const Font& font() const { return m_font; }
-    void setFont(const Font& font) { m_font = font; }
+    void setFont(const Font& font);
     double FontSize() const { return m_font.size; }
-    void setFontSize(double points) { m_font.size = points; }
+    void setFontSize(double points);
     bool FontBold() const { return m_font.bold; }
-    void setFontBold(bool bold) { m_font.bold = bold; }
+    void setFontBold(bool bold);
 
     // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
     // position. Width DrawWidth pixels whatever the scale, round ends.
@@ -154,14 +154,14 @@ private:
     // One drawing since the last clear of its layer, in logical pixels, kept so that a
     // change of the device pixel ratio can draw it again at the new resolution.
     struct DrawOp {
-        enum Kind { Segment, Dot, ThinLine, Text, Fill } kind;
+        enum Kind { Segment, AxisLine, Dot, Text, Fill } kind;
         bool persistent;
         QPointF a;
         QPointF b;
         Colour colour;
         int width;
         QString text;
-        Font font;
+        QFont font;
         Colour fillColour;
         int fillType;
     };
@@ -200,6 +200,12 @@ private:
     double m_currentX = 0;
     double m_currentY = 0;
     Font m_font = defaultFont();
+    // The Qt font and its line height for m_font, made when the font changes rather
+    // than for every Print.
+    QFont m_qfont;
+    double m_lineHeight = 0;
+    // The logical pixels drawn on the transient layer since it was last cleared.
+    QRect m_transientDirty;
 };
 
 } // namespace forms

@@ -285,8 +285,9 @@ TEST(SurfaceDevicePixels, ThinLinesLandOnTheirDevicePixelsAtAFractionalRatio)
     surface.Line(20, 0, 20, 29, Black);
     const QImage& image = surface.persistentImage();
     ASSERT_EQ(image.size(), QSize(60, 45));
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+    // Away from the lines' round ends: the rows and columns each line covers.
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x) {
             const bool black = image.pixelColor(x, y) == QColor(Qt::black);
             const bool onLine = (y >= 15 && y <= 16) || (x >= 30 && x <= 31);
             ASSERT_EQ(black, onLine) << x << "," << y;
