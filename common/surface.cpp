@@ -498,20 +498,22 @@ bool Surface::draw(const DrawOp& op)
         const double high = horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
         const int top = std::max(0, static_cast<int>(std::floor((horizontal ? a.y() : low) - r)));
         const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil((horizontal ? a.y() : high) + r)));
+        uchar* const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
         for (int j = top; j <= bottom; ++j) {
             const double yc = j + 0.5;
             // Distance of the row from the segment, and the row's reach to either side.
             const double dy = horizontal ? std::abs(yc - a.y()) : std::max({low - yc, yc - high, 0.0});
             if (dy > r)
                 continue;
-            const double half = std::sqrt(r * r - dy * dy);
+            const double half = dy == 0 ? r : std::sqrt(r * r - dy * dy);
             const double left = horizontal ? low - half : a.x() - half;
             const double right = horizontal ? high + half : a.x() + half;
             const int first = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
             const int last = std::min(image.width() - 1, static_cast<int>(std::floor(right - 0.5)));
             if (first > last)
                 continue;
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
+            auto* line = reinterpret_cast<QRgb*>(bits + j * bytesPerLine);
             std::fill(line + first, line + last + 1, rgb);
         }
         const int grow = op.width + 1;
