@@ -1,10 +1,10 @@
 #include "form.h"
 
 #include "runtime.h"
+#include "zoomstyle.h"
 
 #include <QCloseEvent>
 #include <QShortcut>
-#include <QStyleFactory>
 
 #include <cmath>
 
@@ -121,7 +121,7 @@ void Form::closeEvent(QCloseEvent* event)
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(new ZoomStyle);
     setFont(toQFont(defaultFont()));
     // Desktops match the window to the program's desktop entry, named after the program.
     setDesktopFileName(applicationName());

@@ -1,6 +1,7 @@
 #include "forms.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,8 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     box.surface().Line(10, 30, 90, 30, 0xFFFFFF);
     CommandButton& button = form.addCommandButton(TwipsRect{120 * 15, 10 * 15, 60 * 15, 30 * 15}, QStringLiteral("x"));
     button.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true});
+    CheckBox& tick = form.addCheckBox(TwipsRect{120 * 15, 50 * 15, 60 * 15, 30 * 15}, QStringLiteral("表"));
+    const int indicator = tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick);
     double x = 0;
     box.onMouseDown = [&](int, int, double mx, double) { x = mx; };
     form.showForm();
@@ -127,6 +130,8 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     EXPECT_EQ(box.geometry(), QRect(20, 20, 200, 120));
     EXPECT_EQ(button.geometry(), QRect(240, 20, 120, 60));
     EXPECT_EQ(button.font().pixelSize(), 2 * pixelSizeForPoints(12));
+    EXPECT_EQ(tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick), 2 * indicator)
+        << "the style draws the tick box twice as large";
     EXPECT_EQ(form.Width(), 200 * 15 + FrameWidthTwips);
     EXPECT_EQ(box.surface().clientSize(), QSize(100, 60));
     EXPECT_EQ(box.surface().devicePixelRatio(), 2);
