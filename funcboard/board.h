@@ -8,6 +8,24 @@ inline qint16 add16(int a, int b)
     return forms::toInt16(static_cast<double>(a) + b);
 }
 
+// The envelope and the card in kokuban pixels (20 px to the cm): the opening AB at
+// x 300 from y 180 down to the base line at 300, and the card's five bands, 40 px
+// wide, behind it while the card is fully inside.
+constexpr qint16 OpeningX = 300;
+constexpr qint16 EnvelopeTop = 180;
+constexpr qint16 BaseLine = 300;
+constexpr qint16 BandWidth = 40;
+constexpr int BandCount = 5;
+
+// Piece codes of Band and DragPiece. A triangle fills three neighbouring bands with
+// its first, second and third slice.
+constexpr int Empty = 0;
+constexpr int Square = 1;
+constexpr int Rect4 = 2;
+constexpr int Rect6 = 3;
+constexpr int TriangleFirstSlice = 4;
+constexpr int TriangleLastSlice = 6;
+
 // The one window of funcboard: the blackboard with the envelope and the card, the
 // palette of pieces, the stepping buttons, the value table and the graph.
 //

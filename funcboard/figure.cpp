@@ -7,12 +7,7 @@ namespace {
 
 using forms::QBColor;
 
-// The envelope's opening AB and the base line the card rests on.
-constexpr qint16 OpeningX = 300;
-constexpr qint16 EnvelopeTop = 180;
-constexpr qint16 BaseLine = 300;
-constexpr qint16 BandWidth = 40;
-constexpr qint16 TriangleWidth = 120;
+constexpr qint16 TriangleWidth = 3 * BandWidth;
 
 // The χ bar lies at this y while it is parked below the board.
 constexpr double ParkedBarY = 800;

@@ -4,23 +4,12 @@
 
 namespace {
 
-// Piece codes.
-constexpr int Empty = 0;
-constexpr int Square = 1;
-constexpr int Rect4 = 2;
-constexpr int Rect6 = 3;
-constexpr int TriangleFirstSlice = 4;
-constexpr int TriangleSlices = 3;
+constexpr int TriangleSlices = TriangleLastSlice - TriangleFirstSlice + 1;
 
 // A press anywhere above this y within a palette column takes that column's piece.
 constexpr double PaletteBottom = 150;
 
-// The card's bands, tested at their places inside the envelope whatever P's position.
-constexpr double EnvelopeTop = 180;
-constexpr double EnvelopeBottom = 300;
-constexpr double EnvelopeLeft = 300;
-constexpr double BandWidth = 40;
-constexpr int BandCount = 5;
+// The card's bands are tested at their places inside the envelope whatever P's position.
 
 // The card is repainted with its left edge at the opening after every release.
 constexpr qint16 CardHomeX = 300;
@@ -92,7 +81,7 @@ int paletteAt(double x)
 int bandAt(double x)
 {
     for (int band = 0; band < BandCount; ++band) {
-        const double left = EnvelopeLeft + BandWidth * band;
+        const double left = OpeningX + BandWidth * band;
         if (inside(x, left, left + BandWidth))
             return band;
     }
@@ -119,7 +108,7 @@ void Board::kokuban_MouseDown(int, int, double x, double y)
             m_heldFromCard = false;
         }
     }
-    if (inside(y, EnvelopeTop, EnvelopeBottom)) {
+    if (inside(y, EnvelopeTop, BaseLine)) {
         // Lifting leaves the piece on the card until the release decides.
         if (const int band = bandAt(x); band >= 0 && Band(band) != Empty) {
             DragPiece = Band(band);
@@ -149,7 +138,7 @@ void Board::kokuban_MouseUp(int, int, double x, double y)
         if (m_heldFromCard)
             clearPiece(static_cast<int>(DragFrom));
         restartWithCard();
-    } else if (inside(y, EnvelopeTop, EnvelopeBottom)) {
+    } else if (inside(y, EnvelopeTop, BaseLine)) {
         dropPiece(bandAt(x));
         restartWithCard();
     }

@@ -27,8 +27,6 @@ constexpr double BackLabelEnd = 300;
 
 // Each band of the card takes four half-centimetre steps.
 constexpr int StepsPerBand = 4;
-constexpr qint16 TriangleFirstSlice = 4;
-constexpr qint16 TriangleLastSlice = 6;
 
 // The pen's origin in gamen pixels.
 constexpr double GraphOriginX = 35;
