@@ -12,7 +12,6 @@ using Bands = std::array<double, 5>;
 struct Probe {
     int x;
     int y;
-    forms::Colour (*colour)();
 };
 
 struct CardCase {
