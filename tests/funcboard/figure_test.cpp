@@ -140,10 +140,12 @@ TEST_F(BoardTest, EveryPieceFillsExactlyItsInsideAtEveryPosition)
                     const forms::Colour expected = x < 299 ? outsideWhite() : insideGrey();
                     ASSERT_EQ(boardPixel(x, piece.probeY), expected) << "x " << x;
                 }
-                if (left - 5 >= 0)
+                if (left - 5 >= 0) {
                     ASSERT_EQ(boardPixel(left - 5, piece.probeY), boardGreen());
-                if (left + piece.width + 5 < 601)
+                }
+                if (left + piece.width + 5 < 601) {
                     ASSERT_EQ(boardPixel(left + piece.width + 5, piece.probeY), boardGreen());
+                }
                 ASSERT_EQ(boardPixel(left + 20, 170), boardGreen());
             }
         }
