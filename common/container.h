@@ -79,7 +79,6 @@ public:
     // Used by the windowless controls.
     void windowlessChanged(const QRect& pixels);
     void raiseWindowless(WindowlessControl* control, int position);
-    const std::vector<std::unique_ptr<WindowlessControl>>& windowless() const { return m_windowless; }
 
 protected:
     // Lays the container and its children out at a zoom; a form calls it on itself.

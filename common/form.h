@@ -41,7 +41,6 @@ public:
 
     // Raises Load (the first time), then shows the window.
     void showForm();
-    bool loaded() const { return m_loaded; }
 
     std::function<void()> onLoad;
     std::function<void()> onResize;

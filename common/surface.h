@@ -137,8 +137,6 @@ public:
     QImage& persistentImage() { return m_persistent; }
     const QImage& persistentImage() const { return m_persistent; }
     const QImage& transientImage() const { return m_transient; }
-    // The image the drawing goes to now (the device context's pixels).
-    QImage& currentImage() { return m_autoRedraw ? m_persistent : m_transient; }
     // The persistent image with the transient layer over it.
     QImage composed() const;
     // The colour shown at a logical pixel (persistent with transient over it).
@@ -148,7 +146,6 @@ public:
 
     // Called after every change of the pixels, with the changed logical rectangle.
     std::function<void(const QRect&)> onChanged;
-    void notifyChanged(const QRect& logicalRect);
 
 private:
     // One drawing since the last clear of its layer, in logical pixels, kept so that a
@@ -166,6 +163,7 @@ private:
         int fillType;
     };
 
+    void notifyChanged(const QRect& logicalRect);
     void resetScale();
     void allocate(QSize pixels, bool keep);
     bool record(DrawOp op);
