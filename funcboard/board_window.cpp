@@ -83,20 +83,12 @@ forms::CommandButton& addButton(
     return button;
 }
 
-// A check box fills its background from the Button role of its palette, while its
-// BackColor goes to the Window role; it is told to fill from the Window role.
-void setCheckBoxBackColor(forms::CheckBox& box, forms::Colour colour)
-{
-    box.setBackColor(colour);
-    box.setBackgroundRole(QPalette::Window);
-}
-
 // The check boxes on the window: green text on the window's colour.
 forms::CheckBox& addFormCheckBox(forms::Container& form, const TwipsRect& place, const QString& caption)
 {
     auto& box = form.addCheckBox(place, caption);
     box.setForeColor(BoardGreen);
-    setCheckBoxBackColor(box, FormGreen);
+    box.setBackColor(FormGreen);
     box.setLayoutFont(layoutFont(18));
     return box;
 }
@@ -244,7 +236,7 @@ void Board::createBoardControls()
 
     // The read-out's windowed controls, Text1 on top.
     Check4 = &board.addCheckBox(pixelPlace(240, 368, 17, 17), QStringLiteral("Check4"));
-    setCheckBoxBackColor(*Check4, RGB(128, 128, 0));
+    Check4->setBackColor(RGB(128, 128, 0));
     // Ticked from the start, so that the χ bar follows the first steps.
     Check4->setValue(1);
 
