@@ -162,13 +162,12 @@ void Board::PlotGraphStep(qint16 mode)
         GraphSum = GraphSum - StepGain(step + 1);
     const double newY = OriginY - GraphSum * PixelsPerArea;
 
-    // The stroke ends on the whole pixel where the next one starts: the surface draws
-    // between fractional points, and a back step must paint out exactly what was drawn.
-    const qint16 endY = forms::toInt16(newY);
+    // The surface lands a stroke on whole pixels, rounding halves to even as GraphY
+    // does, so a back step from GraphY paints out exactly what was drawn.
     if (Check2->Value() != 0)
-        graph.Line(GraphX, GraphY, newX, endY);
+        graph.Line(GraphX, GraphY, newX, newY);
     GraphX = newX;
-    GraphY = endY;
+    GraphY = forms::toInt16(newY);
 
     graph.setDrawWidth(1);
     kokuban->surface().setFillStyle(forms::FillTransparent);
