@@ -75,12 +75,14 @@ void Board::DrawCard(qint16 P)
 {
     forms::Surface& board = kokuban->surface();
     board.Cls();
-    // The opening on the image: the border between the white and the grey fills.
-    board.Line(OpeningX, EnvelopeTop, OpeningX, BaseLine);
     board.setFillStyle(forms::FillSolid);
     board.setFillColor(QBColor(6));
     if (Check1->Value() != 0)
         DrawGrid();
+    // The opening on the image: the border between the white and the grey fills. It goes
+    // on after the grid, whose black lines would otherwise cut gaps into it for the fills
+    // to leak through; on screen it lies under the envelope's side AB.
+    board.Line(OpeningX, EnvelopeTop, OpeningX, BaseLine);
 
     for (int i = 0; i <= 4; ++i) {
         const qint16 x = add16(P, BandWidth * i);

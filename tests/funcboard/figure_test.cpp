@@ -244,3 +244,49 @@ TEST_F(BoardTest, ChiBarFollowsItsBox)
     const QImage shown = b().kokuban->snapshot();
     EXPECT_EQ(shownAt(shown, 250, 300), forms::RGB(255, 0, 0));
 }
+
+// The grid's lines cross the opening line; with the grid ticked the opening must still
+// part the white fill from the grey one, for any drawing colour the board has.
+TEST_F(BoardTest, StraddlingPiecesKeepTheirTwoColoursWithTheGrid)
+{
+    struct Straddle {
+        const char* name;
+        Bands bands;
+        qint16 positions[2];
+        int top;
+        int width;
+    };
+    const Straddle pieces[] = {
+        {"square", {1, 0, 0, 0, 0}, {270, 290}, 260, 40},
+        {"rectangle 2 x 4", {2, 0, 0, 0, 0}, {270, 290}, 220, 40},
+        {"rectangle 2 x 6", {3, 0, 0, 0, 0}, {270, 290}, 180, 40},
+        {"triangle", {4, 5, 6, 0, 0}, {200, 290}, 180, 120},
+    };
+    const forms::Colour drawingColours[] = {forms::QBColor(15), forms::QBColor(14)};
+    b().Check1->setValue(1);
+    for (const forms::Colour colour : drawingColours) {
+        b().kokuban->surface().setForeColor(colour);
+        for (const Straddle& piece : pieces) {
+            setBands(b(), piece.bands);
+            for (const qint16 P : piece.positions) {
+                SCOPED_TRACE(testing::Message() << piece.name << " at P " << P << " drawn in " << colour);
+                b().DrawCard(P);
+                int white = 0;
+                int grey = 0;
+                for (int y = piece.top + 3; y <= BaseLine - 3; ++y) {
+                    // The triangle's inside lies below its slanted side.
+                    const int first = piece.width == 40 ? P + 3 : P + (BaseLine - y) + 4;
+                    for (int x = first; x <= P + piece.width - 3; ++x) {
+                        if (x >= OpeningX - 2 && x <= OpeningX + 1)
+                            continue;
+                        const forms::Colour expected = x < OpeningX ? outsideWhite() : insideGrey();
+                        ASSERT_EQ(boardPixel(x, y), expected) << "at " << x << ", " << y;
+                        ++(x < OpeningX ? white : grey);
+                    }
+                }
+                EXPECT_GT(white, 0);
+                EXPECT_GT(grey, 0);
+            }
+        }
+    }
+}
