@@ -1,4 +1,4 @@
-#include "board.h"
+#include "window.h"
 
 // The figure on the board: the grid, the palette outlines, the card and the three
 // check boxes that change the figure.

@@ -1,4 +1,4 @@
-#include "board.h"
+#include "window.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "board.h"
+#include "window.h"
 
 #include <algorithm>
 

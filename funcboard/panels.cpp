@@ -1,4 +1,4 @@
-#include "board.h"
+#include "window.h"
 
 // The value table (hyo) and the graph (gamen).
 

@@ -1,4 +1,4 @@
-#include "ratetri.h"
+#include "window.h"
 
 #include <algorithm>
 #include <cmath>

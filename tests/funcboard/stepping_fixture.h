@@ -4,7 +4,7 @@
 // The program's end and its error report are caught, and the millisecond counter and
 // the wait for events run on a fake clock, so a run takes no real time.
 
-#include "board.h"
+#include "window.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // The funcboard window as the tests build it: the real window class, loaded and shown on
 // the offscreen platform, with the end of the program and the error report caught.
 
-#include "board.h"
+#include "window.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // The classroom zoom: at 200 % the same mouse gestures give the same state, and the
 // figures are the 100 % ones twice as large, drawn at the finer resolution.
 
-#include "plane_fixture.h"
+#include "window_fixture.h"
 #include "zoom_compare.h"
 
 #include <QTest>

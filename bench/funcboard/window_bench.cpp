@@ -1,7 +1,7 @@
 // Figures of the funcboard window: painting a card of five pieces, and one table
 // column with one pen step, with the panels shown. Run on the offscreen platform.
 
-#include "board.h"
+#include "window.h"
 
 #include <benchmark/benchmark.h>
 

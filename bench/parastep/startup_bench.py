@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up time and idle CPU of parastep, measured in a private Xvfb.
 
-Usage: measure.py [path/to/parastep] [--runs N] [--idle SECONDS]
+Usage: startup_bench.py [path/to/parastep] [--runs N] [--idle SECONDS]
 (the default program is build/parastep/parastep of this tree)
 
 Start-up: from just before the program is started until a screenshot of its window

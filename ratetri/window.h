@@ -18,7 +18,7 @@ DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop);
 // between two of its points, and the mouse to drag the points or the plane.
 //
 // The class is defined across one source file per role:
-//   plane.cpp        the window and its controls, Load, Resize, Activate (the background)
+//   window.cpp       the window and its controls, Load, Resize, Activate (the background)
 //   drawing.cpp      the parabola, the triangle and the secant
 //   interaction.cpp  press, move and release on the plane, the three check boxes
 //
@@ -91,7 +91,7 @@ public:
     double PanDY = 0;
 
 private:
-    // Building the window (plane.cpp).
+    // Building the window (window.cpp).
     void createControls();
     void connectHandlers();
     void drawGrid();

@@ -30,7 +30,7 @@ constexpr int TriangleLastSlice = 6;
 // palette of pieces, the stepping buttons, the value table and the graph.
 //
 // The class is defined across one source file per role:
-//   board_window.cpp  the window and its controls, start-up, reset, quitting
+//   window.cpp        the window and its controls, start-up, reset, quitting
 //   figure.cpp        grid, palette outlines, card painting, the three figure boxes
 //   stepping.cpp      forward and back step, restart, automatic run and its wait
 //   mouse.cpp         press, move and release on the board
@@ -177,7 +177,7 @@ public:
     qint16 StopFlag = 0;
 
 private:
-    // Building the window (board_window.cpp).
+    // Building the window (window.cpp).
     void createFormControls();
     void createBoardControls();
     void createTableControls();

@@ -1,4 +1,4 @@
-#include "plane_fixture.h"
+#include "window_fixture.h"
 
 #include <QFontInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ratetri.h"
+#include "window.h"
 
 #include <QApplication>
 

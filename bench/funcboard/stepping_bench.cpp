@@ -1,7 +1,7 @@
 // funcboard's stepping: the time of one forward step with the table and the graph
 // shown, and the processor time an automatic run uses while it waits between steps.
 
-#include "board.h"
+#include "window.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // One pan step and one point-drag step of ratetri with the parabola and the triangle
 // shown, at the start size and at full HD, with and without the repaint they cause.
 
-#include "ratetri.h"
+#include "window.h"
 
 #include <QCoreApplication>
 

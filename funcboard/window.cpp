@@ -1,4 +1,4 @@
-#include "board.h"
+#include "window.h"
 
 // The window and its controls, start-up, reset and quitting.
 
