@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "pixels.h"
 
 #include <QApplication>
 #include <QTest>
@@ -105,11 +106,7 @@ TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
     label.setForeColor(Yellow);
     const QImage image = box.snapshot();
     const auto inkIn = [&](int top, int bottom) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < 100; ++x)
-                n += at(image, x, y) == toQColor(Yellow);
-        return n;
+        return test_support::countColour(image, toQColor(Yellow).rgb(), QRect(0, top, 100, bottom - top));
     };
     EXPECT_GT(inkIn(0, 20), 20);
     EXPECT_GT(inkIn(22, 45), 20) << "the caption goes on on a second line";
@@ -223,10 +220,3 @@ TEST(DefaultFont, IsASmallSansSerifOfAboutTwelvePixels)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    Application app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -138,10 +138,3 @@ TEST(FloodFillDevicePixels, FillStaysInsideItsOutlineAtRatioTwo)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

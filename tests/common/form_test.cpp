@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "pixels.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -144,18 +145,7 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     ASSERT_EQ(after.size(), before.size() * 2);
     // Each pixel of the zoomed picture shows the colour of its source pixel or of one of
     // its neighbours: the same picture, twice as large, within a pixel.
-    int differing = 0;
-    for (int py = 0; py < after.height(); ++py)
-        for (int px = 0; px < after.width(); ++px) {
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
-                    const QPoint source(px / 2 + dx, py / 2 + dy);
-                    near = before.rect().contains(source) && before.pixelColor(source) == after.pixelColor(px, py);
-                }
-            differing += !near;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(test_support::pixelsOffTheEnlargement(before, after, 2), 0);
 
     form.setZoom(7);
     EXPECT_EQ(form.zoom(), Form::MaxZoom);
@@ -170,10 +160,3 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    Application app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

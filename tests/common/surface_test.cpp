@@ -1,6 +1,7 @@
 #include "surface.h"
 
 #include "convert.h"
+#include "surface_pixels.h"
 
 #include <QApplication>
 #include <QImage>
@@ -25,15 +26,9 @@ struct Extent {
 
 Extent extentOf(const Surface& surface, Colour colour)
 {
-    Extent e;
-    const QSize size = surface.clientSize();
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            if (surface.pixel(x, y) == colour) {
-                e.box = e.box.united(QRect(x, y, 1, 1));
-                ++e.count;
-            }
-    return e;
+    const QImage image = test_support::logicalImage(surface);
+    const QRgb rgb = test_support::rgbOf(colour);
+    return {test_support::extentOf(image, rgb), test_support::countColour(image, rgb)};
 }
 
 class SurfaceTest : public testing::Test {
@@ -336,10 +331,3 @@ TEST(SurfaceDevicePixels, ChangingTheRatioRedrawsAtTheNewResolution)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -275,7 +275,6 @@ void endDuringAPause(Ending ending, bool nested)
 {
     forms::setEndHandler({});
     forms::setErrorReporter({});
-    application();
     Board board;
     board.form().showForm();
     quint32 clock = 0;

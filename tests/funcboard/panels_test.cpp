@@ -1,6 +1,7 @@
 // The value table and the graph: column places and texts, drawing and erasing, the
 // axes and labels, the pen, and the boxes that show the panels.
 
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 namespace {
@@ -10,14 +11,11 @@ QImage shownTable(const Board& board)
     return board.hyo->surface().composed();
 }
 
+// The pixels of a colour on a surface, right of `fromX`.
 int countPixels(const forms::Surface& surface, forms::Colour colour, int fromX = 0)
 {
-    int count = 0;
-    const QSize size = surface.clientSize();
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = fromX; x < size.width(); ++x)
-            count += surface.pixel(x, y) == colour ? 1 : 0;
-    return count;
+    const QImage image = test_support::logicalImage(surface);
+    return test_support::countColour(image, test_support::rgbOf(colour), image.rect().adjusted(fromX, 0, 0, 0));
 }
 
 struct ColumnCase {

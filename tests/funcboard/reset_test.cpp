@@ -1,5 +1,6 @@
 // The initial screen, and the reset of 初期画面 from a card built and pulled out.
 
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -47,12 +48,8 @@ const double initialLines[8][4] = {
 
 int drawnPixels(const Board& board)
 {
-    const forms::Surface& surface = board.kokuban->surface();
-    int count = 0;
-    for (int y = 0; y < surface.clientSize().height(); ++y)
-        for (int x = 0; x < surface.clientSize().width(); ++x)
-            count += surface.pixel(x, y) == boardGreen() ? 0 : 1;
-    return count;
+    const QImage image = test_support::logicalImage(board.kokuban->surface());
+    return image.width() * image.height() - test_support::countColour(image, test_support::rgbOf(boardGreen()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The real funcboard in a real X server: the initial screen at places the layout
 // fixes, the table and graph boxes growing the window, and 終了 ending the program.
 
+#include "pixels.h"
 #include "smoke.h"
 
 #include <QColor>
@@ -84,11 +85,7 @@ TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
     EXPECT_TRUE(session.waitUntil([&] { return session.pixel(8 + 300, 560 + 30) == rgb(255, 255, 192); }));
     // The table's zero column in palette colour 9 (blue) somewhere in its box at (60, 25).
     const QImage table = session.screenshot().copy(8 + 60, 560 + 25, 20, 25);
-    bool zeroShown = false;
-    for (int y = 0; y < table.height(); ++y)
-        for (int x = 0; x < table.width(); ++x)
-            zeroShown = zeroShown || table.pixel(x, y) == rgb(0, 0, 255);
-    EXPECT_TRUE(zeroShown);
+    EXPECT_GT(test_support::countColour(table, rgb(0, 0, 255)), 0);
 
     // A square dragged from the palette onto band 0 stands grey inside the envelope.
     const auto board = [&](int x, int y) { return session.pixel(BoardLeft + x, BoardTop + y); };

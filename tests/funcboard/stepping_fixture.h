@@ -21,16 +21,6 @@ namespace funcboard_test {
 
 using Card = std::array<int, 5>;
 
-inline QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "funcboard_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the application must outlive every window, also at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // The exact area in cm² of the part of the card outside the envelope at distance chi,
 // from the card's geometry: band i starts 2i cm behind P; a rectangle of height h shows
 // h times its length outside; the triangle's height grows 1 cm per cm from its tip.
@@ -54,7 +44,6 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        application();
         forms::setEndHandler([this](int status) { endStatuses.push_back(status); });
         forms::setErrorReporter([](const forms::RuntimeError& error) { ADD_FAILURE() << error.what(); });
         forms::setTickSource([this] { return now; });

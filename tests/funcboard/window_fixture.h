@@ -11,21 +11,8 @@
 
 #include <vector>
 
-inline void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "funcboard_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's test devices must not outlive it at exit.
-    new forms::Application(argc, argv);
-}
-
 class BoardTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-
     void SetUp() override
     {
         forms::setEndHandler([this](int status) { endStatuses.push_back(status); });

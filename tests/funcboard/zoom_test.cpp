@@ -2,7 +2,7 @@
 // the 100 % ones twice as large, drawn at the finer resolution.
 
 #include "stepping_fixture.h"
-#include "zoom_compare.h"
+#include "pixels.h"
 
 namespace funcboard_test {
 namespace {

@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "plot.h"
 #include "qt_screen.h"
 
@@ -19,38 +20,12 @@ constexpr QRgb LightMagenta = 0xFFFF00FF;
 
 class QtScreenTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qt_screen_test";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
-
     QRgb planePixel(QPoint p) const { return screen.plane().pixel(p); }
-
-    static int countNear(const QImage& image, QPoint centre, int reach, QRgb colour)
-    {
-        int count = 0;
-        for (int dy = -reach; dy <= reach; ++dy) {
-            for (int dx = -reach; dx <= reach; ++dx) {
-                const QPoint p = centre + QPoint(dx, dy);
-                count += image.rect().contains(p) && image.pixel(p) == colour;
-            }
-        }
-        return count;
-    }
 
     // Pixels of the text layer inside a rectangle that are not transparent.
     int inkIn(QRect rect) const
     {
-        int ink = 0;
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                ink += qAlpha(screen.textLayer().pixel(x, y)) != 0;
-        }
-        return ink;
+        return test_support::countWhere(screen.textLayer(), rect, [](QPoint, QRgb c) { return qAlpha(c) != 0; });
     }
 
     static QRect cell(int column, int row, int count = 1)
@@ -159,11 +134,11 @@ TEST_F(QtScreenTest, UnfilledCircleLeavesItsCentre)
 TEST_F(QtScreenTest, ArcRunsCounterClockwiseFromStartToEnd)
 {
     screen.DrawCircle(100, 100, 10, 13, 1, 0, float(std::numbers::pi / 2), 0);
-    EXPECT_GT(countNear(screen.plane(), {110, 100}, 1, LightMagenta), 0);
-    EXPECT_GT(countNear(screen.plane(), {100, 90}, 1, LightMagenta), 0);
-    EXPECT_GT(countNear(screen.plane(), {107, 93}, 1, LightMagenta), 0);
-    EXPECT_EQ(countNear(screen.plane(), {90, 100}, 2, LightMagenta), 0);
-    EXPECT_EQ(countNear(screen.plane(), {100, 110}, 2, LightMagenta), 0);
+    EXPECT_GT(test_support::countNear(screen.plane(), {110, 100}, 1, LightMagenta), 0);
+    EXPECT_GT(test_support::countNear(screen.plane(), {100, 90}, 1, LightMagenta), 0);
+    EXPECT_GT(test_support::countNear(screen.plane(), {107, 93}, 1, LightMagenta), 0);
+    EXPECT_EQ(test_support::countNear(screen.plane(), {90, 100}, 2, LightMagenta), 0);
+    EXPECT_EQ(test_support::countNear(screen.plane(), {100, 110}, 2, LightMagenta), 0);
 }
 
 TEST_F(QtScreenTest, FullWidthCharactersTakeTwoCells)
@@ -237,14 +212,7 @@ TEST_F(QtScreenTest, SymbolsAreDrawnOnThePlaneFromTheirTopLeft)
     screen.SetWindow(-5, -50, 639, 399);
     screen.DrawSymbol(280, 0, QStringLiteral("Ｙ"), 1, 1, 15);
     screen.DrawSymbol(100, 100, QStringLiteral("Ｘ"), 2, 2, 15);
-    const auto whiteIn = [this](QRect rect) {
-        int count = 0;
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                count += planePixel({x, y}) == White;
-        }
-        return count;
-    };
+    const auto whiteIn = [this](QRect rect) { return test_support::countColour(screen.plane(), White, rect); };
     const QPoint y = screen.toPlane(280, 0);
     EXPECT_GT(whiteIn(QRect(y, QSize(16, 16))), 0);
     EXPECT_EQ(whiteIn(QRect(y - QPoint(20, 20), QSize(56, 20))), 0);
@@ -392,7 +360,7 @@ TEST_F(QtScreenTest, ProgramRunsToTheEndOnTheScreen)
     for (double x = 0; x <= 600; x += 600 / 128.0) {
         const double y = 380 - ((x - 300) / 15) * ((x - 300) / 15);
         const QPoint centre = screen.toPlane(x, y);
-        EXPECT_GT(countNear(screen.plane(), centre, 3, LightMagenta), 0) << "x = " << x;
+        EXPECT_GT(test_support::countNear(screen.plane(), centre, 3, LightMagenta), 0) << "x = " << x;
         EXPECT_EQ(planePixel(centre), White) << "x = " << x;
     }
     EXPECT_EQ(screen.cellChar(0, 0), QChar(u'終'));
@@ -435,8 +403,8 @@ TEST_F(QtScreenTest, ClosingTheWindowDuringThePassesEndsTheProgram)
     QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
     EXPECT_THROW(runProgram(closing), QtScreen::Closed);
     EXPECT_EQ(closing.cellChar(0, 0), QChar(u'グ'));
-    EXPECT_GT(countNear(closing.plane(), closing.toPlane(0, -20), 3, LightMagenta), 0);
-    EXPECT_EQ(countNear(closing.plane(), closing.toPlane(150, CurveY(closing, 150)), 3, LightMagenta), 0);
+    EXPECT_GT(test_support::countNear(closing.plane(), closing.toPlane(0, -20), 3, LightMagenta), 0);
+    EXPECT_EQ(test_support::countNear(closing.plane(), closing.toPlane(150, CurveY(closing, 150)), 3, LightMagenta), 0);
 }
 
 TEST_F(QtScreenTest, ClosingTheWindowAtTheRatePromptEndsTheProgram)

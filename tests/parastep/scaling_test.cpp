@@ -47,10 +47,3 @@ TEST(QtScreenScaling, TheWindowStartsAroundAWholeZoomOfThePlane)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

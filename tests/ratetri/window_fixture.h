@@ -1,5 +1,6 @@
 #pragma once
 
+#include "surface_pixels.h"
 #include "window.h"
 
 #include <QApplication>
@@ -59,25 +60,14 @@ protected:
     // True when some pixel of the square of `radius` around the plane point has the colour.
     bool colourNear(double x, double y, forms::Colour colour, int radius = 1)
     {
-        const QPoint c = pixelOf(x, y);
-        for (int j = c.y() - radius; j <= c.y() + radius; ++j)
-            for (int i = c.x() - radius; i <= c.x() + radius; ++i)
-                if (plane().pixel(i, j) == colour)
-                    return true;
-        return false;
+        return test_support::colourNear(
+            test_support::logicalImage(plane()), pixelOf(x, y), radius, test_support::rgbOf(colour));
     }
 
     // How many pixels of the composed picture have the colour.
     int countColour(forms::Colour colour)
     {
-        const QImage image = plane().composed();
-        const QRgb wanted = forms::toQColor(colour).rgb();
-        int count = 0;
-        for (int j = 0; j < image.height(); ++j)
-            for (int i = 0; i < image.width(); ++i)
-                if ((image.pixel(i, j) & 0xFFFFFF) == (wanted & 0xFFFFFF))
-                    ++count;
-        return count;
+        return test_support::countColour(plane().composed(), test_support::rgbOf(colour));
     }
 
     // The pixels a number printed at the plane point (x, y) at this size covers, drawn

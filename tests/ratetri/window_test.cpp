@@ -75,14 +75,7 @@ TEST_F(PlaneTest, TitleLabelShowsItsCaptionInTwoLines)
 {
     const QImage shown = window.Form1.snapshot();
     const QRect box(8, 8, 121, 73);
-    auto whiteIn = [&](const QRect& area) {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if ((shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
-                    ++count;
-        return count;
-    };
+    auto whiteIn = [&](const QRect& area) { return test_support::countColour(shown, 0xFFFFFF, area); };
     EXPECT_GT(whiteIn(QRect(box.left(), box.top(), box.width(), box.height() / 2)), 100) << "変化の";
     EXPECT_GT(whiteIn(QRect(box.left(), box.top() + 45, box.width(), box.height() - 45)), 100) << "割合";
     EXPECT_EQ(QColor(shown.pixel(box.right() - 1, box.bottom() - 1)), QColor(Qt::black)) << "the box stays opaque";

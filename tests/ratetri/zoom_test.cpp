@@ -2,7 +2,7 @@
 // figures are the 100 % ones twice as large, drawn at the finer resolution.
 
 #include "window_fixture.h"
-#include "zoom_compare.h"
+#include "pixels.h"
 
 #include <QTest>
 

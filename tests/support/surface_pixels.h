@@ -1,0 +1,27 @@
+#pragma once
+
+// The pixel helpers on a forms surface: its picture at logical pixels, as the surface
+// reports each one, and the layer's colours as the picture holds them.
+
+#include "forms.h"
+#include "pixels.h"
+
+namespace test_support {
+
+inline QRgb rgbOf(forms::Colour colour)
+{
+    return forms::toQColor(colour).rgb();
+}
+
+// The surface's shown colours (persistent with transient over it) at its logical size,
+// whatever its device pixel ratio.
+inline QImage logicalImage(const forms::Surface& surface)
+{
+    QImage image(surface.clientSize(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, rgbOf(surface.pixel(x, y)));
+    return image;
+}
+
+} // namespace test_support
