@@ -1,20 +1,33 @@
 # Shared set-up of ./run and ./test, sourced by both: installs what is missing,
-# configures the build directory once and builds.
+# configures the build directory once and builds. The terminal gets one line per
+# stage; apt-get's, CMake's and the compiler's output go to $SUITE_LOG, whose end is
+# shown when a stage fails.
 
 SUITE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SUITE_BUILD="$SUITE_ROOT/build"
 SUITE_SANITIZE_BUILD="$SUITE_ROOT/build-sanitize"
+SUITE_LOG="$SUITE_BUILD/setup.log"
 
-# Debian 12 packages the build, the programs and the tests need. qt6-base-dev
+# Parallel build and test jobs; set SUITE_JOBS lower on a shared machine.
+SUITE_JOBS="${SUITE_JOBS:-$(nproc)}"
+
+# Debian 12 packages that building and running the programs need. qt6-base-dev
 # brings the GL and Vulkan headers that Qt's CMake package looks for; libgl-dev is
-# named as well since find_package(Qt6 Gui) fails without it.
-SUITE_PACKAGES=(
-    build-essential g++ cmake ninja-build
+# named as well since find_package(Qt6 Gui) fails without it. qt6-qpa-plugins holds
+# the xcb platform plugin the windows open on.
+SUITE_RUN_PACKAGES=(
+    build-essential cmake ninja-build
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
+)
+
+# What the tests add: the test and benchmark libraries, an X server and the tools
+# that drive and photograph it, and the packaging tools (CPack's Debian generator
+# needs file; lintian and appstreamcli check the package).
+SUITE_TEST_PACKAGES=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick x11-utils
-    desktop-file-utils dpkg-dev
+    desktop-file-utils dpkg-dev file lintian appstream
 )
 
 suite_fail() {
@@ -22,13 +35,39 @@ suite_fail() {
     exit 1
 }
 
+# suite_fail_logged MESSAGE: fails with the end of the log and where to find all of it.
+suite_fail_logged() {
+    printf '\n' >&2
+    echo "error: $*" >&2
+    if [[ -s "$SUITE_LOG" ]]; then
+        echo "--- the last lines of $SUITE_LOG:" >&2
+        tail -n 30 "$SUITE_LOG" >&2
+        echo "--- the whole log: $SUITE_LOG" >&2
+    fi
+    exit 1
+}
+
+suite_stage() {
+    echo "$*"
+}
+
+suite_check_jobs() {
+    [[ "$SUITE_JOBS" =~ ^[1-9][0-9]*$ ]] || suite_fail "SUITE_JOBS must be a whole number of jobs (1 or more), not '$SUITE_JOBS'"
+}
+
+suite_start_log() {
+    mkdir -p "$SUITE_BUILD" || suite_fail "cannot make the build folder $SUITE_BUILD"
+    : >"$SUITE_LOG" || suite_fail "cannot write the log $SUITE_LOG"
+}
+
+# suite_missing_packages PACKAGE...: prints those of the packages that are not installed.
 suite_missing_packages() {
     local installed
     # dpkg-query fails when it knows some name not at all; its output still counts.
-    installed="$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${SUITE_PACKAGES[@]}" 2>/dev/null |
+    installed="$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "$@" 2>/dev/null |
         awk '$2 == "ii" { print $1 }' || true)"
     local package
-    for package in "${SUITE_PACKAGES[@]}"; do
+    for package in "$@"; do
         grep -qxF "$package" <<<"$installed" || echo "$package"
     done
 }
@@ -41,23 +80,26 @@ this system does not have. Install these yourself, then run the command again:
   - CMake 3.21 or later and Ninja
   - Qt 6 (6.4 or later) base development files (Core, Gui, Widgets, Test) with the
     xcb and offscreen platform plugins, and the OpenGL development files Qt needs
-  - GoogleTest with GoogleMock, and Google Benchmark
   - the IPA fonts: IPAGothic, IPAPGothic, IPAMincho, IPAPMincho
+and for ./test also:
+  - GoogleTest with GoogleMock, and Google Benchmark
   - Xvfb, xdotool, ImageMagick (import), xwininfo, desktop-file-utils
+  - dpkg-dev, file, lintian and appstreamcli for the package checks
 On Debian or Ubuntu these are the packages:
-  ${SUITE_PACKAGES[*]}
+  $*
 To skip this check on such a system, set SUITE_SKIP_INSTALL=1.
 EOF
     exit 1
 }
 
+# suite_install_packages PACKAGE...: installs those of the packages that are missing.
 suite_install_packages() {
     [[ "${SUITE_SKIP_INSTALL:-}" == 1 ]] && return 0
     if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
-        suite_explain_manual_install
+        suite_explain_manual_install "$@"
     fi
     local missing
-    mapfile -t missing < <(suite_missing_packages)
+    mapfile -t missing < <(suite_missing_packages "$@")
     ((${#missing[@]} == 0)) && return 0
 
     local sudo=()
@@ -66,42 +108,103 @@ suite_install_packages() {
             suite_fail "missing packages (${missing[*]}); run this as root or install sudo"
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}"
+    suite_stage "Installing ${#missing[@]} packages: ${missing[*]}"
+    # sudo asks for a password on the terminal itself, so its prompt is not lost in the log.
     local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300)
-    "${apt[@]}" update || suite_fail "apt-get update failed"
-    "${apt[@]}" install -y "${missing[@]}" || suite_fail "apt-get install failed"
+    "${apt[@]}" update >>"$SUITE_LOG" 2>&1 || suite_fail_logged "apt-get update failed"
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >>"$SUITE_LOG" 2>&1 ||
+        suite_fail_logged "apt-get install failed"
     missing=()
-    mapfile -t missing < <(suite_missing_packages)
+    mapfile -t missing < <(suite_missing_packages "$@")
     ((${#missing[@]} == 0)) || suite_fail "still missing after apt-get: ${missing[*]}"
 }
 
-# A configured build directory is reused; the build itself re-runs CMake when a
-# CMakeLists.txt changed.
+# suite_configure DIR [CMAKE-OPTION...]: configures DIR unless it is configured with the
+# options already; the build itself re-runs CMake when a CMakeLists.txt changed.
 suite_configure() {
-    if [[ -f "$SUITE_BUILD/CMakeCache.txt" && (-f "$SUITE_BUILD/build.ninja" || -f "$SUITE_BUILD/Makefile") ]]; then
-        return 0
+    local dir="$1"
+    shift
+    if [[ -f "$dir/CMakeCache.txt" && -f "$dir/build.ninja" ]]; then
+        local option missing=0
+        for option in "$@"; do
+            # -DNAME=VALUE is in the cache as NAME:TYPE=VALUE.
+            local name="${option#-D}" value="${option#*=}"
+            name="${name%%=*}"
+            grep -qE "^${name}:[A-Z]+=${value}\$" "$dir/CMakeCache.txt" || missing=1
+        done
+        ((missing == 0)) && return 0
     fi
-    cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ||
-        suite_fail "configuring $SUITE_BUILD failed"
+    suite_stage "Configuring $dir"
+    cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja "$@" >>"$SUITE_LOG" 2>&1 ||
+        suite_fail_logged "configuring $dir failed"
 }
 
-# suite_build [target...]: builds the given targets, or everything.
-# The second build of the test command: the same tree with AddressSanitizer and
-# UndefinedBehaviorSanitizer, whose unit tests run after the plain ones.
-suite_configure_sanitized() {
-    [[ -f "$SUITE_SANITIZE_BUILD/CMakeCache.txt" && -f "$SUITE_SANITIZE_BUILD/build.ninja" ]] && return 0
-    cmake -S "$SUITE_ROOT" -B "$SUITE_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON ||
-        suite_fail "configuring $SUITE_SANITIZE_BUILD failed"
-}
-
+# suite_build DIR [TARGET...]: builds the targets, or everything, showing Ninja's n/N.
 suite_build() {
+    local dir="$1"
+    shift
     local targets=()
     (($# > 0)) && targets=(--target "$@")
-    cmake --build "$SUITE_BUILD" -j"$(nproc)" "${targets[@]}" || suite_fail "the build failed"
+    local tty=0
+    [[ -t 1 ]] && tty=1
+    if ! cmake --build "$dir" -j"$SUITE_JOBS" "${targets[@]}" 2>&1 | suite_show_progress "Building${*:+ $*}" "$tty"; then
+        suite_fail_logged "the build in $dir failed"
+    fi
 }
 
-suite_setup() {
-    suite_install_packages
-    suite_configure
-    suite_build "$@"
+# Copies the build's output into the log and shows Ninja's progress: in place on a
+# terminal, elsewhere (a CI log) a line at each quarter.
+suite_show_progress() {
+    local what="$1" tty="$2" line step total quarter shown=0 last=""
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$SUITE_LOG"
+        [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+        step="${BASH_REMATCH[1]}"
+        total="${BASH_REMATCH[2]}"
+        last="$step/$total"
+        if ((tty)); then
+            printf '\r%s %s' "$what" "$last"
+            continue
+        fi
+        quarter=$((step * 4 / total))
+        if ((quarter > shown)); then
+            shown=$quarter
+            echo "$what $last"
+        fi
+    done
+    if [[ -z "$last" ]]; then
+        echo "$what: nothing to do"
+    elif ((tty)); then
+        printf '\n'
+    fi
+}
+
+# ./run: only what building and starting one program needs.
+suite_setup_program() {
+    suite_check_jobs
+    suite_start_log
+    suite_install_packages "${SUITE_RUN_PACKAGES[@]}"
+    # A build folder that ./test configured keeps its tests; a new one builds none.
+    if [[ -f "$SUITE_BUILD/CMakeCache.txt" && -f "$SUITE_BUILD/build.ninja" ]]; then
+        suite_configure "$SUITE_BUILD"
+    else
+        suite_configure "$SUITE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+    fi
+    suite_build "$SUITE_BUILD" "$@"
+}
+
+# ./test: everything, with the tests.
+suite_setup_tests() {
+    suite_check_jobs
+    suite_start_log
+    suite_install_packages "${SUITE_RUN_PACKAGES[@]}" "${SUITE_TEST_PACKAGES[@]}"
+    suite_configure "$SUITE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    suite_build "$SUITE_BUILD"
+}
+
+# The second build of the test command: the same tree with AddressSanitizer and
+# UndefinedBehaviorSanitizer, whose unit tests run after the plain ones.
+suite_setup_sanitized() {
+    suite_configure "$SUITE_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DBUILD_TESTING=ON
+    suite_build "$SUITE_SANITIZE_BUILD"
 }
