@@ -4,7 +4,7 @@ set(SUITE_PACKAGE_MAINTAINER
   "Learning suite maintainers <maintainers@users.noreply.c-seed-efb04686.example>"
   CACHE STRING "Maintainer named in the Debian package")
 
-set(CPACK_PACKAGE_NAME learning-suite)
+set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Learning suite maintainers")
 set(CPACK_PACKAGE_CONTACT "${SUITE_PACKAGE_MAINTAINER}")

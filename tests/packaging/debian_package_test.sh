@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # debian_package_test.sh <build-dir>: makes the Debian package with the build's own
-# CPack settings into a temporary folder and checks its control data and contents.
+# CPack settings into a temporary folder, checks its control data and contents, and
+# lets lintian check it: any error, and any warning not overridden (with its reason)
+# in packaging/lintian-overrides, fails.
 set -euo pipefail
 
 build="${1:?usage: debian_package_test.sh <build-dir>}"
@@ -38,12 +40,35 @@ done
 [[ -n "$(dpkg-deb -f "$deb" Description)" ]] || fail "Description is empty"
 
 contents="$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|')"
+has() {
+    grep -qxE "$1" <<<"$contents" || fail "the package lacks $1"
+}
 for program in funcboard ratetri parastep; do
-    for path in "/usr/bin/$program" "/usr/share/applications/$program.desktop" \
-        "/usr/share/icons/hicolor/scalable/apps/$program.svg"; do
-        grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
-    done
+    has "/usr/bin/$program"
+    has "/usr/share/applications/$program.desktop"
+    has "/usr/share/icons/hicolor/scalable/apps/$program.svg"
+    has "/usr/share/metainfo/.+\.$program\.metainfo\.xml"
+    has "/usr/share/man/man1/$program\.1\.gz"
 done
+package="$(dpkg-deb -f "$deb" Package)"
+has "/usr/share/doc/$package/copyright"
+has "/usr/share/doc/$package/changelog\.Debian\.gz"
+has "/usr/share/lintian/overrides/$package"
+
+# The changelog's first entry is this package's version.
+dpkg-deb -x "$deb" "$out/root"
+changelog_version="$(dpkg-parsechangelog -l "$out/root/usr/share/doc/$package/changelog.Debian.gz" -S Version 2>&1)" ||
+    changelog_version="unreadable: $changelog_version"
+[[ "$changelog_version" == "$(dpkg-deb -f "$deb" Version)" ]] ||
+    fail "the changelog's version ($changelog_version) is not the package's ($(dpkg-deb -f "$deb" Version))"
+
+if ! command -v lintian >/dev/null; then
+    fail "lintian is not installed"
+else
+    echo "lintian:"
+    lintian --fail-on error,warning --display-info "$deb" 2>&1 | sed 's/^/  /' ||
+        fail "lintian reports errors or warnings not overridden in packaging/lintian-overrides"
+fi
 
 ((failures == 0)) || exit 1
-echo "The package names its dependencies and holds the programs, entries and icons."
+echo "The package names its dependencies, holds the programs and their desktop files, and lintian accepts it."

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh <build-dir>: installs the build into a staging folder, lists what
-# was installed and checks that each program, desktop entry and icon is in place.
+# was installed and checks that each program, desktop entry, icon, metainfo file and
+# manual page, and the package's copyright and changelog, are where Debian and the
+# desktops look for them.
 set -euo pipefail
 
 build="${1:?usage: install_test.sh <build-dir>}"
@@ -18,6 +20,19 @@ fail() {
     failures=$((failures + 1))
 }
 
+# gzipped PATH: the file is installed and is whole gzip data without a name or time
+# stamp (gzip -n), as Debian wants manual pages and changelogs.
+gzipped() {
+    local file="$stage/$1"
+    if [[ ! -s "$file" ]]; then
+        fail "$1 is missing"
+    elif ! gzip -t "$file" 2>/dev/null; then
+        fail "$1 is not whole gzip data"
+    elif (($(od -An -tu1 -j3 -N1 "$file") & 8)) || [[ "$(od -An -tu4 -j4 -N4 "$file" | tr -d ' ')" != 0 ]]; then
+        fail "$1 keeps a file name or time stamp (not gzip -n)"
+    fi
+}
+
 for program in funcboard ratetri parastep; do
     [[ -f "$stage/bin/$program" && -x "$stage/bin/$program" ]] ||
         fail "bin/$program is missing or not executable"
@@ -29,16 +44,27 @@ for program in funcboard ratetri parastep; do
     elif ! grep -q '<svg[^>]*viewBox=' "$icon" || ! grep -q '</svg>' "$icon"; then
         fail "$program.svg is not a complete SVG document with a viewBox"
     fi
+    metainfo=("$stage"/share/metainfo/*."$program".metainfo.xml)
+    [[ -s "${metainfo[0]}" ]] || fail "share/metainfo/*.$program.metainfo.xml is missing"
+    gzipped "share/man/man1/$program.1.gz"
 done
+gzipped share/doc/learning-suite/changelog.Debian.gz
+copyright="$stage/share/doc/learning-suite/copyright"
+if [[ ! -s "$copyright" ]]; then
+    fail "share/doc/learning-suite/copyright is missing"
+elif ! head -n 1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'; then
+    fail "the copyright file is not in the machine-readable format"
+fi
 
 # Everything lies in the places a desktop looks in; a stray library or header
 # installed by some target would show up here.
 while IFS= read -r file; do
     case "$file" in
-    bin/* | share/applications/*.desktop | share/icons/hicolor/*) ;;
+    bin/* | share/applications/*.desktop | share/icons/hicolor/* | share/metainfo/*.metainfo.xml) ;;
+    share/man/man1/*.1.gz | share/doc/learning-suite/* | share/lintian/overrides/learning-suite) ;;
     *) fail "unexpected installed file $file" ;;
     esac
 done < <(cd "$stage" && find . -type f | sed 's|^\./||')
 
 ((failures == 0)) || exit 1
-echo "All programs, desktop entries and icons are installed."
+echo "All programs, desktop entries, icons, metainfo files, manual pages and package documents are installed."
