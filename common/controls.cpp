@@ -5,7 +5,9 @@
 #include "surface.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -362,7 +364,23 @@ CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QStr
 
 void CommandButton::setBackColor(Colour colour)
 {
+    m_backColor = colour;
     setPaletteColour(*this, QPalette::Button, colour);
+    update();
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event)
+{
+    // Qt lets Return press only a dialog's default button; here it presses the focused
+    // one, as Space does. A held key clicks once.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        click();
+    event->accept();
 }
 
 CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption)
@@ -386,6 +404,11 @@ void CheckBox::setValue(int value)
         onClick();
 }
 
+bool CheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
 void CheckBox::setBackColor(Colour colour)
 {
     // A button fills its background from the button role unless told otherwise.
@@ -405,7 +428,18 @@ ComboBox::ComboBox(QWidget* parent, const TwipsRect& place)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Not Qt's wheel focus: the wheel alone must not take the focus either.
+    setFocusPolicy(Qt::StrongFocus);
     applyZoom(1);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void ComboBox::setText(const QString& text)

@@ -220,8 +220,16 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     bool Enabled() const { return isEnabled(); }
     void setBackColor(Colour colour);
+    // The colour set by setBackColor(), which the style shows as a flat face.
+    std::optional<Colour> backColor() const { return m_backColor; }
 
     std::function<void()> onClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::optional<Colour> m_backColor;
 };
 
 class CheckBox : public QCheckBox, public WindowedControl {
@@ -237,6 +245,10 @@ public:
     bool Visible() const { return !isHidden(); }
 
     std::function<void()> onClick;
+
+protected:
+    // The whole rectangle reacts, not only the tick box and the caption's text.
+    bool hitButton(const QPoint& pos) const override;
 };
 
 class ComboBox : public QComboBox, public WindowedControl {
@@ -247,6 +259,11 @@ public:
     QString Text() const { return currentText(); }
     void setText(const QString& text);
     void AddItem(const QString& item);
+
+protected:
+    // The wheel changes the value only while the box has the focus, so that scrolling
+    // over the window never changes it by accident.
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 class TextBox : public QLineEdit, public WindowedControl {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,117 @@ TEST_F(ControlsTest, ComboBoxIsEditableWithItsItems)
     combo.setText(QStringLiteral("abc"));
     EXPECT_EQ(combo.Text(), QStringLiteral("abc"));
     EXPECT_EQ(combo.count(), 6);
+}
+
+// A check box reacts over its whole rectangle: the corners, the rows above and below its
+// caption and the strip right of it, in a wide box with a small caption and a narrow one.
+TEST_F(ControlsTest, CheckBoxTogglesOnAClickAnywhereInItsRectangle)
+{
+    struct Place {
+        const char* name;
+        double fx;
+        double fy;
+    };
+    const Place places[] = {
+        {"top left corner", 0, 0},
+        {"top right corner", 1, 0},
+        {"bottom left corner", 0, 1},
+        {"bottom right corner", 1, 1},
+        {"right end", 1, 0.5},
+        {"above the caption", 0.3, 0},
+        {"right of the caption", 0.8, 0.5},
+    };
+    CheckBox& wide = form.addCheckBox(TwipsRect{120, 3600, 1935, 255}, QStringLiteral("補助線"));
+    wide.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 9.75, false});
+    CheckBox& tall = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, QStringLiteral("方眼"));
+    tall.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 18, false});
+    form.setClientSizeTwips(2400, 4000);
+    form.showForm();
+    for (CheckBox* box1 : {&wide, &tall}) {
+        int clicks = 0;
+        box1->onClick = [&] { ++clicks; };
+        for (const Place& place : places) {
+            SCOPED_TRACE(testing::Message() << box1->Caption().toStdString() << ", " << place.name);
+            const QPoint at(qRound(place.fx * (box1->width() - 1)), qRound(place.fy * (box1->height() - 1)));
+            const int before = box1->Value();
+            QTest::mouseClick(box1, Qt::LeftButton, {}, at);
+            EXPECT_EQ(box1->Value(), 1 - before);
+        }
+        EXPECT_EQ(clicks, static_cast<int>(std::size(places)));
+    }
+}
+
+// Return and Enter press the focused button as Space does; other keys do not.
+TEST_F(ControlsTest, ReturnAndEnterPressTheFocusedButton)
+{
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    };
+    const KeyCase keys[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, 0},
+        {"a letter", Qt::Key_A, Qt::NoModifier, 0},
+        {"Ctrl and Return", Qt::Key_Return, Qt::ControlModifier, 0},
+    };
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("出す"));
+    form.showForm();
+    button.setFocus();
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(k.name);
+        int clicks = 0;
+        button.onClick = [&] { ++clicks; };
+        QTest::keyClick(&button, k.key, k.modifiers);
+        EXPECT_EQ(clicks, k.clicks);
+    }
+
+    // A held Return clicks once, not once per repeat.
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    for (const bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&button, &press);
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
+// The wheel over the speed box changes its value only while it has the focus, and never
+// takes the focus itself.
+TEST_F(ControlsTest, ComboBoxWheelWorksOnlyWithTheFocus)
+{
+    ComboBox& combo = form.addComboBox(TwipsRect{3360, 7680, 735, 315});
+    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
+        combo.AddItem(QString::fromLatin1(item));
+    CommandButton& other = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("出す"));
+    form.setClientSizeTwips(4500, 8200);
+    form.showForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const auto wheel = [&](QWidget* target) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    // A wheel over the box's text reaches the box itself, as the text ignores it. The box
+    // has the focus also when its text has it.
+    for (QWidget* focused : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(combo.lineEdit())}) {
+        SCOPED_TRACE(focused == &combo ? "focus on the box" : "focus on its text");
+        combo.setCurrentIndex(3);
+        other.setFocus();
+        wheel(&combo);
+        EXPECT_EQ(combo.Text(), QStringLiteral("50")) << "no focus, no change";
+        EXPECT_TRUE(other.hasFocus()) << "the wheel took the focus";
+
+        focused->setFocus();
+        wheel(&combo);
+        EXPECT_EQ(combo.Text(), QStringLiteral("100"));
+    }
 }
 
 struct FaceCase {

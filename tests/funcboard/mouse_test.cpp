@@ -5,6 +5,7 @@
 #include "stepping_fixture.h"
 
 #include <QRectF>
+#include <QTest>
 
 #include <cmath>
 
@@ -217,6 +218,45 @@ struct MissCase {
     double x, y;
     friend void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
 };
+
+// A press on a picture box takes the focus from the button a pupil clicked last, so a
+// stray Space or Return after building the card presses nothing.
+TEST_F(MouseTest, AfterADragOnTheBoardSpaceAndReturnChangeNothing)
+{
+    b().form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
+    QTest::mouseClick(b().susumu, Qt::LeftButton);
+    ASSERT_EQ(position(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), b().susumu);
+
+    QTest::mousePress(b().kokuban, Qt::LeftButton, {}, QPoint(320, 100));
+    QTest::mouseMove(b().kokuban, QPoint(320, 250));
+    QTest::mouseRelease(b().kokuban, Qt::LeftButton, {}, QPoint(320, 250));
+    ASSERT_EQ(card(), (Card{1, 0, 0, 0, 0}));
+    ASSERT_EQ(position(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), b().kokuban);
+
+    const QImage before = boardImage();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(position(), 0) << "key " << key;
+    }
+    EXPECT_EQ(card(), (Card{1, 0, 0, 0, 0}));
+    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(boardImage(), before);
+
+    // The panels take the focus the same way.
+    b().Check2->setValue(1);
+    b().Check3->setValue(1);
+    for (forms::PictureBox* panel : {b().gamen, b().hyo}) {
+        QTest::mouseClick(b().susumu, Qt::LeftButton);
+        const int steps = position();
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_EQ(QApplication::focusWidget(), panel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(position(), steps);
+    }
+}
 
 class MissTest : public MouseTest, public ::testing::WithParamInterface<MissCase> {};
 

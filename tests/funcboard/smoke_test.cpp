@@ -82,6 +82,11 @@ TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
     // 表 (Check3) at (520, 480), 49 px wide: the window heightens to show the table.
     session.click(530, 493);
     EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 693); }));
+    // The box reacts at the far right of its rectangle, well past its caption: off and on.
+    session.click(520 + 47, 480 + 13);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 560); }));
+    session.click(520 + 47, 480 + 24);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1031, 693); }));
     EXPECT_TRUE(session.waitUntil([&] { return session.pixel(8 + 300, 560 + 30) == rgb(255, 255, 192); }));
     // The table's zero column in palette colour 9 (blue) somewhere in its box at (60, 25).
     const QImage table = session.screenshot().copy(8 + 60, 560 + 25, 20, 25);
