@@ -22,6 +22,10 @@ namespace {
 constexpr QChar ReturnKey = u'\r';
 constexpr QChar BackspaceKey = u'\b';
 constexpr QChar EscapeKey = u'\x1b';
+constexpr QChar TabKey = u'\t';
+constexpr QChar DeleteKey = u'\x7f';
+// A key that has no character, such as an arrow or a function key.
+constexpr QChar OtherKey = u'\0';
 
 // Beyond this a world coordinate is far off the plane anyway; clamping keeps the pixel
 // arithmetic in range.
@@ -56,6 +60,61 @@ QChar foldFullWidth(QChar c)
     if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
         return QChar(c.unicode() - 0xFF01 + 0x21);
     return c;
+}
+
+// Keys that only change what other keys mean; on their own they are no key press.
+bool isModifierOnly(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The control character a key without a printable character stands for.
+QChar controlKeyFor(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ReturnKey;
+    case Qt::Key_Backspace:
+        return BackspaceKey;
+    case Qt::Key_Escape:
+        return EscapeKey;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return TabKey;
+    case Qt::Key_Delete:
+        return DeleteKey;
+    default:
+        break;
+    }
+    // Control with a letter gives its control character; every other key (arrows,
+    // Home, End, Page Up/Down, Insert, function keys) one code of its own.
+    const QString text = event.text();
+    if (text.size() == 1 && text.front().unicode() < 0x20)
+        return text.front();
+    return OtherKey;
+}
+
+bool isPrintable(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() != 0x7F;
 }
 
 int toPixel(double value)
@@ -245,25 +304,22 @@ void QtScreen::queueKeys(const QString& text)
         m_waitLoop->quit();
 }
 
+// Every key press counts, except a modifier on its own: at "press any key" an arrow,
+// Page Down from a presenter's remote or a function key is as good as a letter.
+QString QtScreen::keyText(const QKeyEvent& event)
+{
+    if (isModifierOnly(event.key()))
+        return {};
+    QString text = event.text();
+    text.removeIf([](QChar c) { return !isPrintable(c); });
+    if (text.isEmpty())
+        text = controlKeyFor(event);
+    return text;
+}
+
 void QtScreen::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        queueKeys(QString(ReturnKey));
-        return;
-    case Qt::Key_Backspace:
-        queueKeys(QString(BackspaceKey));
-        return;
-    case Qt::Key_Escape:
-        queueKeys(QString(EscapeKey));
-        return;
-    default:
-        break;
-    }
-    QString text = event->text();
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-    queueKeys(text);
+    queueKeys(keyText(*event));
 }
 
 void QtScreen::inputMethodEvent(QInputMethodEvent* event)
@@ -362,7 +418,7 @@ float QtScreen::InputNumber(const QString& prompt)
             m_column -= cellsOf(line.back());
             line.chop(1);
             eraseCell(m_column, m_row);
-        } else if (key.unicode() >= 0x20 && m_column + cellsOf(key) < Columns) {
+        } else if (isPrintable(key) && m_column + cellsOf(key) < Columns) {
             line.append(key);
             putChar(key);
         }

@@ -10,6 +10,7 @@
 #include <array>
 
 class QEventLoop;
+class QKeyEvent;
 
 // The text-and-graphics screen in a window: 80 x 25 text cells of 8 x 16 pixels over a
 // 640 x 400 graphics plane, shown at a whole zoom. The plane and the text layer are
@@ -49,6 +50,10 @@ public:
     void EndProgram() override;
 
     static QRgb paletteColour(int n);
+    // What InKey gives for a key press: its characters, or one control character for
+    // a key without any (arrows, function keys and the like); empty for a modifier
+    // on its own.
+    static QString keyText(const QKeyEvent& event);
     // Cells a character takes: 2 for full-width characters, else 1.
     static int cellsOf(QChar c);
     // The leading number of a typed line, 0 when there is none or it does not fit.

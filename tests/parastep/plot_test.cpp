@@ -1,5 +1,8 @@
 #include "plot.h"
+#include "qt_screen.h"
 #include "recording_screen.h"
+
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,31 @@ TEST_P(Passes, LabelTheAxesOnlyInTheNormalView)
 
 INSTANTIATE_TEST_SUITE_P(Views, Passes, testing::Values("1", "2", "3"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string("Key") + info.param; });
+
+// What the Qt screen gives for a key press.
+QString keyText(Qt::Key key, const QString& text = {})
+{
+    return QtScreen::keyText(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+}
+
+TEST(PassPrompt, AnyKeyStartsAPassButAModifierAloneDoesNot)
+{
+    // A presenter's remote steps with Page Down or an arrow.
+    const QStringList passKeys{keyText(Qt::Key_PageDown), keyText(Qt::Key_Down), keyText(Qt::Key_Right),
+        keyText(Qt::Key_F5), keyText(Qt::Key_Tab, "\t"), keyText(Qt::Key_Escape, "\x1b"), keyText(Qt::Key_Home)};
+    QStringList keys{"2"};
+    for (const QString& key : passKeys)
+        keys << keyText(Qt::Key_Shift) << key;
+    keys << "1";
+    const auto chunks = chunksByKey(runScript(keys));
+    ASSERT_EQ(chunks.size(), PassTotal + 3U);
+    for (int pass = 1; pass <= PassTotal; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(chunks[pass].back().text, passKeys[pass - 1]);
+        EXPECT_EQ(ofKind(chunks[pass + 1], Kind::Circle).size(), (1U << pass) + 1);
+    }
+    EXPECT_EQ(chunks.back().back().kind, Kind::End);
+}
 
 TEST(Menu, ShowsTheChoicesAndIgnoresOtherKeys)
 {

@@ -268,6 +268,76 @@ TEST_F(QtScreenTest, InKeyReadsKeysAndFullWidthDigitsWithoutWaiting)
         EXPECT_EQ(screen.InKey(), key);
 }
 
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text; // as the window system gives it
+    bool isKey;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnyKey : public QtScreenTest, public testing::WithParamInterface<KeyCase> {};
+
+// A key that has no character of its own still answers "press any key", and it can
+// neither pick a menu entry nor be typed into the rate.
+TEST_P(AnyKey, IsOneKeyPressUnlessItIsAModifierAlone)
+{
+    const KeyCase& c = GetParam();
+    const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    const QString text = QtScreen::keyText(event);
+    if (!c.isKey) {
+        EXPECT_EQ(text, QString());
+        return;
+    }
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_FALSE(text.front().isPrint()) << int(text.front().unicode());
+
+    QCoreApplication::postEvent(&screen, new QKeyEvent(event.type(), c.key, c.modifiers, c.text));
+    EXPECT_EQ(screen.InKey(), text);
+    EXPECT_EQ(screen.InKey(), QString());
+
+    postText(QStringLiteral("5"));
+    QCoreApplication::postEvent(&screen, new QKeyEvent(event.type(), c.key, c.modifiers, c.text));
+    postText(QStringLiteral("0"));
+    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    screen.Locate(29, 14);
+    EXPECT_EQ(screen.InputNumber(RatePromptText), 50);
+    EXPECT_EQ(screen.cellChar(65, 14), QChar(u'5'));
+    EXPECT_EQ(screen.cellChar(66, 14), QChar(u'0'));
+    EXPECT_TRUE(screen.cellChar(67, 14).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
+    testing::Values(KeyCase{"Up", Qt::Key_Up, Qt::NoModifier, "", true},
+        KeyCase{"Down", Qt::Key_Down, Qt::NoModifier, "", true},
+        KeyCase{"Left", Qt::Key_Left, Qt::NoModifier, "", true},
+        KeyCase{"Right", Qt::Key_Right, Qt::NoModifier, "", true},
+        KeyCase{"PageUp", Qt::Key_PageUp, Qt::NoModifier, "", true},
+        KeyCase{"PageDown", Qt::Key_PageDown, Qt::NoModifier, "", true},
+        KeyCase{"Home", Qt::Key_Home, Qt::NoModifier, "", true}, KeyCase{"End", Qt::Key_End, Qt::NoModifier, "", true},
+        KeyCase{"Insert", Qt::Key_Insert, Qt::NoModifier, "", true},
+        KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", true},
+        KeyCase{"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", true},
+        KeyCase{"ShiftTab", Qt::Key_Backtab, Qt::ShiftModifier, "", true},
+        KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", true},
+        KeyCase{"F5", Qt::Key_F5, Qt::NoModifier, "", true}, KeyCase{"F12", Qt::Key_F12, Qt::NoModifier, "", true},
+        KeyCase{"ControlA", Qt::Key_A, Qt::ControlModifier, "\x01", true},
+        KeyCase{"ShiftArrow", Qt::Key_Down, Qt::ShiftModifier, "", true},
+        KeyCase{"Shift", Qt::Key_Shift, Qt::ShiftModifier, "", false},
+        KeyCase{"Control", Qt::Key_Control, Qt::ControlModifier, "", false},
+        KeyCase{"Alt", Qt::Key_Alt, Qt::AltModifier, "", false},
+        KeyCase{"AltGr", Qt::Key_AltGr, Qt::NoModifier, "", false},
+        KeyCase{"Meta", Qt::Key_Meta, Qt::MetaModifier, "", false},
+        KeyCase{"Super", Qt::Key_Super_L, Qt::NoModifier, "", false},
+        KeyCase{"CapsLock", Qt::Key_CapsLock, Qt::NoModifier, "", false},
+        KeyCase{"NumLock", Qt::Key_NumLock, Qt::NoModifier, "", false}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
 TEST_F(QtScreenTest, ClosingTheWindowEndsInKeyAndInputNumber)
 {
     postText(QStringLiteral("1"));

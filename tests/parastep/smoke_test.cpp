@@ -102,11 +102,13 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
         return view.inkInRow0(shot, 38, 42) && view.at(shot, view.planePixel(300, 200)) == White;
     })) << "the normal view never appeared";
 
+    // Any key starts a pass: a presenter's remote sends Page Down or an arrow.
+    const QStringList passKeys{"Next", "Down", "space", "Right", "F5", "Tab", "Home"};
     for (int pass = 1; pass <= 7; ++pass) {
         SCOPED_TRACE(pass);
         const double spacing = 600 / std::pow(2.0, pass);
         const QPoint newDisc = view.planePixel(spacing, curveY(spacing));
-        session.key(QStringLiteral("space"));
+        session.key(passKeys[pass - 1]);
         ASSERT_TRUE(session.waitUntil([&] { return view.near(session.screenshot(), newDisc, 4, LightMagenta); }))
             << "pass " << pass << " drew no disc";
 
@@ -123,7 +125,7 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
         EXPECT_EQ(view.at(shot, view.planePixel(-3, -20)), White);
     }
 
-    session.key(QStringLiteral("space"));
+    session.key(QStringLiteral("End"));
     // The closing prompt is 38 cells long, the erased message was 42.
     ASSERT_TRUE(session.waitUntil([&] {
         const QImage shot = session.screenshot();
