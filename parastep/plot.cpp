@@ -30,11 +30,34 @@ bool isMenuKey(const QString& key)
     return key == u"1" || key == u"2" || key == u"3";
 }
 
+bool isEndKey(const QString& key)
+{
+    return key == u"1" || key == u"9";
+}
+
+bool isAnyKey(const QString&)
+{
+    return true;
+}
+
 QString waitForKey(Screen& screen)
 {
     for (;;) {
         const QString key = screen.InKey();
         if (!key.isEmpty())
+            return key;
+    }
+}
+
+// The answer to the prompt just shown: the first key pressed after it appeared that
+// `accepts` takes. Keys pressed before, during a pass say, are dropped, so that nobody
+// answers a prompt they have not seen.
+QString answerPrompt(Screen& screen, bool (*accepts)(const QString&))
+{
+    screen.dropKeys();
+    for (;;) {
+        const QString key = waitForKey(screen);
+        if (accepts(key))
             return key;
     }
 }
@@ -77,9 +100,7 @@ void runProgram(Screen& screen)
         screen.Locate(30, 12);
         screen.PrintText(QStringLiteral("３．  縮    小"));
 
-        do
-            MenuKey = screen.InKey();
-        while (!isMenuKey(MenuKey));
+        MenuKey = answerPrompt(screen, isMenuKey);
         screen.SetColor(PromptColour);
 
         if (MenuKey != u"2") {
@@ -122,7 +143,7 @@ void runProgram(Screen& screen)
 
             screen.Locate(0, 0);
             screen.PrintText(PassMessage);
-            waitForKey(screen);
+            answerPrompt(screen, isAnyKey);
             screen.Locate(0, 0);
             screen.PrintText(PassMessageBlank);
 
@@ -143,9 +164,7 @@ void runProgram(Screen& screen)
 
         screen.Locate(0, 0);
         screen.PrintText(QStringLiteral("終了しますか。（Ｙ＝１，メニュー＝９）"));
-        do
-            EndKey = screen.InKey();
-        while (EndKey != u"1" && EndKey != u"9");
+        EndKey = answerPrompt(screen, isEndKey);
         if (EndKey == u"1") {
             screen.EndProgram();
             return;

@@ -379,6 +379,14 @@ QString QtScreen::InKey()
     return QString(m_keys.takeFirst());
 }
 
+// Keys pressed while the program was busy may still wait in the window system's
+// queue: they are taken in first, and then dropped with the rest.
+void QtScreen::dropKeys()
+{
+    QCoreApplication::processEvents();
+    m_keys.clear();
+}
+
 QString QtScreen::nextKey()
 {
     for (;;) {
@@ -402,6 +410,7 @@ float QtScreen::InputNumber(const QString& prompt)
     QString line;
     m_inputActive = true;
     update();
+    dropKeys();
     for (;;) {
         QChar key;
         try {

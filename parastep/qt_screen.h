@@ -41,6 +41,7 @@ public:
     void Locate(int column, int row) override;
     void PrintText(const QString& text) override;
     QString InKey() override;
+    void dropKeys() override;
     float InputNumber(const QString& prompt) override;
     void SetWindow(float x1, float y1, float x2, float y2) override;
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;

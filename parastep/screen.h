@@ -24,8 +24,11 @@ public:
     // The key pressed since the last call as a one-character text, or an empty text.
     // Never waits for a key.
     virtual QString InKey() = 0;
-    // Writes the prompt at the cursor, reads a line and returns its leading number
-    // (0 when the line holds none).
+    // Forgets the keys pressed so far: a prompt that has just appeared is answered only
+    // by keys pressed after it.
+    virtual void dropKeys() = 0;
+    // Writes the prompt at the cursor, reads a line typed after the prompt appeared and
+    // returns its leading number (0 when the line holds none).
     virtual float InputNumber(const QString& prompt) = 0;
     // World window for later drawing: (x1, y1) is the top-left of the plane, (x2, y2)
     // its bottom-right, so y grows downwards.

@@ -262,6 +262,64 @@ TEST(PassPrompt, AnyKeyStartsAPassButAModifierAloneDoesNot)
     EXPECT_EQ(chunks.back().back().kind, Kind::End);
 }
 
+struct StaleKeysCase {
+    const char* name;
+    QStringList keys;
+    std::vector<std::vector<double>> windows;
+    QStringList dropped;
+};
+
+void PrintTo(const StaleKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QStringList passKeys(int count)
+{
+    return QStringList(count, QStringLiteral(" "));
+}
+
+class StaleKeys : public testing::TestWithParam<StaleKeysCase> {};
+
+// A pupil who presses a key several times at a prompt must not answer the prompts
+// that come after it unseen.
+TEST_P(StaleKeys, AreDroppedWhenTheNextPromptAppears)
+{
+    const StaleKeysCase& c = GetParam();
+    RecordingScreen screen(c.keys);
+    const auto calls = run(screen);
+    EXPECT_TRUE(screen.scriptDone());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().kind, Kind::End);
+    std::vector<std::vector<double>> windows;
+    for (const Call& window : ofKind(calls, Kind::Window))
+        windows.push_back(window.numbers);
+    EXPECT_EQ(windows, c.windows);
+    QStringList dropped;
+    for (const Call& drop : ofKind(calls, Kind::Drop))
+        dropped << drop.text;
+    EXPECT_EQ(dropped, c.dropped);
+    int passMessages = 0;
+    for (const Call& print : ofKind(calls, Kind::Print))
+        passMessages += print.text == PassMessage;
+    EXPECT_EQ(passMessages, PassTotal * int(c.windows.size()));
+}
+
+const std::vector<double> NormalWindow{-5, -50, 639, 399};
+
+INSTANTIATE_TEST_SUITE_P(Prompts, StaleKeys,
+    testing::Values(StaleKeysCase{"DuringAPass", QStringList{"2", " 111111111"} + passKeys(6) + QStringList{"1"},
+                        {NormalWindow}, {"111111111"}},
+        StaleKeysCase{"DuringTheLastPass",
+            QStringList{"2"} + passKeys(6) + QStringList{" 1", "9", "2"} + passKeys(7) + QStringList{"1"},
+            {NormalWindow, NormalWindow}, {"1"}},
+        StaleKeysCase{"BeforeTheMenu",
+            QStringList{"2"} + passKeys(7) + QStringList{"93", "2"} + passKeys(7) + QStringList{"1"},
+            {NormalWindow, NormalWindow}, {"3"}},
+        StaleKeysCase{"BeforeThePassPromptAfterTheMenu", QStringList{"2  "} + passKeys(7) + QStringList{"1"},
+            {NormalWindow}, {"  "}}),
+    [](const testing::TestParamInfo<StaleKeysCase>& info) { return info.param.name; });
+
 TEST(Menu, ShowsTheChoicesAndIgnoresOtherKeys)
 {
     QStringList keys{"", "x", "4", "0", "９"};

@@ -6,9 +6,12 @@
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -18,8 +21,106 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb LightMagenta = 0xFFFF00FF;
 
+// Posts a key press as the window system delivers it; "\r" is Return and "\b"
+// Backspace.
+void postKey(QObject* target, Qt::Key key, const QString& text = {})
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+}
+
+void postText(QObject* target, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\r')
+            postKey(target, Qt::Key_Return, QStringLiteral("\r"));
+        else if (c == u'\b')
+            postKey(target, Qt::Key_Backspace, QStringLiteral("\b"));
+        else
+            postKey(target, Qt::Key_unknown, QString(c));
+    }
+}
+
+void postCommit(QObject* target, const QString& text)
+{
+    auto* event = new QInputMethodEvent;
+    event->setCommitString(text);
+    QCoreApplication::postEvent(target, event);
+}
+
+// A screen with a user at it: each time the program looks for a key and finds none,
+// the user does the next step of the script (types a text, say), so every key comes after the
+// prompt it answers has appeared. Keys can also be typed while each pass draws, and
+// the window closed at a given poll for a key or at a given rate prompt.
+class ScriptedScreen : public QtScreen {
+public:
+    using Step = std::function<void(QtScreen&)>;
+
+    void script(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            m_steps.push_back([text](QtScreen& screen) { postText(&screen, text); });
+    }
+    void script(Step step) { m_steps.push_back(std::move(step)); }
+    void typeDuringEachPass(const QString& text) { m_duringPass = text; }
+    void closeAtPoll(int poll) { m_closeAtPoll = poll; }
+    void closeAtPrompt(int prompt) { m_closeAtPrompt = prompt; }
+    bool scriptDone() const { return m_steps.empty(); }
+
+    // The user acts only when no key is waiting.
+    QString InKey() override
+    {
+        const QString key = QtScreen::InKey();
+        if (!key.isEmpty())
+            return key;
+        if (++m_polls == m_closeAtPoll) {
+            QCoreApplication::postEvent(this, new QCloseEvent);
+        } else if (!m_steps.empty()) {
+            const Step step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step(*this);
+        }
+        return QtScreen::InKey();
+    }
+
+    float InputNumber(const QString& prompt) override
+    {
+        if (++m_prompts == m_closeAtPrompt)
+            QCoreApplication::postEvent(this, new QCloseEvent);
+        return QtScreen::InputNumber(prompt);
+    }
+
+    // The first disc of a pass lies at x = 0.
+    void DrawCircle(
+        float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill) override
+    {
+        if (x == 0 && colour == 13)
+            postText(this, m_duringPass);
+        QtScreen::DrawCircle(x, y, radius, colour, ratio, startAngle, endAngle, fill);
+    }
+
+private:
+    std::deque<Step> m_steps;
+    QString m_duringPass;
+    int m_closeAtPoll = 0;
+    int m_closeAtPrompt = 0;
+    int m_polls = 0;
+    int m_prompts = 0;
+};
+
 class QtScreenTest : public testing::Test {
 protected:
+    // A test that leaves the screen waiting for a key nobody types fails in seconds
+    // instead of hanging: the window is closed under it.
+    void SetUp() override
+    {
+        m_watchdog.setSingleShot(true);
+        m_watchdog.callOnTimeout([this] {
+            ADD_FAILURE() << "the screen waited for a key that never came";
+            screen.close();
+        });
+        m_watchdog.start(10000);
+    }
+
     QRgb planePixel(QPoint p) const { return screen.plane().pixel(p); }
 
     // Pixels of the text layer inside a rectangle that are not transparent.
@@ -34,25 +135,23 @@ protected:
             QtScreen::CellHeight};
     }
 
-    void postKey(Qt::Key key, const QString& text = {})
+    void postKey(Qt::Key key, const QString& text = {}) { ::postKey(&screen, key, text); }
+    void postText(const QString& text) { ::postText(&screen, text); }
+    void postCommit(const QString& text) { ::postCommit(&screen, text); }
+
+    // The typed line after the rate prompt at (29, 14).
+    QString inputLine() const
     {
-        QCoreApplication::postEvent(&screen, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QString shown;
+        for (int column = 29 + 36; column < QtScreen::Columns; ++column) {
+            if (!screen.cellChar(column, 14).isNull())
+                shown += screen.cellChar(column, 14);
+        }
+        return shown;
     }
 
-    void postText(const QString& text)
-    {
-        for (const QChar c : text)
-            postKey(Qt::Key_unknown, QString(c));
-    }
-
-    void postCommit(const QString& text)
-    {
-        auto* event = new QInputMethodEvent;
-        event->setCommitString(text);
-        QCoreApplication::postEvent(&screen, event);
-    }
-
-    QtScreen screen;
+    ScriptedScreen screen;
+    QTimer m_watchdog;
 };
 
 struct MappingCase {
@@ -301,15 +400,14 @@ TEST_P(AnyKey, IsOneKeyPressUnlessItIsAModifierAlone)
     EXPECT_EQ(screen.InKey(), text);
     EXPECT_EQ(screen.InKey(), QString());
 
-    postText(QStringLiteral("5"));
-    QCoreApplication::postEvent(&screen, new QKeyEvent(event.type(), c.key, c.modifiers, c.text));
-    postText(QStringLiteral("0"));
-    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    screen.script([&c](QtScreen& target) {
+        ::postText(&target, QStringLiteral("5"));
+        QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, c.key, c.modifiers, c.text));
+        ::postText(&target, QStringLiteral("0\r"));
+    });
     screen.Locate(29, 14);
     EXPECT_EQ(screen.InputNumber(RatePromptText), 50);
-    EXPECT_EQ(screen.cellChar(65, 14), QChar(u'5'));
-    EXPECT_EQ(screen.cellChar(66, 14), QChar(u'0'));
-    EXPECT_TRUE(screen.cellChar(67, 14).isNull());
+    EXPECT_EQ(inputLine(), QStringLiteral("50"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
@@ -348,10 +446,12 @@ TEST_F(QtScreenTest, ClosingTheWindowEndsInKeyAndInputNumber)
 
 TEST_F(QtScreenTest, ClosingDuringInputEndsIt)
 {
-    postText(QStringLiteral("12"));
-    QCoreApplication::postEvent(&screen, new QCloseEvent);
+    screen.script({QStringLiteral("12")});
+    screen.closeAtPoll(2);
+    screen.Locate(29, 14);
     EXPECT_THROW(screen.InputNumber(RatePromptText), QtScreen::Closed);
     EXPECT_TRUE(screen.isClosed());
+    EXPECT_EQ(inputLine(), QStringLiteral("12"));
 }
 
 struct InputCase {
@@ -372,28 +472,18 @@ class InputNumber : public QtScreenTest, public testing::WithParamInterface<Inpu
 TEST_P(InputNumber, EchoesTheLineAfterThePromptAndReadsItsNumber)
 {
     const InputCase& c = GetParam();
-    if (c.viaInputMethod) {
-        postCommit(c.typed);
-    } else {
-        for (const QChar ch : c.typed) {
-            if (ch == u'\b')
-                postKey(Qt::Key_Backspace, QStringLiteral("\b"));
-            else
-                postText(QString(ch));
-        }
-    }
-    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    screen.script([&c](QtScreen& target) {
+        if (c.viaInputMethod)
+            ::postCommit(&target, c.typed);
+        else
+            ::postText(&target, c.typed);
+        ::postText(&target, QStringLiteral("\r"));
+    });
     screen.Locate(29, 14);
     EXPECT_FLOAT_EQ(screen.InputNumber(RatePromptText), c.value);
 
     EXPECT_EQ(screen.cellChar(29, 14), QChar(u'率'));
-    constexpr int inputColumn = 29 + 36;
-    QString shown;
-    for (int column = inputColumn; column < QtScreen::Columns; ++column) {
-        if (!screen.cellChar(column, 14).isNull())
-            shown += screen.cellChar(column, 14);
-    }
-    EXPECT_EQ(shown, c.echo);
+    EXPECT_EQ(inputLine(), c.echo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, InputNumber,
@@ -407,10 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputNumber,
 
 TEST_F(QtScreenTest, ThePromptComesBackWithAnEmptyLine)
 {
-    postText(QStringLiteral("12345"));
-    postKey(Qt::Key_Return, QStringLiteral("\r"));
-    postText(QStringLiteral("7"));
-    postKey(Qt::Key_Return, QStringLiteral("\r"));
+    screen.script({QStringLiteral("12345\r"), QStringLiteral("7\r")});
     screen.Locate(29, 14);
     EXPECT_EQ(screen.InputNumber(RatePromptText), 12345);
     screen.Locate(29, 14);
@@ -423,9 +510,10 @@ TEST_F(QtScreenTest, ThePromptComesBackWithAnEmptyLine)
 
 TEST_F(QtScreenTest, ProgramRunsToTheEndOnTheScreen)
 {
-    postText(QStringLiteral("2       1"));
+    screen.script(QStringList{"2"} + QStringList(7, " ") + QStringList{"1"});
     runProgram(screen);
     EXPECT_TRUE(screen.isClosed());
+    EXPECT_TRUE(screen.scriptDone());
     screen.SetWindow(-5, -50, 639, 399);
     for (double x = 0; x <= 600; x += 600 / 128.0) {
         const double y = 380 - ((x - 300) / 15) * ((x - 300) / 15);
@@ -436,55 +524,67 @@ TEST_F(QtScreenTest, ProgramRunsToTheEndOnTheScreen)
     EXPECT_EQ(screen.cellChar(0, 0), QChar(u'終'));
 }
 
-// A screen whose window is closed by the user at the n-th key poll or the n-th
-// prompt.
-class ClosingScreen : public QtScreen {
-public:
-    ClosingScreen(int atKey, int atPrompt)
-        : m_atKey(atKey)
-        , m_atPrompt(atPrompt)
-    {}
-
-    QString InKey() override
-    {
-        if (++m_keys == m_atKey)
-            QCoreApplication::postEvent(this, new QCloseEvent);
-        return QtScreen::InKey();
-    }
-
-    float InputNumber(const QString& prompt) override
-    {
-        if (++m_prompts == m_atPrompt)
-            QCoreApplication::postEvent(this, new QCloseEvent);
-        return QtScreen::InputNumber(prompt);
-    }
-
-private:
-    int m_atKey;
-    int m_atPrompt;
-    int m_keys = 0;
-    int m_prompts = 0;
+struct StaleKeysCase {
+    const char* name;
+    QStringList script;
+    QString duringPass;
+    // The world point of the last view's top-left corner.
+    QPointF topLeft;
 };
+
+void PrintTo(const StaleKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StaleKeys : public QtScreenTest, public testing::WithParamInterface<StaleKeysCase> {};
+
+// Keys pressed before a prompt appears, such as a key pressed several times quickly,
+// answer nothing: the run goes on exactly as the script's later keys say.
+TEST_P(StaleKeys, AreDroppedWhenThePromptAppears)
+{
+    const StaleKeysCase& c = GetParam();
+    screen.script(c.script);
+    screen.typeDuringEachPass(c.duringPass);
+    runProgram(screen);
+    EXPECT_TRUE(screen.isClosed());
+    EXPECT_TRUE(screen.scriptDone());
+    EXPECT_EQ(screen.toPlane(c.topLeft.x(), c.topLeft.y()), QPoint(0, 0));
+    EXPECT_EQ(screen.cellChar(0, 0), QChar(u'終'));
+}
+
+const QStringList SevenPasses(7, QStringLiteral(" "));
+
+INSTANTIATE_TEST_SUITE_P(Prompts, StaleKeys,
+    testing::Values(
+        StaleKeysCase{"DuringEachPass", QStringList{"2"} + SevenPasses + QStringList{"1"}, "1919", {-5, -50}},
+        StaleKeysCase{
+            "BeforeTheRatePrompt", QStringList{"177", "50\r"} + SevenPasses + QStringList{"1"}, "", {100, 140}},
+        StaleKeysCase{"BeforeThePassPrompt", QStringList{"211111111"} + SevenPasses + QStringList{"1"}, "", {-5, -50}},
+        StaleKeysCase{"BeforeTheClosingPrompt",
+            QStringList{"2"} + QStringList(6, QStringLiteral(" ")) + QStringList{" 1", "1"}, "", {-5, -50}},
+        StaleKeysCase{"BeforeTheMenu",
+            QStringList{"2"} + SevenPasses + QStringList{"93", "1", "10\r"} + SevenPasses + QStringList{"1"}, "",
+            {20, 28}}),
+    [](const testing::TestParamInfo<StaleKeysCase>& info) { return info.param.name; });
 
 TEST_F(QtScreenTest, ClosingTheWindowDuringThePassesEndsTheProgram)
 {
-    ClosingScreen closing(3, 0);
-    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2"));
-    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-    EXPECT_THROW(runProgram(closing), QtScreen::Closed);
-    EXPECT_EQ(closing.cellChar(0, 0), QChar(u'グ'));
-    EXPECT_GT(test_support::countNear(closing.plane(), closing.toPlane(0, -20), 3, LightMagenta), 0);
-    EXPECT_EQ(test_support::countNear(closing.plane(), closing.toPlane(150, CurveY(closing, 150)), 3, LightMagenta), 0);
+    screen.script({QStringLiteral("2"), QStringLiteral(" ")});
+    screen.closeAtPoll(3);
+    EXPECT_THROW(runProgram(screen), QtScreen::Closed);
+    EXPECT_EQ(screen.cellChar(0, 0), QChar(u'グ'));
+    EXPECT_GT(test_support::countNear(screen.plane(), screen.toPlane(0, -20), 3, LightMagenta), 0);
+    EXPECT_EQ(test_support::countNear(screen.plane(), screen.toPlane(150, CurveY(screen, 150)), 3, LightMagenta), 0);
 }
 
 TEST_F(QtScreenTest, ClosingTheWindowAtTheRatePromptEndsTheProgram)
 {
-    ClosingScreen closing(0, 2);
-    for (const char* key : {"1", "0"})
-        QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
-    QCoreApplication::postEvent(&closing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
-    EXPECT_THROW(runProgram(closing), QtScreen::Closed);
-    EXPECT_EQ(closing.cellChar(29, 14), QChar(u'率'));
+    screen.script({QStringLiteral("1"), QStringLiteral("0\r")});
+    screen.closeAtPrompt(2);
+    EXPECT_THROW(runProgram(screen), QtScreen::Closed);
+    EXPECT_EQ(screen.cellChar(29, 14), QChar(u'率'));
+    EXPECT_TRUE(screen.scriptDone());
 }
 
 } // namespace

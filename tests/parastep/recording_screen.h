@@ -9,13 +9,16 @@
 #include <vector>
 
 // A screen that plays scripted keys and input lines and records every call, so a test
-// can check what the program drew and where it wrote. When the script runs out it
-// throws ScriptEnded, which stops the program.
+// can check what the program drew and where it wrote. Each entry of the key script is
+// what the user has pressed by the time the program next looks for a key: "" is no
+// key, " 11" a space and two ones pressed in a row. Keys still unread when the program
+// drops its keys are lost. When the script runs out it throws ScriptEnded, which stops
+// the program.
 class RecordingScreen : public Screen {
 public:
     struct ScriptEnded {};
 
-    enum Kind { Clear, Colour, Print, Key, Input, Window, Line, Circle, Symbol, End };
+    enum Kind { Clear, Colour, Print, Key, Drop, Input, Window, Line, Circle, Symbol, End };
 
     struct Call {
         Kind kind;
@@ -41,14 +44,26 @@ public:
     void PrintText(const QString& text) override { record(Print, {}, text); }
     QString InKey() override
     {
-        if (m_keys.isEmpty())
-            throw ScriptEnded{};
-        const QString key = m_keys.takeFirst();
+        if (m_pressed.isEmpty()) {
+            if (m_keys.isEmpty())
+                throw ScriptEnded{};
+            m_pressed = m_keys.takeFirst();
+        }
+        const QString key = m_pressed.left(1);
+        m_pressed.remove(0, 1);
         record(Key, {}, key);
         return key;
     }
+    // Records what was dropped, if anything.
+    void dropKeys() override
+    {
+        if (!m_pressed.isEmpty())
+            record(Drop, {}, m_pressed);
+        m_pressed.clear();
+    }
     float InputNumber(const QString& prompt) override
     {
+        dropKeys();
         if (m_lines.isEmpty())
             throw ScriptEnded{};
         const float value = m_lines.takeFirst();
@@ -72,7 +87,7 @@ public:
     void EndProgram() override { record(End); }
 
     const std::vector<Call>& calls() const { return m_calls; }
-    bool scriptDone() const { return m_keys.isEmpty() && m_lines.isEmpty(); }
+    bool scriptDone() const { return m_keys.isEmpty() && m_pressed.isEmpty() && m_lines.isEmpty(); }
 
 private:
     void record(Kind kind, std::vector<double> numbers = {}, const QString& text = {})
@@ -81,6 +96,8 @@ private:
     }
 
     QStringList m_keys;
+    // Pressed and not read yet.
+    QString m_pressed;
     QList<float> m_lines;
     std::vector<Call> m_calls;
     QPoint m_cell;

@@ -67,6 +67,18 @@ public:
         return false;
     }
 
+    // The menu's first line, "倍率の選択をして下さい。" in row 5 from column 28.
+    bool menuShown(const QImage& shot) const
+    {
+        for (int y = 5 * 16; y < 6 * 16; ++y) {
+            for (int x = 28 * 8; x < 52 * 8; ++x) {
+                if (at(shot, {x, y}) != 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     int zoom() const { return m_zoom; }
 
 private:
@@ -83,17 +95,7 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
     const View view(session.clientGeometry().size());
     EXPECT_EQ(view.zoom(), 2);
 
-    // The menu: "倍率の選択をして下さい。" in row 5 from column 28.
-    ASSERT_TRUE(session.waitUntil([&] {
-        const QImage shot = session.screenshot();
-        for (int x = 28 * 8; x < 52 * 8; ++x) {
-            for (int y = 5 * 16; y < 6 * 16; ++y) {
-                if (view.at(shot, {x, y}) != 0)
-                    return true;
-            }
-        }
-        return false;
-    })) << "the menu never painted";
+    ASSERT_TRUE(session.waitUntil([&] { return view.menuShown(session.screenshot()); })) << "the menu never painted";
 
     session.key(QStringLiteral("2"));
     // The first message (42 cells) and the axes.
@@ -136,6 +138,36 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
     int exitCode = -1;
     ASSERT_TRUE(session.waitForExit(10000, &exitCode));
     EXPECT_EQ(exitCode, 0);
+}
+
+// Nine quick presses of "1" at the first pass prompt start one pass: the other eight
+// come before the next prompt appears and answer nothing, so the program neither runs
+// through its passes unseen nor ends at a closing prompt nobody saw.
+TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
+{
+    smoke::Session session;
+    ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(session.start(Executable));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("parastep")));
+    const View view(session.clientGeometry().size());
+    ASSERT_TRUE(session.waitUntil([&] { return view.menuShown(session.screenshot()); })) << "the menu never painted";
+    session.key(QStringLiteral("2"));
+    ASSERT_TRUE(session.waitUntil([&] { return view.inkInRow0(session.screenshot(), 38, 42); }))
+        << "the pass prompt never appeared";
+
+    session.keys(QStringList(9, QStringLiteral("1")));
+    const QPoint firstPassDisc = view.planePixel(300, curveY(300));
+    ASSERT_TRUE(session.waitUntil([&] { return view.near(session.screenshot(), firstPassDisc, 4, LightMagenta); }))
+        << "the first pass drew no disc";
+    EXPECT_FALSE(session.waitForExit(1000)) << "the keys of the first pass answered the closing prompt";
+    const QImage shot = session.screenshot();
+    EXPECT_TRUE(view.inkInRow0(shot, 38, 42)) << "the pass prompt is not shown";
+    EXPECT_FALSE(view.near(shot, view.planePixel(150, curveY(150)), 4, LightMagenta)) << "a second pass ran";
+
+    session.key(QStringLiteral("Next"));
+    EXPECT_TRUE(session.waitUntil([&] {
+        return view.near(session.screenshot(), view.planePixel(150, curveY(150)), 4, LightMagenta);
+    })) << "the next key did not start the second pass";
 }
 
 } // namespace

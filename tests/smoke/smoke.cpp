@@ -247,6 +247,16 @@ void Session::key(const QString& keysym)
     runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), keysym});
 }
 
+void Session::keys(const QStringList& keysyms)
+{
+    if (m_window.isEmpty())
+        return;
+    runTool(QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), QStringLiteral("--delay"),
+            QStringLiteral("0")}
+            + keysyms);
+}
+
 void Session::type(const QString& text)
 {
     if (m_window.isEmpty())

@@ -47,6 +47,8 @@ public:
     void moveTo(int x, int y);
     void release(int x, int y, int button = 1);
     void key(const QString& keysym);
+    // The keys back to back, with no delay between them (xdotool's default is 12 ms).
+    void keys(const QStringList& keysyms);
     void type(const QString& text);
 
     // The client area as the screen shows it now, pixels exactly as on the server
