@@ -1,7 +1,10 @@
 #include "window.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // The parabola, the rate-of-change triangle and the secant through its two points.
 
@@ -31,6 +34,27 @@ constexpr double EqualXNudge = 0.001;
 constexpr double ChangePoints = 20;
 constexpr double RatePoints = 25;
 
+// Units in the last place of a value's inputs within which a computed value counts as
+// the tenth it stands for: the coefficient, the points and each product carry half a
+// unit of rounding, the differences a unit more.
+constexpr double FewUlps = 8;
+constexpr double Epsilon = std::numeric_limits<double>::epsilon();
+
+// Int(tenths) / 10 for the decimal value that `tenths` stands for, counted in tenths.
+// `error` bounds how far binary rounding may have carried the computed value from it;
+// within that of a whole tenth the value is that tenth, so that 84 computed as
+// 83.999999999999986 prints 8.4.
+double floorTenths(double tenths, double error)
+{
+    if (!std::isfinite(tenths) || !std::isfinite(error))
+        return forms::Int(tenths) / 10;
+    const double nearest = std::nearbyint(tenths);
+    const double slack = error + FewUlps * Epsilon * std::abs(tenths);
+    if (std::abs(tenths - nearest) <= slack && slack < 0.5)
+        return nearest / 10;
+    return forms::Int(tenths) / 10;
+}
+
 } // namespace
 
 DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop)
@@ -47,6 +71,20 @@ DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop)
         return {xMin, xMax, false};
     const double r = std::sqrt(yTop / -a);
     return {-r, r, false};
+}
+
+TriangleNumbers triangleNumbers(double a, double x1, double x2)
+{
+    const double y1 = x1 * x1 * a;
+    const double y2 = x2 * x2 * a;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double dxError = FewUlps * Epsilon * (std::abs(x1) + std::abs(x2));
+    const double dyError = FewUlps * Epsilon * (std::abs(y1) + std::abs(y2));
+    const double rateTenths = dy * 10 / dx;
+    // The quotient's error: that of dy, and of dx in proportion to the quotient, over dx.
+    const double rateError = (10 * dyError + std::abs(rateTenths) * dxError) / std::abs(dx);
+    return {floorTenths(dx * 10, 10 * dxError), floorTenths(dy * 10, 10 * dyError), floorTenths(rateTenths, rateError)};
 }
 
 double RateWindow::coefficient() const
@@ -116,22 +154,39 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
     plane.PSet(x2, y2, Yellow);
 
     // Changes and rate in tenths, rounded down; DrawSecantLine left the near-black pen.
+    const TriangleNumbers numbers = triangleNumbers(a, x1, x2);
     plane.setFontSize(layoutFontSize(ChangePoints));
     plane.setCurrentX((x1 + x2) / 2);
     plane.setCurrentY(y1);
-    plane.Print(forms::Int((x2 - x1) * 10) / 10);
+    plane.Print(numbers.changeX);
     plane.setCurrentX(x2);
     plane.setCurrentY((y1 + y2) / 2);
-    plane.Print(forms::Int((y2 - y1) * 10) / 10);
+    plane.Print(numbers.changeY);
+    const double rateX = rateLeft(x2, forms::numberToText(numbers.changeY));
 
     plane.setFontSize(layoutFontSize(RatePoints));
     plane.setForeColor(Red);
-    plane.setCurrentX(x2 + 1);
+    plane.setCurrentX(rateX);
     plane.setCurrentY((y1 + y2) / 2);
-    plane.Print(forms::Int((y2 - y1) * 10 / (x2 - x1)) / 10);
+    plane.Print(numbers.rate);
 
     plane.setDrawWidth(1);
     plane.setForeColor(Black);
+}
+
+// The rate starts one unit right of the right point, or just right of the change in y
+// printed there in the current font where that text (up to its last character; the
+// rate's own leading blank keeps them apart) is wider. Print puts a text's corner on
+// the nearest pixel, so the two boxes are compared in whole pixels.
+double RateWindow::rateLeft(double x2, const QString& changeYText) const
+{
+    const forms::Surface& plane = Form1.surface();
+    const double unitRight = x2 + 1;
+    const double advance = QFontMetricsF(forms::toQFont(plane.font())).horizontalAdvance(changeYText);
+    const double changeYEnd = std::round(plane.toPixelsX(x2)) + std::ceil(advance);
+    if (!std::isfinite(changeYEnd) || std::round(plane.toPixelsX(unitRight)) >= changeYEnd)
+        return unitRight;
+    return plane.fromPixels(QPointF(changeYEnd, 0)).x();
 }
 
 void RateWindow::DrawSecantLine(double xa, double ya, double xb, double yb)

@@ -13,6 +13,17 @@ struct DotRange {
 
 DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop);
 
+// The three numbers the triangle between the points x1 < x2 of y = a x² prints: the
+// change in x, the change in y and the rate of change, each rounded down to tenths from
+// the value a person computes in decimal from the typed coefficient and the points.
+struct TriangleNumbers {
+    double changeX = 0;
+    double changeY = 0;
+    double rate = 0;
+};
+
+TriangleNumbers triangleNumbers(double a, double x1, double x2);
+
 // The one window of ratetri: a coordinate plane over the whole client area with the
 // formula y = a x² in its top-left corner, the parabola, the rate-of-change triangle
 // between two of its points, and the mouse to drag the points or the plane.
@@ -98,6 +109,9 @@ private:
     void drawAxisNumbers();
     void setScaleToView();
     double layoutFontSize(double pointsAtLayoutWidth) const;
+
+    // The drawing (drawing.cpp).
+    double rateLeft(double x2, const QString& changeYText) const;
 
     // The interaction (interaction.cpp).
     void startPan(double x, double y);

@@ -102,7 +102,7 @@ TEST_F(TriangleTest, NegativeRateIsRoundedDown)
     showTriangle(QStringLiteral("0.5"), -1, 0.5);
     const double middle = (0.5 + 0.125) / 2;
     EXPECT_TRUE(showsNumber(-0.4, 20, 0.5, middle, NearBlack));
-    EXPECT_TRUE(showsNumber(-0.3, 25, 1.5, middle, Red));
+    EXPECT_TRUE(showsNumber(-0.3, 25, rateX(-0.4, 0.5, middle), middle, Red)) << "right of the change in y";
     EXPECT_TRUE(showsNumber(1.5, 20, -0.25, 0.5, NearBlack));
 }
 

@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,28 @@ protected:
             return testing::AssertionFailure()
                 << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
         return testing::AssertionSuccess();
+    }
+
+    // The box a number printed at the plane point takes on the window, in pixels: its
+    // corner on the nearest pixel, as wide as its text up to its last character.
+    QRect printedBox(double number, double points, double x, double y)
+    {
+        const QFont font = forms::toQFont(forms::Font{plane().font().name, points, false});
+        const QFontMetricsF metrics(font);
+        const QPointF corner = plane().toPixels(x, y);
+        return QRect(static_cast<int>(std::round(corner.x())), static_cast<int>(std::round(corner.y())),
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(forms::numberToText(number)))),
+            static_cast<int>(std::ceil(metrics.height())));
+    }
+
+    // Where the red rate starts: one unit right of the right point, or just right of
+    // the change in y's box where that is wider.
+    double rateX(double changeY, double x2, double middle)
+    {
+        const QRect changeBox = printedBox(changeY, 20, x2, middle);
+        const int unitRight = static_cast<int>(std::round(plane().toPixelsX(x2 + 1)));
+        const int left = std::max(unitRight, changeBox.left() + changeBox.width());
+        return plane().fromPixels(QPointF(left, 0)).x();
     }
 
     void press(double x, double y) { window.Form_MouseDown(1, 0, x, y); }
