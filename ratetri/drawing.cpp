@@ -57,7 +57,7 @@ double floorTenths(double tenths, double error)
 
 } // namespace
 
-DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop)
+DotRange parabolaDotRange(double a, double xMin, double xMax, double yBottom, double yTop)
 {
     if (a > 0) {
         if (a * xMax * xMax < yTop)
@@ -67,9 +67,13 @@ DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop)
         const double r = std::sqrt(yTop / a);
         return {-r, r, false};
     }
-    if (-a * xMax * xMax > yTop)
+    // A downward curve shows only between the two points where it meets the bottom
+    // edge; when it is below that edge at the right edge already, the dots run from
+    // edge to edge. In a view centred on the x-axis these are the points where the
+    // upward curve of -a meets the top edge.
+    if (a * xMax * xMax < yBottom)
         return {xMin, xMax, false};
-    const double r = std::sqrt(yTop / -a);
+    const double r = std::sqrt(yBottom / a);
     return {-r, r, false};
 }
 
@@ -102,7 +106,7 @@ void RateWindow::DrawParabola()
     forms::Surface& plane = Form1.surface();
     plane.setDrawWidth(ParabolaDotWidth);
 
-    const DotRange range = parabolaDotRange(a, XMin, XMax, YTop);
+    const DotRange range = parabolaDotRange(a, XMin, XMax, YBottom, YTop);
 
     // Only the dots that can touch the view are drawn: a flat curve may leave the view
     // millions of steps beyond its edges. The dots keep their places on the steps from

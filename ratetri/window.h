@@ -3,15 +3,16 @@
 #include "forms.h"
 
 // The x range over which the parabola's dots are laid before they are cut to the view:
-// edge to edge, or between the points where the curve leaves the top edge; empty when
-// the curve lies wholly above the view.
+// it holds every x of the view where the curve is inside the view. Edge to edge, or
+// between the points where the curve leaves the view (the top edge for a > 0, the
+// bottom one for a < 0); empty when an upward curve lies wholly above the view.
 struct DotRange {
     double start = 0;
     double end = 0;
     bool empty = true;
 };
 
-DotRange parabolaDotRange(double a, double xMin, double xMax, double yTop);
+DotRange parabolaDotRange(double a, double xMin, double xMax, double yBottom, double yTop);
 
 // The three numbers the triangle between the points x1 < x2 of y = a x² prints: the
 // change in x, the change in y and the rate of change, each rounded down to tenths from

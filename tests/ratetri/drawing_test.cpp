@@ -159,7 +159,8 @@ TEST_F(PlaneTest, ParabolaRunsOverItsXRange)
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.a);
         window.Text1->setText(QString::fromUtf8(c.a));
-        const DotRange range = parabolaDotRange(window.coefficient(), window.XMin, window.XMax, window.YTop);
+        const DotRange range
+            = parabolaDotRange(window.coefficient(), window.XMin, window.XMax, window.YBottom, window.YTop);
         ASSERT_FALSE(range.empty);
         EXPECT_NEAR(range.start, c.start, 1e-12);
         EXPECT_NEAR(range.end, c.end, 1e-12);
@@ -180,11 +181,63 @@ TEST_F(PlaneTest, ParabolaWhollyAboveTheViewDrawsNothing)
     window.Form_MouseMove(1, 0, 0, 10);
     window.Form_MouseUp(1, 0, 0, 10);
     ASSERT_LT(window.YTop, 0);
-    EXPECT_TRUE(parabolaDotRange(1, window.XMin, window.XMax, window.YTop).empty);
+    EXPECT_TRUE(parabolaDotRange(1, window.XMin, window.XMax, window.YBottom, window.YTop).empty);
     window.Check1->click();
     EXPECT_EQ(countColour(Blue), 0);
     EXPECT_EQ(plane().DrawWidth(), 1);
     EXPECT_TRUE(errors.empty());
+}
+
+struct PannedCase {
+    const char* a;
+    // The pan: the view's x and y shift by minus these.
+    double panX;
+    double panY;
+};
+
+// After any pan the curve is drawn wherever it runs inside the view, up to its edges.
+TEST_F(PlaneTest, PannedCurveIsDrawnWhereverItCrossesTheView)
+{
+    const PannedCase cases[] = {
+        // View x from -20 to 4 and y from -15 to 3: the curve runs on to the left edge.
+        {"-0.05", 8, StartYTop - 3},
+        {"-0.1", 8, StartYTop - 3},
+        {"-1", 8, StartYTop - 3},
+        // A view wholly below the x-axis.
+        {"-0.05", 0, StartYTop + 3},
+        {"-0.3", -6, StartYTop + 1},
+        // The mirror images for an upward curve.
+        {"0.05", -8, -(StartYTop - 3)},
+        {"0.1", 8, -(StartYTop - 3)},
+        {"0.05", 0, -(StartYTop + 3)},
+        // A view that the curve crosses through its side edges only.
+        {"-0.02", 0, StartYTop - 1},
+    };
+    for (const PannedCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " panned " << c.panX << ", " << c.panY);
+        window.Text1->setText(QString::fromUtf8(c.a));
+        window.Check1->click();
+        press(0, 0);
+        move(c.panX, c.panY);
+        release(c.panX, c.panY);
+        const double a = window.coefficient();
+        const double margin = 0.2;
+        int inside = 0;
+        for (double x = window.XMin + margin; x < window.XMax - margin; x += 0.125) {
+            const double y = a * x * x;
+            if (y < window.YBottom + margin || y > window.YTop - margin)
+                continue;
+            ++inside;
+            EXPECT_TRUE(colourNear(x, y, Blue, 1)) << "at x " << x << ", y " << y;
+        }
+        EXPECT_GT(inside, 10) << "the curve crosses the view";
+        // Back to the start view, with the curve off.
+        window.Check1->click();
+        press(0, 0);
+        move(-c.panX, -c.panY);
+        release(-c.panX, -c.panY);
+        ASSERT_NEAR(window.XMin, -12, 1e-9);
+    }
 }
 
 TEST_F(PlaneTest, FlatParabolaIsDrawnOnlyAcrossTheView)
