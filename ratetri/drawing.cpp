@@ -101,10 +101,12 @@ void RateWindow::DrawParabola()
     if (Check1->Value() != 1)
         return;
     const double a = coefficient();
+    removeStaleCurve(a);
     if (a == 0 || !std::isfinite(a))
         return;
     forms::Surface& plane = Form1.surface();
     plane.setDrawWidth(ParabolaDotWidth);
+    m_curveCoefficient = a;
 
     const DotRange range = parabolaDotRange(a, XMin, XMax, YBottom, YTop);
 
@@ -127,6 +129,20 @@ void RateWindow::DrawParabola()
         }
     }
     plane.setDrawWidth(1);
+}
+
+// The plane shows the curve of the current coefficient only: a curve of another one,
+// left in either layer by an earlier drawing, goes with a fresh background. The caller's
+// layer stays chosen.
+void RateWindow::removeStaleCurve(double a)
+{
+    if (!m_curveCoefficient || *m_curveCoefficient == a)
+        return;
+    forms::Surface& plane = Form1.surface();
+    const bool persistent = plane.AutoRedraw();
+    plane.Cls();
+    Form_Activate();
+    plane.setAutoRedraw(persistent);
 }
 
 void RateWindow::DrawRateTriangle(double& p1, double& p2)

@@ -138,6 +138,40 @@ void RateWindow::limitPanOffset()
     PanDY = std::clamp(PanDY, YTop - MaxViewReach, YBottom + MaxViewReach);
 }
 
+// An edit of the coefficient ends: the plane shows the pictures ticked with the new a.
+void RateWindow::Text1_EditingFinished()
+{
+    redrawPlane();
+}
+
+// A text box not being edited shows the start of its text, so a long coefficient shows
+// its sign rather than its last digits.
+void RateWindow::Text1_LostFocus()
+{
+    Text1->setCursorPosition(0);
+}
+
+void RateWindow::Text1_Change()
+{
+    if (!Text1->hasFocus())
+        Text1->setCursorPosition(0);
+}
+
+// The background, then the parabola and the triangle as ticked. During a point drag the
+// parabola belongs in the persistent image, which the moves redraw the triangle over.
+void RateWindow::redrawPlane()
+{
+    forms::Surface& plane = Form1.surface();
+    plane.Cls();
+    Form_Activate();
+    const bool draggingPoint
+        = MouseState == MouseDragging && (DragTarget == DragFirstPoint || DragTarget == DragSecondPoint);
+    plane.setAutoRedraw(draggingPoint);
+    DrawParabola();
+    plane.setAutoRedraw(false);
+    DrawRateTriangle(Pt1X, Pt2X);
+}
+
 void RateWindow::Form_MouseUp(int, int, double, double)
 {
     MouseState = MouseIdle;

@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include <QApplication>
+
 #include <cmath>
 
 // The window and its controls, start-up, resizing and the background of the plane.
@@ -77,6 +79,14 @@ RateWindow::RateWindow()
     connectHandlers();
 }
 
+// The window's widgets outlive this object's state while they are destroyed, and a
+// text box losing its focus then must not reach the handlers.
+RateWindow::~RateWindow()
+{
+    QObject::disconnect(qApp, nullptr, Text1, nullptr);
+    QObject::disconnect(Text1, nullptr, Text1, nullptr);
+}
+
 void RateWindow::createControls()
 {
     Form1.setCaption(QStringLiteral("変化の割合ver.Ronmel"));
@@ -137,6 +147,15 @@ void RateWindow::connectHandlers()
     Check1->onClick = [this] { Check1_Click(); };
     Check2->onClick = [this] { Check2_Click(); };
     Check3->onClick = [this] { Check3_Click(); };
+    // The text box is a Qt line edit: Return, or the focus leaving it with a changed
+    // text, ends an edit.
+    QObject::connect(
+        Text1, &QLineEdit::editingFinished, Text1, [this] { forms::dispatch([this] { Text1_EditingFinished(); }); });
+    QObject::connect(Text1, &QLineEdit::textChanged, Text1, [this] { forms::dispatch([this] { Text1_Change(); }); });
+    QObject::connect(qApp, &QApplication::focusChanged, Text1, [this](QWidget* old, QWidget*) {
+        if (old == Text1)
+            forms::dispatch([this] { Text1_LostFocus(); });
+    });
 }
 
 void RateWindow::Form_Load()
@@ -192,6 +211,7 @@ void RateWindow::Form_Activate()
         Form1.setBackColor(White);
     plane.setAutoRedraw(true);
     plane.Cls();
+    m_curveCoefficient.reset();
 
     Form1.setTag(QStringLiteral("軸をかく"));
     drawGrid();

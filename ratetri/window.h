@@ -2,6 +2,8 @@
 
 #include "forms.h"
 
+#include <optional>
+
 // The x range over which the parabola's dots are laid before they are cut to the view:
 // it holds every x of the view where the curve is inside the view. Edge to edge, or
 // between the points where the curve leaves the view (the top edge for a > 0, the
@@ -39,6 +41,7 @@ TriangleNumbers triangleNumbers(double a, double x1, double x2);
 class RateWindow {
 public:
     RateWindow();
+    ~RateWindow();
     RateWindow(const RateWindow&) = delete;
     RateWindow& operator=(const RateWindow&) = delete;
 
@@ -61,6 +64,9 @@ public:
     void Check1_Click();
     void Check2_Click();
     void Check3_Click();
+    void Text1_EditingFinished();
+    void Text1_LostFocus();
+    void Text1_Change();
 
     // The coefficient a as Text1 reads now.
     double coefficient() const;
@@ -112,9 +118,15 @@ private:
     double layoutFontSize(double pointsAtLayoutWidth) const;
 
     // The drawing (drawing.cpp).
+    void removeStaleCurve(double a);
     double rateLeft(double x2, const QString& changeYText) const;
 
+    // The coefficient of the parabola drawn on the plane, in either layer, since the
+    // background was last drawn; none when no parabola has been drawn since.
+    std::optional<double> m_curveCoefficient;
+
     // The interaction (interaction.cpp).
+    void redrawPlane();
     void startPan(double x, double y);
     void panStep(double x, double y);
     void limitPanOffset();

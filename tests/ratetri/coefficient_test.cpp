@@ -1,0 +1,219 @@
+#include "window_fixture.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace ratetri_test;
+
+namespace {
+
+// The coefficient box: editing a, and the plane that follows it.
+class CoefficientTest : public PlaneTest {
+public:
+    // The steps of a case reach the window and the mouse.
+    using PlaneTest::move;
+    using PlaneTest::press;
+    using PlaneTest::release;
+    using PlaneTest::window;
+
+protected:
+    CoefficientTest()
+    {
+        window.Form1.activateWindow();
+        QApplication::setActiveWindow(&window.Form1);
+    }
+
+public:
+    // Types a new text into Text1 as a user does: focus, select all, keys.
+    void type(const QString& text)
+    {
+        window.Text1->setFocus();
+        window.Text1->selectAll();
+        QTest::keyClicks(window.Text1, text);
+    }
+
+protected:
+    // The picture a window shows that has only ever had this coefficient, these points
+    // and these boxes ticked.
+    QImage freshPicture(const QString& a, bool curve, bool triangle)
+    {
+        RateWindow fresh;
+        fresh.form().showForm();
+        fresh.Text1->setText(a);
+        fresh.Pt1X = window.Pt1X;
+        fresh.Pt2X = window.Pt2X;
+        if (triangle)
+            fresh.Check2->click();
+        else if (curve)
+            fresh.Check1->click();
+        return fresh.Form1.surface().composed();
+    }
+
+    // True when the plane shows the curve of a nowhere: none of its dots' centres blue,
+    // except where the picture of the current coefficient covers them.
+    bool showsNoCurveOf(double a, const QImage& current)
+    {
+        const QImage shown = plane().composed();
+        for (double x = window.XMin; x <= window.XMax; x += 0.05) {
+            const QPoint p = pixelOf(x, a * x * x);
+            if (!shown.rect().contains(p))
+                continue;
+            if (QColor(shown.pixel(p)) == QColor(Qt::blue) && QColor(current.pixel(p)) != QColor(Qt::blue))
+                return false;
+        }
+        return true;
+    }
+};
+
+struct StaleCase {
+    const char* name;
+    std::function<void(CoefficientTest&)> steps;
+    bool curve;
+    bool triangle;
+};
+
+// Whatever the path to a new coefficient, the plane shows the curve of that one only:
+// the picture equals that of a window that never had another.
+TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
+{
+    const StaleCase cases[] = {
+        {"parabola, new a by the program, triangle",
+            [](CoefficientTest& t) {
+                t.window.Check1->click();
+                t.window.Text1->setText(QStringLiteral("1"));
+                t.window.Check2->click();
+            },
+            true, true},
+        {"parabola, typed a, a click on the triangle's box",
+            [](CoefficientTest& t) {
+                QTest::mouseClick(t.window.Check1, Qt::LeftButton, {}, QPoint(10, 16));
+                t.type(QStringLiteral("1"));
+                QTest::mouseClick(t.window.Check2, Qt::LeftButton, {}, QPoint(10, 16));
+            },
+            true, true},
+        {"a drag, new a, a drag",
+            [](CoefficientTest& t) {
+                t.window.Check2->click();
+                t.press(2, 2);
+                t.move(2.2, 2.42);
+                t.release(2.2, 2.42);
+                t.window.Text1->setText(QStringLiteral("1"));
+                t.press(4, 16);
+                t.move(4.1, 16.81);
+                t.release(4.1, 16.81);
+            },
+            true, true},
+        {"a drag, typed a, a drag",
+            [](CoefficientTest& t) {
+                t.window.Check2->click();
+                t.press(4, 8);
+                t.move(3.9, 7.605);
+                t.release(3.9, 7.605);
+                t.type(QStringLiteral("-0.5"));
+                t.press(2, -2);
+                t.move(1.5, -1.125);
+                t.release(1.5, -1.125);
+            },
+            true, true},
+        {"Return in the box redraws the plane",
+            [](CoefficientTest& t) {
+                t.window.Check1->click();
+                t.type(QStringLiteral("1"));
+                QTest::keyClick(t.window.Text1, Qt::Key_Return);
+            },
+            true, false},
+        {"the focus leaves the box with a changed text",
+            [](CoefficientTest& t) {
+                t.window.Check2->click();
+                t.type(QStringLiteral("-0.5"));
+                t.window.Check3->setFocus();
+            },
+            true, true},
+        {"a zero coefficient after a curve",
+            [](CoefficientTest& t) {
+                t.window.Check1->click();
+                t.window.Text1->setText(QStringLiteral("0"));
+                t.window.Check2->click();
+            },
+            true, true},
+        {"the auxiliary line after a new a",
+            [](CoefficientTest& t) {
+                t.window.Check2->click();
+                t.press(2, 2);
+                t.release(2, 2);
+                t.window.Text1->setText(QStringLiteral("0.25"));
+                t.window.Check3->click();
+                t.window.Check3->click();
+            },
+            true, true},
+    };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RateWindow& w = window;
+        c.steps(*this);
+        ASSERT_EQ(w.Check1->Value(), c.curve ? 1 : 0);
+        ASSERT_EQ(w.Check2->Value(), c.triangle ? 1 : 0);
+        const QImage fresh = freshPicture(w.Text1->Text(), c.curve, c.triangle);
+        EXPECT_TRUE(showsNoCurveOf(0.5, fresh)) << "a pixel of the start curve remains";
+        EXPECT_EQ(plane().composed(), fresh) << "a = " << w.Text1->Text().toStdString();
+        // Back to the start, through the handlers.
+        w.Check2->setValue(0);
+        w.Check1->setValue(0);
+        w.Text1->setText(QStringLiteral("0.5"));
+        w.Pt1X = 2;
+        w.Pt2X = 4;
+        w.Check3->setValue(0);
+        window.Form1.setFocus();
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The rows of ink in the leftmost three columns of ink inside the box's frame, as
+// [first, last]; a minus sign there is a bar a few pixels high.
+std::pair<int, int> leftmostInkRows(QWidget* box)
+{
+    const QImage image = box->grab().toImage();
+    const QRect inside = image.rect().adjusted(2, 2, -2, -2);
+    int left = inside.right() + 1;
+    for (int j = inside.top(); j <= inside.bottom(); ++j)
+        for (int i = inside.left(); i < left; ++i)
+            if (qGray(image.pixel(i, j)) < 128)
+                left = i;
+    int first = inside.bottom() + 1;
+    int last = -1;
+    for (int j = inside.top(); j <= inside.bottom(); ++j)
+        for (int i = left; i < left + 3 && i <= inside.right(); ++i)
+            if (qGray(image.pixel(i, j)) < 128) {
+                first = std::min(first, j);
+                last = std::max(last, j);
+            }
+    return {first, last};
+}
+
+// A negative coefficient too long for the box shows its sign, whether it was typed and
+// the focus left or the text was set while the box was not being edited.
+TEST_F(CoefficientTest, BoxNotBeingEditedShowsTheStartOfItsText)
+{
+    for (const char* text : {"-0.125", "-12.5", "-3.14159", "-0.0001", "-1234567"}) {
+        SCOPED_TRACE(text);
+        type(QString::fromUtf8(text));
+        window.Check1->setFocus();
+        ASSERT_FALSE(window.Text1->hasFocus());
+        const auto [first, last] = leftmostInkRows(window.Text1);
+        EXPECT_LE(last - first, 3) << "rows " << first << " to " << last << ": no minus sign at the left";
+
+        window.Text1->setText(QStringLiteral("0.5"));
+        window.Text1->setText(QString::fromUtf8(text));
+        const auto [firstSet, lastSet] = leftmostInkRows(window.Text1);
+        EXPECT_LE(lastSet - firstSet, 3) << "set while not edited";
+    }
+    // While it is edited, the box follows the cursor as usual.
+    type(QStringLiteral("-0.125"));
+    EXPECT_EQ(window.Text1->cursorPosition(), 6);
+    const auto [first, last] = leftmostInkRows(window.Text1);
+    EXPECT_GT(last - first, 3) << "the end of the text shows, not the minus sign";
+}
+
+} // namespace
