@@ -66,17 +66,22 @@ void Container::setDefaultFont(const Font& font)
     QWidget::setFont(toQFont(font, m_zoom));
 }
 
-void Container::applyZoom(qreal zoom)
+void Container::applyZoom(qreal zoom, QPoint origin)
 {
     m_zoom = zoom;
+    m_origin = origin;
     QWidget::setFont(toQFont(m_defaultFont, zoom));
     if (m_place)
         setGeometry(m_place->toPixels(zoom));
     for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
         if (auto* container = dynamic_cast<Container*>(child))
             container->applyZoom(zoom);
         else if (auto* control = dynamic_cast<WindowedControl*>(child))
             control->applyZoom(zoom);
+        else
+            continue;
+        widget->move(widget->pos() + origin);
     }
     syncDevicePixelRatio();
     update();
@@ -90,10 +95,11 @@ QSize Container::logicalSize(QSize widgetPixels) const
 QRect Container::toWidget(const QRect& logical) const
 {
     if (m_zoom == 1)
-        return logical;
+        return logical.translated(m_origin);
     return QRectF(logical.x() * m_zoom, logical.y() * m_zoom, logical.width() * m_zoom, logical.height() * m_zoom)
         .toAlignedRect()
-        .adjusted(-1, -1, 1, 1);
+        .adjusted(-1, -1, 1, 1)
+        .translated(m_origin);
 }
 
 void Container::syncDevicePixelRatio()
@@ -132,44 +138,37 @@ Shape& Container::addShape(const TwipsRect& place, int kind)
     return adopt(std::make_unique<Shape>(*this, place, kind));
 }
 
+template <typename T> T& Container::placeChild(T* child)
+{
+    child->applyZoom(m_zoom);
+    child->move(child->pos() + m_origin);
+    child->show();
+    return *child;
+}
+
 CommandButton& Container::addCommandButton(const TwipsRect& place, const QString& caption)
 {
-    auto* button = new CommandButton(this, place, caption);
-    button->applyZoom(m_zoom);
-    button->show();
-    return *button;
+    return placeChild(new CommandButton(this, place, caption));
 }
 
 CheckBox& Container::addCheckBox(const TwipsRect& place, const QString& caption)
 {
-    auto* box = new CheckBox(this, place, caption);
-    box->applyZoom(m_zoom);
-    box->show();
-    return *box;
+    return placeChild(new CheckBox(this, place, caption));
 }
 
 ComboBox& Container::addComboBox(const TwipsRect& place)
 {
-    auto* box = new ComboBox(this, place);
-    box->applyZoom(m_zoom);
-    box->show();
-    return *box;
+    return placeChild(new ComboBox(this, place));
 }
 
 TextBox& Container::addTextBox(const TwipsRect& place, const QString& text)
 {
-    auto* box = new TextBox(this, place, text);
-    box->applyZoom(m_zoom);
-    box->show();
-    return *box;
+    return placeChild(new TextBox(this, place, text));
 }
 
 PictureBox& Container::addPictureBox(const TwipsRect& place)
 {
-    auto* box = new PictureBox(this, place);
-    box->applyZoom(m_zoom);
-    box->show();
-    return *box;
+    return placeChild(new PictureBox(this, place));
 }
 
 QImage Container::snapshot()
@@ -201,8 +200,15 @@ void Container::paintEvent(QPaintEvent* event)
 {
     syncDevicePixelRatio();
     QPainter painter(this);
+    // Where the widget is larger than its content (a form in projector mode), BackColor.
+    const QSize shown = (QSizeF(m_surface.clientSize()) * m_zoom).toSize();
+    const QRegion margin = (QRegion(rect()) - QRect(m_origin, shown)) & event->region();
+    for (const QRect& part : margin)
+        painter.fillRect(part, toQColor(m_surface.BackColor()));
+    painter.translate(m_origin);
     painter.scale(m_zoom, m_zoom);
-    const QRegion logical = m_zoom == 1 ? event->region() : QRegion(QRect(QPoint(0, 0), m_surface.clientSize()));
+    const QRegion logical
+        = m_zoom == 1 ? event->region().translated(-m_origin) : QRegion(QRect(QPoint(0, 0), m_surface.clientSize()));
     m_surface.paint(painter, logical & QRect(QPoint(0, 0), m_surface.clientSize()));
     for (const auto& control : m_windowless) {
         if (!control->Visible())
@@ -216,14 +222,15 @@ void Container::paintEvent(QPaintEvent* event)
 void Container::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_surface.setClientSize(logicalSize(size()));
+    // A child's client is its place in the layout, whatever rounding the zoom brought.
+    m_surface.setClientSize(m_place ? m_place->toPixels().size() : logicalSize(size()));
 }
 
 void Container::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease)
 {
     if (!handler)
         return;
-    const QPointF at = m_surface.fromPixels(event->position() / m_zoom);
+    const QPointF at = m_surface.fromPixels((event->position() - m_origin) / m_zoom);
     const int button = buttonBits(pressOrRelease ? Qt::MouseButtons(event->button()) : event->buttons());
     const int shift = shiftBits(event->modifiers());
     dispatch([&] { handler(button, shift, at.x(), at.y()); });

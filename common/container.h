@@ -81,8 +81,11 @@ public:
     void raiseWindowless(WindowlessControl* control, int position);
 
 protected:
-    // Lays the container and its children out at a zoom; a form calls it on itself.
-    void applyZoom(qreal zoom);
+    // Lays the container and its children out at a zoom, its content's top-left corner at
+    // `origin` in the widget (a form in projector mode centres it); a form calls it on
+    // itself. Outside the content the widget shows BackColor.
+    void applyZoom(qreal zoom, QPoint origin = {});
+    QPoint origin() const { return m_origin; }
     // Where a child container stands in its parent, in twips.
     void setPlace(const TwipsRect& place) { m_place = place; }
     QSize logicalSize(QSize widgetPixels) const;
@@ -98,10 +101,12 @@ private:
     void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
     void syncDevicePixelRatio();
     QRect toWidget(const QRect& logical) const;
+    template <typename T> T& placeChild(T* child);
 
     Surface m_surface;
     Font m_defaultFont = forms::defaultFont();
     qreal m_zoom = 1;
+    QPoint m_origin;
     std::optional<TwipsRect> m_place;
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
 };

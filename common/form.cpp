@@ -1,10 +1,12 @@
 #include "form.h"
 
 #include "runtime.h"
+#include "windowkeys.h"
 #include "zoomstyle.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QShortcut>
+#include <QScreen>
 
 #include <cmath>
 
@@ -24,14 +26,15 @@ int twipsToPixels(double twips)
 Form::Form()
     : Container(nullptr)
 {
-    const auto shortcut = [this](const QKeySequence& keys, const std::function<void()>& action) {
-        auto* s = new QShortcut(keys, this);
-        connect(s, &QShortcut::activated, this, action);
-    };
-    shortcut(QKeySequence::ZoomIn, [this] { zoomIn(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
-    shortcut(QKeySequence::ZoomOut, [this] { zoomOut(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(MinZoom); });
+    classroom::WindowActions actions;
+    actions.zoomIn = [this] { zoomIn(); };
+    actions.zoomOut = [this] { zoomOut(); };
+    actions.zoomReset = [this] { setZoom(MinZoom); };
+    actions.toggleProjector = [this] { setProjecting(!m_projecting); };
+    actions.leaveProjector = [this] { setProjecting(false); };
+    actions.help = [this] { showHelp(); };
+    actions.copyPicture = [this] { copyPicture(); };
+    m_keys = new classroom::WindowKeys(*this, std::move(actions));
 }
 
 double Form::Width() const
@@ -61,20 +64,130 @@ void Form::setClientSizeTwips(double width, double height)
 
 void Form::resizeClient(QSize logical)
 {
-    resize(QSize(qRound(logical.width() * zoom()), qRound(logical.height() * zoom())));
+    if (m_projecting) {
+        surface().setClientSize(logical);
+        fitToWindow();
+        clientResized();
+        return;
+    }
+    holdSize(QSize(qRound(logical.width() * zoom()), qRound(logical.height() * zoom())));
     // The surface follows at once, so Load can draw and read the scale before the
     // window is shown.
     surface().setClientSize(logical);
 }
 
+// A form that is not resizable by hand has the size as its least and largest one, which
+// the window manager takes as a window it may neither resize nor maximise.
+void Form::holdSize(QSize size)
+{
+    if (m_resizable)
+        resize(size);
+    else
+        setFixedSize(size);
+}
+
+void Form::setResizable(bool resizable)
+{
+    m_resizable = resizable;
+    setWindowFlag(Qt::WindowMaximizeButtonHint, resizable);
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (!m_projecting) {
+        setFixedSize(size());
+    }
+}
+
 void Form::setZoom(qreal zoom)
 {
-    zoom = std::clamp(std::round(zoom / ZoomStep) * ZoomStep, MinZoom, MaxZoom);
+    zoom = classroom::nearestStep(zoom);
+    if (m_projecting) {
+        m_normalZoom = zoom;
+        return;
+    }
     if (zoom == this->zoom())
         return;
     const QSize logical = surface().clientSize();
     applyZoom(zoom);
     resizeClient(logical);
+}
+
+qreal Form::largestFittingZoom() const
+{
+    const QScreen* display = screen();
+    if (!display)
+        return MinZoom;
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    return classroom::largestStepThatFits(surface().clientSize(), frame, display->availableGeometry().size());
+}
+
+void Form::zoomIn()
+{
+    if (m_projecting)
+        return;
+    const qreal next = zoom() + ZoomStep;
+    if (next <= largestFittingZoom())
+        setZoom(next);
+}
+
+void Form::zoomOut()
+{
+    if (!m_projecting)
+        setZoom(zoom() - ZoomStep);
+}
+
+void Form::setProjecting(bool projecting)
+{
+    if (projecting == m_projecting)
+        return;
+    m_keys->setProjecting(projecting);
+    if (projecting) {
+        m_normalZoom = zoom();
+        m_normalPosition = pos();
+        m_projecting = true;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        fitToWindow();
+        return;
+    }
+    m_projecting = false;
+    showNormal();
+    const QSize logical = surface().clientSize();
+    applyZoom(m_normalZoom);
+    resizeClient(logical);
+    move(m_normalPosition);
+}
+
+// The content at the largest zoom that fits the window, centred.
+void Form::fitToWindow()
+{
+    const QSize logical = surface().clientSize();
+    const double fit = classroom::fitZoom(logical, size());
+    if (!(fit > 0))
+        return;
+    applyZoom(fit, classroom::centredRect(logical, fit, size()).topLeft());
+}
+
+QRect Form::contentRect() const
+{
+    const QSizeF shown = QSizeF(surface().clientSize()) * zoom();
+    return QRect(origin(), shown.toSize()) & rect();
+}
+
+QImage Form::picture()
+{
+    return grab(contentRect()).toImage();
+}
+
+void Form::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(picture());
+}
+
+void Form::showHelp()
+{
+    classroom::showHelp(*this, m_help);
 }
 
 void Form::setPositionTwips(double left, double top)
@@ -104,8 +217,19 @@ void Form::showEvent(QShowEvent* event)
 
 void Form::resizeEvent(QResizeEvent* event)
 {
+    if (m_projecting) {
+        // The client keeps its size; only the zoom that shows it follows the window.
+        QWidget::resizeEvent(event);
+        fitToWindow();
+        return;
+    }
     Container::resizeEvent(event);
-    // A change of zoom alone leaves the client size in twips as it was.
+    clientResized();
+}
+
+// A change of zoom alone leaves the client size in twips as it was.
+void Form::clientResized()
+{
     if (!m_shown || surface().clientSize() == m_resizedTo)
         return;
     m_resizedTo = surface().clientSize();

@@ -2,7 +2,14 @@
 
 #include "container.h"
 
+#include "fit.h"
+#include "helpwindow.h"
+
 #include <QApplication>
+
+namespace classroom {
+class WindowKeys;
+}
 
 namespace forms {
 
@@ -32,12 +39,38 @@ public:
 
     // Classroom zoom of the whole window, 100 % to 300 % in steps of 25 %: Ctrl and +,
     // Ctrl and -, Ctrl and 0. Sizes in twips and the surfaces' scales do not change.
-    static constexpr qreal MinZoom = 1;
-    static constexpr qreal MaxZoom = 3;
-    static constexpr qreal ZoomStep = 0.25;
+    static constexpr qreal MinZoom = classroom::MinZoom;
+    static constexpr qreal MaxZoom = classroom::MaxZoom;
+    static constexpr qreal ZoomStep = classroom::ZoomStep;
+    // The nearest step to `zoom`; while projecting it is kept for the return.
     void setZoom(qreal zoom);
-    void zoomIn() { setZoom(zoom() + ZoomStep); }
-    void zoomOut() { setZoom(zoom() - ZoomStep); }
+    // One step larger, as long as the window then still fits the available area of its
+    // screen.
+    void zoomIn();
+    void zoomOut();
+    // The largest step at which the window fits the available area of its screen.
+    qreal largestFittingZoom() const;
+
+    // Whether the user may resize and maximise the window by hand (the default). A form
+    // that may not keeps the size the program gives it.
+    bool isResizable() const { return m_resizable; }
+    void setResizable(bool resizable);
+
+    // Projector mode, F11 (Esc leaves it): the window fills its screen and shows its
+    // content centred at the largest zoom of any size that fits, the margin in BackColor.
+    // Leaving brings back the window's zoom and place from before.
+    bool isProjecting() const { return m_projecting; }
+    void setProjecting(bool projecting);
+    // Where the content is shown in the widget, in widget pixels.
+    QRect contentRect() const;
+
+    // The content as shown (Ctrl+C copies it to the clipboard).
+    QImage picture();
+    void copyPicture();
+
+    // F1 opens a help window with these texts.
+    void setHelp(const classroom::HelpText& help) { m_help = help; }
+    void showHelp();
 
     // Raises Load (the first time), then shows the window.
     void showForm();
@@ -53,11 +86,21 @@ protected:
 
 private:
     void resizeClient(QSize logical);
+    void fitToWindow();
+    void holdSize(QSize size);
+    void clientResized();
 
     QString m_tag;
     bool m_loaded = false;
     bool m_shown = false;
+    bool m_resizable = true;
+    bool m_projecting = false;
+    // The zoom and place to come back to from projector mode.
+    qreal m_normalZoom = MinZoom;
+    QPoint m_normalPosition;
     QSize m_resizedTo;
+    classroom::HelpText m_help;
+    classroom::WindowKeys* m_keys = nullptr;
 };
 
 // The application: one style and default font for every program, so the pictures do

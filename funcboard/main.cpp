@@ -1,8 +1,12 @@
+#include "help.h"
+#include "icon.h"
 #include "window.h"
 
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
+    QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("funcboard")));
     Board board;
+    board.form().setHelp(funcboardHelp());
     return app.run(board.form());
 }

@@ -1,3 +1,5 @@
+#include "help.h"
+#include "icon.h"
 #include "plot.h"
 #include "qt_screen.h"
 
@@ -9,7 +11,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("parastep"));
     // The program ends when its routine returns, not when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("parastep")));
     QtScreen screen;
+    screen.setHelp(parastepHelp());
     screen.show();
     try {
         runProgram(screen);

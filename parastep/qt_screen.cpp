@@ -1,5 +1,7 @@
 #include "qt_screen.h"
 
+#include "windowkeys.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -139,7 +141,10 @@ QtScreen::QtScreen(QWidget* parent)
     m_plane.fill(paletteColour(m_background));
     m_text.fill(Qt::transparent);
 
-    setWindowTitle(QStringLiteral("parastep"));
+    setWindowTitle(QStringLiteral("放物線のグラフ"));
+    classroom::WindowActions actions;
+    actions.help = [this] { classroom::showHelp(*this, m_help); };
+    m_windowKeys = new classroom::WindowKeys(*this, std::move(actions));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);

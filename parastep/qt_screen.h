@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpwindow.h"
 #include "screen.h"
 
 #include <QImage>
@@ -11,6 +12,10 @@
 
 class QEventLoop;
 class QKeyEvent;
+
+namespace classroom {
+class WindowKeys;
+}
 
 // The text-and-graphics screen in a window: 80 x 25 text cells of 8 x 16 pixels over a
 // 640 x 400 graphics plane, shown at a whole zoom. The plane and the text layer are
@@ -69,6 +74,8 @@ public:
     // The plane pixel a world point falls on.
     QPoint toPlane(double x, double y) const;
     bool isClosed() const { return m_closed; }
+    // F1 opens a help window with these texts.
+    void setHelp(const classroom::HelpText& help) { m_help = help; }
     // The largest whole zoom at which the screen fits the given size (at least 1).
     static int zoomFor(QSize available);
     // Where the screen is drawn inside the widget.
@@ -118,4 +125,6 @@ private:
     QEventLoop* m_waitLoop = nullptr;
     bool m_closed = false;
     bool m_inputActive = false;
+    classroom::HelpText m_help;
+    classroom::WindowKeys* m_windowKeys = nullptr;
 };

@@ -1,8 +1,12 @@
+#include "help.h"
+#include "icon.h"
 #include "window.h"
 
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
+    QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("ratetri")));
     RateWindow window;
+    window.form().setHelp(ratetriHelp());
     return app.run(window.form());
 }

@@ -19,6 +19,7 @@ SUITE_RUN_PACKAGES=(
     build-essential cmake ninja-build
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
+    libqt6svg6
 )
 
 # What the tests add: the test and benchmark libraries, an X server and the tools
@@ -26,7 +27,7 @@ SUITE_RUN_PACKAGES=(
 # needs file; lintian and appstreamcli check the package).
 SUITE_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick x11-utils
+    xvfb xdotool imagemagick x11-utils openbox xclip
     desktop-file-utils dpkg-dev file lintian appstream
 )
 
@@ -81,9 +82,10 @@ this system does not have. Install these yourself, then run the command again:
   - Qt 6 (6.4 or later) base development files (Core, Gui, Widgets, Test) with the
     xcb and offscreen platform plugins, and the OpenGL development files Qt needs
   - the IPA fonts: IPAGothic, IPAPGothic, IPAMincho, IPAPMincho
+  - the Qt 6 SVG plugins (the window icons)
 and for ./test also:
   - GoogleTest with GoogleMock, and Google Benchmark
-  - Xvfb, xdotool, ImageMagick (import), xwininfo, desktop-file-utils
+  - Xvfb, xdotool, ImageMagick (import), xwininfo, openbox, xclip, desktop-file-utils
   - dpkg-dev, file, lintian and appstreamcli for the package checks
 On Debian or Ubuntu these are the packages:
   $*

@@ -91,7 +91,7 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
     smoke::Session session;
     ASSERT_TRUE(session.ok()) << "Xvfb did not start";
     ASSERT_TRUE(session.start(Executable));
-    ASSERT_TRUE(session.waitForWindow(QStringLiteral("parastep")));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("放物線のグラフ")));
     const View view(session.clientGeometry().size());
     EXPECT_EQ(view.zoom(), 2);
 

@@ -64,20 +64,48 @@ int shellValue(const QByteArray& output, const QByteArray& name)
 
 } // namespace
 
-Session::Session()
+Session::Session(const SessionOptions& options)
+    : m_options(options)
 {
-    startServer();
+    if (startServer() && options.windowManager && !startWindowManager())
+        stopGroup(m_server.get());
 }
 
 Session::~Session()
 {
     stopProgram();
+    stopGroup(m_windowManager.get());
     stopGroup(m_server.get());
 }
 
 bool Session::ok() const
 {
     return m_server && m_server->state() == QProcess::Running && !m_display.isEmpty();
+}
+
+// openbox, ready once it has named itself on the root window.
+bool Session::startWindowManager()
+{
+    m_windowManager = std::make_unique<QProcess>();
+    QProcessEnvironment env = toolEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_runtimeDir.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
+    m_windowManager->setProcessEnvironment(env);
+    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager->setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager->setChildProcessModifier(detachChild);
+    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(kStartMs))
+        return false;
+    return waitUntil(
+        [&] {
+            QByteArray check;
+            return m_windowManager->state() == QProcess::Running
+                && runTool(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &check)
+                && check.contains("window id");
+        },
+        kStartMs);
 }
 
 bool Session::startServer()
@@ -89,8 +117,8 @@ bool Session::startServer()
     // once it listens, so parallel sessions never race for a number.
     m_server->start(QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp")});
+            QStringLiteral("%1x%2x24").arg(m_options.screen.width()).arg(m_options.screen.height()),
+            QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server->waitForStarted(kStartMs))
         return false;
     QDeadlineTimer deadline(kStartMs);
@@ -205,6 +233,55 @@ QRect Session::clientGeometry()
         return {};
     return QRect(
         shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT"));
+}
+
+bool Session::hasWindow(const QString& title, int timeoutMs)
+{
+    const QStringList search{
+        QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), literalPattern(title)};
+    return waitUntil(
+        [&] {
+            QByteArray found;
+            return runTool(QStringLiteral("xdotool"), search, &found) && !found.trimmed().isEmpty();
+        },
+        timeoutMs);
+}
+
+QString Session::property(const QString& name)
+{
+    QByteArray output;
+    if (m_window.isEmpty() || !runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, name}, &output))
+        return {};
+    const QString text = QString::fromUtf8(output).trimmed();
+    return text.contains(QStringLiteral(" = ")) ? text : QString();
+}
+
+void Session::requestSize(QSize size)
+{
+    if (m_window.isEmpty())
+        return;
+    runTool(QStringLiteral("xdotool"),
+        {QStringLiteral("windowsize"), m_window, QString::number(size.width()), QString::number(size.height())});
+}
+
+QImage Session::clipboardImage()
+{
+    QByteArray png;
+    if (!runTool(QStringLiteral("xclip"),
+            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                QStringLiteral("image/png"), QStringLiteral("-o")},
+            &png))
+        return {};
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QString Session::clipboardText()
+{
+    QByteArray text;
+    if (!runTool(QStringLiteral("xclip"),
+            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")}, &text))
+        return {};
+    return QString::fromUtf8(text);
 }
 
 void Session::pointer(int x, int y, const QStringList& action)

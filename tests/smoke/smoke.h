@@ -12,16 +12,22 @@
 
 namespace smoke {
 
-// One real X server (Xvfb, 1920x1080x24, no window manager) and at most one program
-// running on it with Qt's xcb platform. Input goes through xdotool (XTEST), so the
-// program sees real pointer and key events. Without a window manager a top-level
-// window has no frame: its X window is its client area.
+// One real X server (Xvfb, 1920x1080x24 unless asked otherwise, no window manager
+// unless asked for: openbox) and at most one program running on it with Qt's xcb
+// platform. Input goes through xdotool (XTEST), so the program sees real pointer and
+// key events. Without a window manager a top-level window has no frame: its X window is
+// its client area. With one, the client area lies inside the manager's frame.
 //
 // Everything the session starts runs in a process group of its own, and dies with
-// the test process even when that is killed; the destructor ends both groups.
+// the test process even when that is killed; the destructor ends all of them.
+struct SessionOptions {
+    QSize screen{1920, 1080};
+    bool windowManager = false;
+};
+
 class Session {
 public:
-    Session();
+    explicit Session(const SessionOptions& options = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -38,6 +44,23 @@ public:
 
     // The window's client area in screen coordinates, read afresh from the server.
     QRect clientGeometry();
+    // The size of the screen.
+    QSize screenSize() const { return m_options.screen; }
+
+    // Whether a mapped window has exactly this title (another window of the program,
+    // such as a dialog); waits up to timeoutMs for one.
+    bool hasWindow(const QString& title, int timeoutMs = 10000);
+    // A property of the window as xprop prints it ("NAME(TYPE) = ..."); empty when the
+    // window has none.
+    QString property(const QString& name);
+    // Asks for a new size of the window the way a user's drag does: through the window
+    // manager, which may refuse it.
+    void requestSize(QSize size);
+
+    // The clipboard's image (PNG) or text, read with xclip; null or empty when it holds
+    // none.
+    QImage clipboardImage();
+    QString clipboardText();
 
     // Pointer and keys. Coordinates are client coordinates of the window found by
     // waitForWindow(). Each call returns once the X server has the events; the
@@ -74,10 +97,13 @@ private:
     void pointer(int x, int y, const QStringList& action);
     void focusWindow();
     bool startServer();
+    bool startWindowManager();
     void stopProgram();
 
+    SessionOptions m_options;
     QTemporaryDir m_runtimeDir;
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
     std::unique_ptr<QProcess> m_program;
     QString m_display;
     QString m_window;

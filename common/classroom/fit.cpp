@@ -1,0 +1,39 @@
+#include "fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace classroom {
+
+double nearestStep(double zoom)
+{
+    if (!std::isfinite(zoom))
+        return MinZoom;
+    return std::clamp(std::round(zoom / ZoomStep) * ZoomStep, MinZoom, MaxZoom);
+}
+
+double largestStepThatFits(QSize client, QSize frame, QSize available)
+{
+    for (double zoom = MaxZoom; zoom > MinZoom; zoom -= ZoomStep) {
+        const double width = std::round(client.width() * zoom) + frame.width();
+        const double height = std::round(client.height() * zoom) + frame.height();
+        if (width <= available.width() && height <= available.height())
+            return zoom;
+    }
+    return MinZoom;
+}
+
+double fitZoom(QSizeF content, QSizeF area)
+{
+    if (content.isEmpty() || area.isEmpty())
+        return 0;
+    return std::min(area.width() / content.width(), area.height() / content.height());
+}
+
+QRect centredRect(QSizeF content, double zoom, QSize area)
+{
+    const QSize shown(int(std::lround(content.width() * zoom)), int(std::lround(content.height() * zoom)));
+    return QRect(QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
+}
+
+} // namespace classroom

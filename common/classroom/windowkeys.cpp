@@ -1,0 +1,87 @@
+#include "windowkeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QWidget>
+
+namespace classroom {
+
+namespace {
+
+void call(const std::function<void()>& action)
+{
+    if (action)
+        action();
+}
+
+// The line edit that would take Ctrl+C: the focus widget itself, or an editable combo
+// box's edit.
+QLineEdit* focusedEdit()
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+} // namespace
+
+WindowKeys::WindowKeys(QWidget& window, WindowActions actions)
+    : QObject(&window)
+    , m_window(window)
+    , m_actions(std::move(actions))
+{
+    const auto add = [this](const QKeySequence& keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, &m_window);
+        connect(shortcut, &QShortcut::activated, this, [action = std::move(action)] { call(action); });
+        return shortcut;
+    };
+    add(QKeySequence::ZoomIn, [this] { call(m_actions.zoomIn); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { call(m_actions.zoomIn); });
+    add(QKeySequence::ZoomOut, [this] { call(m_actions.zoomOut); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { call(m_actions.zoomReset); });
+    add(QKeySequence(Qt::Key_F11), [this] { call(m_actions.toggleProjector); });
+    add(QKeySequence(Qt::Key_F1), [this] { call(m_actions.help); });
+    add(QKeySequence::Copy, [this] { copy(); });
+    // Esc gets its key only while projecting: a shortcut with a key would take it always.
+    m_leave = add(QKeySequence(), [this] { call(m_actions.leaveProjector); });
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+WindowKeys::~WindowKeys()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void WindowKeys::setProjecting(bool projecting)
+{
+    m_leave->setKey(projecting ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+}
+
+bool WindowKeys::inWindow(QObject* object) const
+{
+    const auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->window() == &m_window;
+}
+
+void WindowKeys::copy()
+{
+    QLineEdit* edit = focusedEdit();
+    if (edit && inWindow(edit) && edit->hasSelectedText()) {
+        edit->copy();
+        return;
+    }
+    call(m_actions.copyPicture);
+}
+
+// A line edit claims Ctrl+C before any shortcut sees it; left unclaimed, the key reaches
+// copy() above, which copies the selection itself.
+bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride || !qobject_cast<QLineEdit*>(watched) || !inWindow(watched))
+        return false;
+    return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+}
+
+} // namespace classroom

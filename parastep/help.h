@@ -1,0 +1,6 @@
+#pragma once
+
+#include "helpwindow.h"
+
+// The texts of parastep's help window.
+classroom::HelpText parastepHelp();
