@@ -75,10 +75,3 @@ TEST(HelpWindow, F1OpensOneWindowWithThePage)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
