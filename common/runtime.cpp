@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace forms {
 
@@ -61,6 +62,9 @@ std::function<void(const RuntimeError&)>& errorReporter()
     return reporter;
 }
 
+// The event loop of the wait under way, if any.
+QEventLoop* innermostWait = nullptr;
+
 quint32 systemTicks()
 {
     using namespace std::chrono;
@@ -86,7 +90,15 @@ void waitForEvents(int milliseconds)
     // A nested loop sleeps in the event dispatcher until an event or the timer comes.
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QEventLoop* const outer = std::exchange(innermostWait, &loop);
     loop.exec();
+    innermostWait = outer;
+}
+
+void interruptWait()
+{
+    if (innermostWait)
+        innermostWait->quit();
 }
 
 quint32 GetTickCount()

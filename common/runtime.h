@@ -78,6 +78,9 @@ void processPendingEvents();
 // Process events as they come, for at most `milliseconds` (0 or less: return at once).
 // Sleeps while nothing happens; never spins.
 void waitForEvents(int milliseconds);
+// Called by a handler that runs inside waitForEvents: the innermost wait returns as soon
+// as that handler is done. Outside a wait it does nothing.
+void interruptWait();
 
 // The 32-bit millisecond counter. It wraps to 0 after 2^32 ms.
 quint32 GetTickCount();

@@ -144,11 +144,22 @@ void Board::jidou_Click()
     jidou->setEnabled(false);
     tomeru->setEnabled(true);
 
-    // Other handlers, a nested run included, run only inside Wait, between two steps.
+    // A click inside a pause of the run under way starts a new run that takes over from
+    // it: the pause ends and the loop below carries on as the new run. So however many
+    // runs are started, one loop drives them and the stack does not grow.
+    if (m_runUnderWay) {
+        StopFlag = 0;
+        cutPause();
+        return;
+    }
+
+    m_runUnderWay = true;
+    // Other handlers run only inside Wait, between two steps.
     while (PX != EndX && StopFlag != 1) {
         susumu_Click();
         Wait(speedPause());
     }
+    m_runUnderWay = false;
 
     StopFlag = 0;
     susumu->setEnabled(true);
@@ -160,24 +171,37 @@ void Board::jidou_Click()
 
 void Board::tomeru_Click()
 {
+    if (!m_runUnderWay)
+        return;
     StopFlag = 1;
     jidou->setEnabled(true);
+    // The run ends now, not after the pause under way, however long that is.
+    cutPause();
 }
 
 void Board::Wait(qint32 milliseconds)
 {
     if (milliseconds <= 0)
         return;
+    m_pauseCut = false;
     const auto pause = static_cast<quint32>(milliseconds);
     const quint32 start = forms::GetTickCount();
     for (;;) {
         // The unsigned difference stays right when the counter wraps during the pause.
         const quint32 elapsed = forms::GetTickCount() - start;
         forms::processPendingEvents();
-        if (elapsed >= pause)
+        if (m_pauseCut || elapsed >= pause)
             return;
         forms::waitForEvents(static_cast<int>(pause - elapsed));
+        if (m_pauseCut)
+            return;
     }
+}
+
+void Board::cutPause()
+{
+    m_pauseCut = true;
+    forms::interruptWait();
 }
 
 // The speed box's number times 5, as a pause in milliseconds. Whatever is typed, the

@@ -90,9 +90,15 @@ public:
 private:
     // Stepping (stepping.cpp).
     qint32 speedPause() const;
+    void cutPause();
     void placePoint();
     void placeChiBar();
     void placeChiLabel(double rightEnd, bool visible);
+    // The automatic run: one loop, in the jidou click that started it, whatever runs are
+    // started inside its pauses; set while that loop is under way.
+    bool m_runUnderWay = false;
+    // A stop or a new run has ended the pause under way.
+    bool m_pauseCut = false;
 
     // Dragging (mouse.cpp).
     void dropPiece(int band);

@@ -66,6 +66,21 @@ TEST(WaitForEvents, ProcessesEventsWhileItWaitsAndReturns)
     setEventWaiter({});
 }
 
+TEST(WaitForEvents, AnInterruptEndsTheWaitOnceItsHandlerIsDone)
+{
+    bool handled = false;
+    bool late = false;
+    QTimer::singleShot(20, [&] {
+        interruptWait();
+        handled = true;
+    });
+    QTimer::singleShot(3000, [&] { late = true; });
+    waitForEvents(5000);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(late) << "the wait went on after the interrupt";
+    interruptWait();
+}
+
 TEST(Dispatch, ReportsAnErrorAndEndsTheProgram)
 {
     std::vector<int> ends;

@@ -6,9 +6,12 @@
 
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <string>
 
 using namespace funcboard_test;
 
@@ -224,27 +227,142 @@ TEST_F(AutorunTest, SpeedChangedDuringARunChangesTheFollowingPauses)
     EXPECT_EQ(waits, expected);
 }
 
-TEST_F(AutorunTest, NewRunInsideAStoppedRunsPauseEndsAtOnceAndTheOldRunCarriesOn)
+// A jidou click inside a pause starts a new run, which takes over from the run under
+// way: the pause ends at once, a stop just asked is forgotten, and the one run goes on
+// to the end (from the start, when P stood at its end) with the buttons of a run.
+struct TakeOverCase {
+    const char* name;
+    int atWait;
+    bool stopFirst;
+    std::size_t pauses;
+    friend void PrintTo(const TakeOverCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TakeOverTest : public AutorunTest, public ::testing::WithParamInterface<TakeOverCase> {};
+
+TEST_P(TakeOverTest, NewRunInsideAPauseTakesOverTheRunUnderWay)
 {
-    Buttons afterNested{};
+    const TakeOverCase& c = GetParam();
     std::vector<Buttons> later;
+    int positionAfter = -1;
     duringWait = [&](int wait) {
-        if (wait == 2) {
-            b().tomeru_Click();
+        if (wait == c.atWait) {
+            if (c.stopFirst)
+                b().tomeru_Click();
             b().jidou_Click();
-            afterNested = buttons();
             EXPECT_EQ(b().StopFlag, 0);
-            EXPECT_EQ(position(), 2);
-        } else if (wait > 2) {
-            later.push_back(buttons());
+            positionAfter = position();
         }
+        if (wait >= c.atWait)
+            later.push_back(buttons());
     };
     runAt("10");
-    EXPECT_EQ(afterNested, Idle);
-    EXPECT_EQ(waits.size(), 20u);
+    EXPECT_EQ(positionAfter, c.atWait == 20 ? 0 : c.atWait);
+    EXPECT_EQ(waits.size(), c.pauses);
     EXPECT_EQ(b().PX, 100);
     for (const Buttons& during : later)
-        EXPECT_EQ(during, Idle);
+        EXPECT_EQ(during, Running);
+    EXPECT_EQ(buttons(), Idle);
+    EXPECT_EQ(b().StopFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, TakeOverTest,
+    ::testing::Values(TakeOverCase{"AfterAStop", 2, true, 20}, TakeOverCase{"WithoutAStop", 5, false, 20},
+        TakeOverCase{"AtTheEndRestarts", 20, false, 40}, TakeOverCase{"AfterAStopAtTheEnd", 20, true, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// However long the pause, a stop ends the run within the turn of the event loop that
+// handled it: no further wait, no further step, the buttons back as after any run.
+class LongPauseTest : public AutorunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LongPauseTest, StopEndsThePauseUnderWayAtOnce)
+{
+    // The clock moves a second per wait for events, so only the stop can end the pause.
+    forms::setEventWaiter([this](int milliseconds) {
+        waits.push_back(milliseconds);
+        now += 1000;
+        if (waits.size() == 1)
+            b().tomeru->click();
+    });
+    runAt(GetParam());
+    EXPECT_EQ(waits.size(), 1u);
+    EXPECT_EQ(position(), 1);
+    EXPECT_EQ(buttons(), Idle);
+    EXPECT_EQ(b().StopFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedTexts, LongPauseTest, ::testing::Values("99999", "1e308", "4294967296", "&H7FFFFFFF"));
+
+// The same with the real clock and the real wait for events: the stop comes while the
+// run sleeps in a pause of about 24.8 days.
+TEST_F(AutorunTest, StopEndsARealLongPauseAtOnce)
+{
+    forms::setEventWaiter({});
+    forms::setTickSource({});
+    QTimer::singleShot(50, [this] { b().tomeru->click(); });
+    // Were the pause not cut short, the test would hang; end it instead.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "the stop did not end the pause\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
+    watchdog.start(10000);
+    runAt("1e308");
+    watchdog.stop();
+    EXPECT_EQ(position(), 1);
+    EXPECT_EQ(buttons(), Idle);
+}
+
+// The resident memory of this process in KiB.
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Stop, jidou, jidou in every pause of a long run, as a pupil might click on and on:
+// each jidou that can be clicked starts a run inside the pause of the one before. The
+// stack depth at which the pauses wait and the process's memory stay where they were.
+// The window is hidden, so that the pauses do not repaint it.
+class AtScaleRunTest : public AutorunTest {};
+
+TEST_F(AtScaleRunTest, RunsStartedInsidePausesLeaveTheStackAndTheMemoryFlat)
+{
+    constexpr int Cycles = 100000;
+    constexpr int WarmUp = 1000;
+    int cycles = 0;
+    std::uintptr_t lowest = std::numeric_limits<std::uintptr_t>::max();
+    std::uintptr_t highest = 0;
+    long warmResident = 0;
+    duringWait = [&](int) {
+        waits.clear();
+        const int marker = cycles;
+        const auto at = reinterpret_cast<std::uintptr_t>(&marker);
+        lowest = std::min(lowest, at);
+        highest = std::max(highest, at);
+        if (++cycles == WarmUp)
+            warmResident = residentKiB();
+        if (cycles >= Cycles)
+            return;
+        b().tomeru->click();
+        b().jidou->click();
+        b().jidou->click();
+    };
+    b().Combo1->setText(QStringLiteral("99999"));
+    b().form().hide();
+    while (cycles < Cycles && !HasFailure())
+        b().jidou->click();
+
+    EXPECT_LT(highest - lowest, 64u * 1024) << "the pauses waited at stack depths this far apart";
+    ASSERT_GT(warmResident, 0);
+    EXPECT_LT(residentKiB() - warmResident, 8 * 1024) << "KiB more than after " << WarmUp << " cycles";
     EXPECT_EQ(buttons(), Idle);
 }
 
