@@ -57,30 +57,40 @@ double floorTenths(double tenths, double error)
 
 } // namespace
 
+double CurveY(double a, double x)
+{
+    return x * x * a;
+}
+
+double CurveX(double a, double y)
+{
+    return std::sqrt(y / a);
+}
+
 DotRange parabolaDotRange(double a, double xMin, double xMax, double yBottom, double yTop)
 {
     if (a > 0) {
-        if (a * xMax * xMax < yTop)
+        if (CurveY(a, xMax) < yTop)
             return {xMin, xMax, false};
         if (yTop < 0)
             return {};
-        const double r = std::sqrt(yTop / a);
+        const double r = CurveX(a, yTop);
         return {-r, r, false};
     }
     // A downward curve shows only between the two points where it meets the bottom
     // edge; when it is below that edge at the right edge already, the dots run from
     // edge to edge. In a view centred on the x-axis these are the points where the
     // upward curve of -a meets the top edge.
-    if (a * xMax * xMax < yBottom)
+    if (CurveY(a, xMax) < yBottom)
         return {xMin, xMax, false};
-    const double r = std::sqrt(yBottom / a);
+    const double r = CurveX(a, yBottom);
     return {-r, r, false};
 }
 
 TriangleNumbers triangleNumbers(double a, double x1, double x2)
 {
-    const double y1 = x1 * x1 * a;
-    const double y2 = x2 * x2 * a;
+    const double y1 = CurveY(a, x1);
+    const double y2 = CurveY(a, x2);
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     const double dxError = FewUlps * Epsilon * (std::abs(x1) + std::abs(x2));
@@ -125,7 +135,7 @@ void RateWindow::DrawParabola()
         const long long dots = steps >= 0 ? static_cast<long long>(std::min(steps, MaxDots)) + 1 : 0;
         for (long long i = 0; i < dots; ++i) {
             const double x = first + static_cast<double>(i) * ParabolaStep;
-            plane.PSet(x, a * x * x, Blue);
+            plane.PSet(x, CurveY(a, x), Blue);
         }
     }
     plane.setDrawWidth(1);
@@ -154,8 +164,8 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
     const double x1 = p1 < p2 ? p1 : p2;
     const double x2 = p1 < p2 ? p2 : p1;
     const double a = coefficient();
-    const double y1 = x1 * x1 * a;
-    const double y2 = x2 * x2 * a;
+    const double y1 = CurveY(a, x1);
+    const double y2 = CurveY(a, x2);
 
     forms::Surface& plane = Form1.surface();
     plane.setDrawWidth(PointRingWidth);

@@ -43,16 +43,16 @@ void RateWindow::Form_MouseDown(int, int, double x, double y)
         return;
     }
     const double a = coefficient();
-    Pt1Y = Pt1X * Pt1X * a;
-    Pt2Y = Pt2X * Pt2X * a;
+    Pt1Y = CurveY(a, Pt1X);
+    Pt2Y = CurveY(a, Pt2X);
     qint16 target = 0;
     if (distance(x, y, Pt1X, Pt1Y) < PickDistance) {
         Pt1X = x;
-        Pt1Y = Pt1X * Pt1X * a;
+        Pt1Y = CurveY(a, Pt1X);
         target = DragFirstPoint;
     } else if (distance(x, y, Pt2X, Pt2Y) < PickDistance) {
         Pt2X = x;
-        Pt2Y = Pt2X * Pt2X * a;
+        Pt2Y = CurveY(a, Pt2X);
         target = DragSecondPoint;
     } else {
         startPan(x, y);
@@ -90,13 +90,13 @@ void RateWindow::Form_MouseMove(int, int, double x, double y)
         if (!(distance(x, y, Pt1X, Pt1Y) < DragDistance))
             return;
         Pt1X = x;
-        Pt1Y = Pt1X * Pt1X * a;
+        Pt1Y = CurveY(a, Pt1X);
         break;
     case DragSecondPoint:
         if (!(distance(x, y, Pt2X, Pt2Y) < DragDistance))
             return;
         Pt2X = x;
-        Pt2Y = Pt2X * Pt2X * a;
+        Pt2Y = CurveY(a, Pt2X);
         break;
     case DragPlane:
         panStep(x, y);

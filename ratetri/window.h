@@ -4,6 +4,12 @@
 
 #include <optional>
 
+// The curve of the program, y = a x²: every point of it that is drawn, picked or
+// dragged comes from CurveY. CurveX is its inverse for x >= 0, the x where the curve
+// reaches the height y (y and a of one sign).
+double CurveY(double a, double x);
+double CurveX(double a, double y);
+
 // The x range over which the parabola's dots are laid before they are cut to the view:
 // it holds every x of the view where the curve is inside the view. Edge to edge, or
 // between the points where the curve leaves the view (the top edge for a > 0, the
