@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include <cmath>
+
 // The figure on the board: the grid, the palette outlines, the card and the three
 // check boxes that change the figure.
 
@@ -7,68 +9,71 @@ namespace {
 
 using forms::QBColor;
 
-constexpr qint16 TriangleWidth = 3 * BandWidth;
-
-// The χ bar lies at this y while it is parked below the board.
-constexpr double ParkedBarY = 800;
-
 // Fills: white for the part pulled out, light grey for the part still inside.
 constexpr int OutsideColour = 15;
 constexpr int InsideColour = 7;
 
-// One line of a palette outline, as offsets from the outline's reference point.
-struct Segment {
-    qint16 x1, y1, x2, y2;
-};
-
-constexpr Segment SquareOutline[] = {{0, 80, 40, 80}, {40, 80, 40, 120}, {40, 120, 0, 120}, {0, 120, 0, 80}};
-constexpr Segment Rect4Outline[] = {{0, 40, 40, 40}, {40, 40, 40, 120}, {40, 120, 0, 120}, {0, 120, 0, 40}};
-constexpr Segment Rect6Outline[] = {{0, 0, 40, 0}, {40, 0, 40, 120}, {40, 120, 0, 120}, {0, 120, 0, 0}};
-constexpr Segment TriangleOutline[] = {{0, 120, 120, 120}, {120, 120, 120, 0}, {120, 0, 0, 120}};
-
-template <std::size_t N>
-void placeOutline(forms::ControlArray<forms::LineControl>& lines, const Segment (&outline)[N], qint16 x, qint16 y)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        forms::LineControl& line = lines(static_cast<long long>(i));
-        line.setX1(add16(x, outline[i].x1));
-        line.setY1(add16(y, outline[i].y1));
-        line.setX2(add16(x, outline[i].x2));
-        line.setY2(add16(y, outline[i].y2));
-    }
-}
+// The grid of 1 cm squares over the envelope's height: its rows run from x 20 to 580,
+// its 31 columns from x 20 to 620.
+constexpr int GridLeft = 20;
+constexpr int GridRowsEnd = 580;
+constexpr int GridColumnsEnd = 620;
 
 } // namespace
+
+const PieceKind* Board::kindOf(double code)
+{
+    for (const PieceKind& kind : PieceKinds) {
+        if (code >= kind.code && code < kind.code + kind.slices && code == std::floor(code))
+            return &kind;
+    }
+    return nullptr;
+}
 
 void Board::DrawGrid()
 {
     forms::Surface& board = kokuban->surface();
     board.setDrawWidth(1);
-    for (int i = 0; i <= 6; ++i)
-        board.Line(20, 180 + 20 * i, 580, 180 + 20 * i, QBColor(0));
-    for (int i = 0; i <= 30; ++i)
-        board.Line(20 + 20 * i, 180, 20 + 20 * i, 300, QBColor(0));
+    const int square = static_cast<int>(PixelsPerCm);
+    for (int y = EnvelopeTop; y <= BaseLine; y += square)
+        board.Line(GridLeft, y, GridRowsEnd, y, QBColor(0));
+    for (int x = GridLeft; x <= GridColumnsEnd; x += square)
+        board.Line(x, EnvelopeTop, x, BaseLine, QBColor(0));
     board.setDrawWidth(2);
 }
 
 void Board::DrawSquarePiece(qint16 x, qint16 y)
 {
-    placeOutline(Line6, SquareOutline, x, y);
+    placeOutline(PieceKinds[0], x, y);
 }
 
 void Board::DrawRect4Piece(qint16 x, qint16 y)
 {
-    placeOutline(Line7, Rect4Outline, x, y);
+    placeOutline(PieceKinds[1], x, y);
 }
 
 void Board::DrawRect6Piece(qint16 x, qint16 y)
 {
-    placeOutline(Line9, Rect6Outline, x, y);
+    placeOutline(PieceKinds[2], x, y);
 }
 
 void Board::DrawTrianglePiece(qint16 x, qint16 y)
 {
-    placeOutline(Line8, TriangleOutline, x, y);
+    placeOutline(PieceKinds[3], x, y);
+}
+
+// The outline's control lines with its reference point at (x, y).
+void Board::placeOutline(const PieceKind& kind, qint16 x, qint16 y)
+{
+    forms::ControlArray<forms::LineControl>& lines = this->*kind.lines;
+    for (std::size_t i = 0; i < kind.outline.size(); ++i) {
+        const Segment& segment = kind.outline[i];
+        forms::LineControl& line = lines(static_cast<long long>(i));
+        line.setX1(add16(x, segment.x1));
+        line.setY1(add16(y, segment.y1));
+        line.setX2(add16(x, segment.x2));
+        line.setY2(add16(y, segment.y2));
+    }
 }
 
 void Board::DrawCard(qint16 P)
@@ -84,73 +89,51 @@ void Board::DrawCard(qint16 P)
     // to leak through; on screen it lies under the envelope's side AB.
     board.Line(OpeningX, EnvelopeTop, OpeningX, BaseLine);
 
-    for (int i = 0; i <= 4; ++i) {
-        const qint16 x = add16(P, BandWidth * i);
-        const double code = Band(i);
-        if (code == 1)
-            PaintSquare(x);
-        else if (code == 2)
-            PaintRect4(x);
-        else if (code == 3)
-            PaintRect6(x);
-        else if (code == 4)
-            PaintTriangle(x);
+    // A piece of several slices is painted once, from the band of its first slice.
+    for (int i = 0; i < BandCount; ++i) {
+        const PieceKind* kind = kindOf(Band(i));
+        if (kind && Band(i) == kind->code)
+            paintPiece(*kind, add16(P, BandWidth * i));
     }
 }
 
 void Board::PaintSquare(qint16 x)
 {
-    paintBar(x, 260, 298);
+    paintPiece(PieceKinds[0], x);
 }
 
 void Board::PaintRect4(qint16 x)
 {
-    paintBar(x, 220, 268);
+    paintPiece(PieceKinds[1], x);
 }
 
 void Board::PaintRect6(qint16 x)
 {
-    paintBar(x, 180, 268);
-}
-
-// A piece one band wide from the base line up to `top`, outlined and filled: white left
-// of the opening, grey right of it.
-void Board::paintBar(qint16 x, qint16 top, qint16 seedY)
-{
-    forms::Surface& board = kokuban->surface();
-    const qint16 right = add16(x, BandWidth);
-    board.Line(x, BaseLine, right, BaseLine);
-    board.Line(right, BaseLine, right, top);
-    board.Line(right, top, x, top);
-    board.Line(x, top, x, BaseLine);
-
-    const qint16 leftSeed = add16(x, 5);
-    const qint16 rightSeed = add16(x, 35);
-    if (x <= OpeningX - BandWidth) {
-        fillAt(QBColor(OutsideColour), leftSeed, seedY);
-    } else if (x < OpeningX) {
-        fillAt(QBColor(OutsideColour), leftSeed, seedY);
-        fillAt(QBColor(InsideColour), rightSeed, seedY);
-    } else {
-        fillAt(QBColor(InsideColour), rightSeed, seedY);
-    }
+    paintPiece(PieceKinds[2], x);
 }
 
 void Board::PaintTriangle(qint16 x)
 {
-    forms::Surface& board = kokuban->surface();
-    const qint16 right = add16(x, TriangleWidth);
-    board.Line(x, BaseLine, right, BaseLine);
-    board.Line(right, BaseLine, right, EnvelopeTop);
-    board.Line(right, EnvelopeTop, x, BaseLine);
+    paintPiece(PieceKinds[3], x);
+}
 
-    if (x <= OpeningX - TriangleWidth) {
-        fillAt(QBColor(OutsideColour), add16(x, 5), 298);
+// A piece on the card with its left edge at x, outlined and filled: white left of the
+// opening, grey right of it.
+void Board::paintPiece(const PieceKind& kind, qint16 x)
+{
+    forms::Surface& board = kokuban->surface();
+    for (const Segment& segment : kind.outline)
+        board.Line(
+            add16(x, segment.x1), add16(EnvelopeTop, segment.y1), add16(x, segment.x2), add16(EnvelopeTop, segment.y2));
+
+    const auto fill = [&](int colour, Seed seed) { fillAt(QBColor(colour), add16(x, seed.dx), seed.y); };
+    if (x <= OpeningX - kind.width()) {
+        fill(OutsideColour, kind.outsideSeed);
     } else if (x < OpeningX) {
-        fillAt(QBColor(OutsideColour), add16(x, 5), 298);
-        fillAt(QBColor(InsideColour), add16(x, 115), 268);
+        fill(OutsideColour, kind.outsideSeed);
+        fill(InsideColour, kind.straddleSeed);
     } else {
-        fillAt(QBColor(InsideColour), add16(x, 85), 268);
+        fill(InsideColour, kind.insideSeed);
     }
 }
 

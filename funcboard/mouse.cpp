@@ -4,63 +4,14 @@
 
 namespace {
 
-constexpr int TriangleSlices = TriangleLastSlice - TriangleFirstSlice + 1;
-
 // A press anywhere above this y within a palette column takes that column's piece.
 constexpr double PaletteBottom = 150;
 
 // The card's bands are tested at their places inside the envelope whatever P's position.
 
 // The card is repainted with its left edge at the opening after every release.
-constexpr qint16 CardHomeX = 300;
+constexpr qint16 CardHomeX = OpeningX;
 constexpr int DropColour = 14;
-
-struct PaletteColumn {
-    double left;
-    double right;
-    int piece;
-};
-
-constexpr PaletteColumn PaletteColumns[] = {
-    {300, 340, Square},
-    {350, 390, Rect4},
-    {400, 440, Rect6},
-    {450, 570, TriangleFirstSlice},
-};
-
-// The palette figure of a held piece: the routine that places it, where it is gripped
-// (the offset of its reference point from the mouse) and the first of its two captions,
-// which are hidden while it is held.
-struct HeldFigure {
-    void (Board::*place)(qint16, qint16);
-    double dx;
-    double dy;
-    int firstCaption;
-};
-
-constexpr HeldFigure SquareFigure{&Board::DrawSquarePiece, -20, -100, 0};
-constexpr HeldFigure Rect4Figure{&Board::DrawRect4Piece, -20, -80, 2};
-constexpr HeldFigure Rect6Figure{&Board::DrawRect6Piece, -20, -60, 4};
-// A triangle lifted by any of its slices is shown whole, held near its centre of gravity.
-constexpr HeldFigure TriangleFigure{&Board::DrawTrianglePiece, -75, -75, 6};
-
-bool isTriangle(int piece)
-{
-    return piece >= TriangleFirstSlice && piece < TriangleFirstSlice + TriangleSlices;
-}
-
-const HeldFigure* heldFigure(int piece)
-{
-    if (isTriangle(piece))
-        return &TriangleFigure;
-    if (piece == Square)
-        return &SquareFigure;
-    if (piece == Rect4)
-        return &Rect4Figure;
-    if (piece == Rect6)
-        return &Rect6Figure;
-    return nullptr;
-}
 
 // All hit areas have exclusive bounds: a point on a boundary hits nothing.
 bool inside(double value, double low, double high)
@@ -70,9 +21,9 @@ bool inside(double value, double low, double high)
 
 int paletteAt(double x)
 {
-    for (const PaletteColumn& column : PaletteColumns) {
-        if (inside(x, column.left, column.right))
-            return column.piece;
+    for (const PieceKind& kind : Board::PieceKinds) {
+        if (inside(x, kind.paletteX, kind.paletteX + kind.width()))
+            return kind.code;
     }
     return Empty;
 }
@@ -89,7 +40,7 @@ int bandAt(double x)
 }
 
 // A figure reaches this far right of and below its reference point.
-constexpr double FigureReach = 120;
+constexpr double FigureReach = PieceBox;
 
 // A reference point of a held figure. The pointer may leave the board while a piece
 // is held; the figure's corners must still fit the 16-bit coordinates.
@@ -120,12 +71,13 @@ void Board::kokuban_MouseDown(int, int, double x, double y)
 
 void Board::kokuban_MouseMove(int, int, double x, double y)
 {
-    const HeldFigure* figure = heldFigure(static_cast<int>(DragPiece));
-    if (!figure)
+    // A piece lifted by any of its slices is shown whole.
+    const PieceKind* kind = kindOf(DragPiece);
+    if (!kind)
         return;
-    (this->*figure->place)(figureCoordinate(x + figure->dx), figureCoordinate(y + figure->dy));
-    Label9(figure->firstCaption).setVisible(false);
-    Label9(figure->firstCaption + 1).setVisible(false);
+    placeOutline(*kind, figureCoordinate(x + kind->gripX), figureCoordinate(y + kind->gripY));
+    Label9(kind->firstCaption).setVisible(false);
+    Label9(kind->firstCaption + 1).setVisible(false);
     Line1->Refresh();
 }
 
@@ -145,38 +97,34 @@ void Board::kokuban_MouseUp(int, int, double x, double y)
     DragPiece = Empty;
 }
 
-// The held piece goes onto an empty band: a square or rectangle into that band, a
-// triangle (lifted by any slice) centred on it, refused on the two end bands. Parts of
-// other pieces that the triangle covers take the rest of their piece with them, so
+// The held piece goes onto an empty band: a piece of one slice into that band, one of
+// several (lifted by any slice) centred on it, refused where it would stick out of the
+// card. Parts of other pieces that it covers take the rest of their piece with them, so
 // the card holds whole pieces only.
 void Board::dropPiece(int band)
 {
-    if (band < 0 || Band(band) != Empty)
+    const PieceKind* kind = kindOf(DragPiece);
+    if (!kind || band < 0 || Band(band) != Empty)
         return;
-    const int piece = static_cast<int>(DragPiece);
-    if (!isTriangle(piece)) {
-        Band(band) = piece;
+    const int first = band - kind->slices / 2;
+    if (first < 0 || first + kind->slices > BandCount)
         return;
-    }
-    if (band == 0 || band == BandCount - 1)
-        return;
-    const int first = band - 1;
-    for (int slice = 0; slice < TriangleSlices; ++slice)
+    for (int slice = 0; slice < kind->slices; ++slice)
         clearPiece(first + slice);
-    for (int slice = 0; slice < TriangleSlices; ++slice)
-        Band(first + slice) = TriangleFirstSlice + slice;
+    for (int slice = 0; slice < kind->slices; ++slice)
+        Band(first + slice) = kind->code + slice;
 }
 
 // Takes the whole piece that covers `band` off the card.
 void Board::clearPiece(int band)
 {
-    const int piece = static_cast<int>(Band(band));
-    if (!isTriangle(piece)) {
+    const PieceKind* kind = kindOf(Band(band));
+    if (!kind) {
         Band(band) = Empty;
         return;
     }
-    const int first = band - (piece - TriangleFirstSlice);
-    const int last = first + TriangleSlices - 1;
+    const int first = band - (static_cast<int>(Band(band)) - kind->code);
+    const int last = first + kind->slices - 1;
     for (int slice = std::max(first, 0); slice <= std::min(last, BandCount - 1); ++slice)
         Band(slice) = Empty;
 }

@@ -16,22 +16,14 @@ constexpr int TableInk = 9;
 constexpr int GraphInk = 9;
 constexpr int GridColour = 2;
 
-// Window sizes with and without the panels, in twips.
-constexpr double HeightWithTable = 10800;
-constexpr double HeightWithoutTable = 8800;
-constexpr double WidthWithGraph = 15700;
-constexpr double WidthWithoutGraph = 9700;
-
 // The table's rows and columns, in hyo pixels.
 constexpr double ChiRowY = 25;
 constexpr double YRowY = 70;
 constexpr double ZeroColumnX = 60;
 
-// The graph's origin in gamen pixels and its scale: 30 px a cm, 30 px for 4 cm².
-constexpr double OriginX = 35;
-constexpr double OriginY = 480;
-constexpr double PixelsPerCm = 30;
-constexpr double PixelsPerArea = 30.0 / 4;
+// The graph's scale: 30 px a cm, 30 px for 4 cm².
+constexpr double GraphPixelsPerCm = 30;
+constexpr double GraphPixelsPerArea = 30.0 / 4;
 constexpr int PenWidth = 3;
 
 // The x where a table column starts: 45 px apart, shifted left for wider values.
@@ -92,7 +84,7 @@ void Board::printTableColumnAt(double chi, qint16 mode)
 void Board::Check3_Click()
 {
     if (Check3->Value() == 0) {
-        Form1.setHeight(HeightWithoutTable);
+        Form1.setHeight(StartHeight);
         return;
     }
     Form1.setHeight(HeightWithTable);
@@ -114,9 +106,9 @@ void Board::DrawGraphAxes(qint16 mode)
 
     const auto flags = forms::LineColourGiven | forms::LineStartGiven | forms::LineEndIsOffset;
     for (int i = 0; i <= 15; ++i)
-        graph.Line(flags, OriginX, OriginY - 30 * i, 350, 0, QBColor(GridColour));
+        graph.Line(flags, GraphOriginX, GraphOriginY - 30 * i, 350, 0, QBColor(GridColour));
     for (int i = 0; i <= 11; ++i)
-        graph.Line(flags, OriginX + 30 * i, OriginY, 0, -475, QBColor(GridColour));
+        graph.Line(flags, GraphOriginX + 30 * i, GraphOriginY, 0, -475, QBColor(GridColour));
     graph.Line(34, 481, 384, 481, QBColor(GridColour));
     graph.Line(34, 481, 34, 6, QBColor(GridColour));
 
@@ -147,20 +139,20 @@ void Board::DrawGraphAxes(qint16 mode)
 
 void Board::PlotGraphStep(qint16 mode)
 {
-    if (PX > 300)
+    if (PX > StartX)
         return;
     forms::Surface& graph = gamen->surface();
     graph.setDrawWidth(PenWidth);
     graph.setForeColor(mode == 0 ? QBColor(GraphInk) : panelBackColour());
 
     const double chi = shownChi();
-    const double newX = PixelsPerCm * chi + OriginX;
+    const double newX = GraphPixelsPerCm * chi + GraphOriginX;
     const qint32 step = forms::toInt32(2 * chi);
     if (mode == 0)
         GraphSum = GraphSum + StepGain(step);
     else
         GraphSum = GraphSum - StepGain(step + 1);
-    const double newY = OriginY - GraphSum * PixelsPerArea;
+    const double newY = GraphOriginY - GraphSum * GraphPixelsPerArea;
 
     // The surface lands a stroke on whole pixels, rounding halves to even as GraphY
     // does, so a back step from GraphY paints out exactly what was drawn.
@@ -177,7 +169,7 @@ void Board::PlotGraphStep(qint16 mode)
 void Board::Check2_Click()
 {
     if (Check2->Value() == 0) {
-        Form1.setWidth(WidthWithoutGraph);
+        Form1.setWidth(StartWidth);
         return;
     }
     Form1.setWidth(WidthWithGraph);
@@ -194,15 +186,15 @@ void Board::drawWholeGraphPath()
     graph.setDrawWidth(PenWidth);
     graph.setForeColor(QBColor(GraphInk));
 
-    double x = OriginX;
-    qint16 y = static_cast<qint16>(OriginY);
+    double x = GraphOriginX;
+    qint16 y = GraphOriginY;
     double sum = 0;
     graph.Line(x, y, x, y);
     const qint32 steps = forms::toInt32(forms::Int(2 * shownChi()));
     for (qint32 step = 1; step <= steps; ++step) {
         sum += StepGain(step);
-        const double nextX = OriginX + PixelsPerCm / 2 * step;
-        const qint16 nextY = forms::toInt16(OriginY - sum * PixelsPerArea);
+        const double nextX = GraphOriginX + GraphPixelsPerCm / 2 * step;
+        const qint16 nextY = forms::toInt16(GraphOriginY - sum * GraphPixelsPerArea);
         graph.Line(x, y, nextX, nextY);
         x = nextX;
         y = nextY;

@@ -6,13 +6,6 @@
 
 namespace {
 
-// P's positions in kokuban pixels: the start (chi = 0) at the opening, the end at
-// chi = 10 cm, one step of half a centimetre between neighbours.
-constexpr double StartX = 300;
-constexpr double EndX = 100;
-constexpr double StepPixels = 10;
-constexpr double PixelsPerCm = 20;
-
 // Offsets of P's caption and red dot from P.
 constexpr double PointLabelOffset = 18;
 constexpr double PointDotOffset = 4;
@@ -27,10 +20,6 @@ constexpr double BackLabelEnd = 300;
 
 // Each band of the card takes four half-centimetre steps.
 constexpr int StepsPerBand = 4;
-
-// The pen's origin in gamen pixels.
-constexpr double GraphOriginX = 35;
-constexpr qint16 GraphOriginY = 480;
 
 // The pause after each step of a run, per unit of the speed box.
 constexpr double MillisecondsPerSpeedUnit = 5;
@@ -52,16 +41,20 @@ QString chiText(double px)
     return text;
 }
 
-// The area in cm2 that a band holding `kind` gains in its step number `position`
-// (0 to 3). A rectangle of height h gains 0.5 h per step; the triangle's height grows
-// 1 cm per cm, so its slice s (0 to 2) gains the mean height over the step times 0.5.
-float stepGain(qint16 kind, int position)
+// The area in cm² that a band holding the piece code `code` gains in its step number
+// `position` (0 to 3): the strip of the piece pulled out in that step, half a centimetre
+// wide, times the piece's mean height over it. A tapered piece's height grows evenly from
+// nothing at its left end to its full height at its right end.
+float stepGain(qint16 code, int position)
 {
-    if (kind >= TriangleFirstSlice && kind <= TriangleLastSlice) {
-        const int slice = kind - TriangleFirstSlice;
-        return static_cast<float>(slice + 0.125 + 0.25 * position);
-    }
-    return static_cast<float>(kind);
+    const PieceKind* kind = Board::kindOf(code);
+    if (!kind)
+        return 0;
+    const double stepCm = StepPixels / PixelsPerCm;
+    const double bandCm = BandWidth / PixelsPerCm;
+    const double middle = (code - kind->code) * bandCm + (position + 0.5) * stepCm;
+    const double height = kind->tapered ? kind->height * middle / (kind->slices * bandCm) : kind->height;
+    return static_cast<float>(stepCm * height);
 }
 
 } // namespace

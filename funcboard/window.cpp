@@ -19,19 +19,8 @@ const forms::Colour White = RGB(255, 255, 255);
 const forms::Colour Red = RGB(255, 0, 0);
 const forms::Colour Yellow = RGB(255, 255, 0);
 
-// Sizes of the window at start-up, in twips.
-constexpr double StartWidth = 9700;
-constexpr double StartHeight = 8800;
-
-// The palette places of the four outlines.
+// The top of the palette outlines' boxes.
 constexpr qint16 PaletteTop = 5;
-constexpr qint16 SquareHome = 300;
-constexpr qint16 Rect4Home = 350;
-constexpr qint16 Rect6Home = 400;
-constexpr qint16 TriangleHome = 450;
-
-// The χ bar lies at this y while it is parked below the board.
-constexpr double ParkedBarY = 800;
 
 Font layoutFont(double points, bool bold = false)
 {
@@ -206,12 +195,14 @@ void Board::createBoardControls()
 
     // The palette tray and the outlines, with the χ bar between the rectangles and the dot.
     Line1 = &addPixelLine(board, 0, 64, 600, 64, TrayGreen, 150);
-    for (int i = 0; i < 4; ++i)
-        Line6.append(&addPixelLine(board, 0, 0, 0, 0, Yellow, 2));
-    for (int i = 0; i < 4; ++i)
-        Line7.append(&addPixelLine(board, 0, 0, 0, 0, Yellow, 2));
-    for (int i = 0; i < 4; ++i)
-        Line9.append(&addPixelLine(board, 0, 0, 0, 0, Yellow, 2));
+    // The triangle's outline lies above the dot, the others below the χ bar.
+    const auto addOutline = [&](const PieceKind& kind) {
+        for (std::size_t i = 0; i < kind.outline.size(); ++i)
+            (this->*kind.lines).append(&addPixelLine(board, 0, 0, 0, 0, Yellow, 2));
+    };
+    addOutline(PieceKinds[0]);
+    addOutline(PieceKinds[1]);
+    addOutline(PieceKinds[2]);
     Line5(4).ZOrder(0);
 
     Shape1 = &board.addShape(pixelPlace(0, 0, 10, 8), forms::ShapeCircle);
@@ -219,19 +210,19 @@ void Board::createBoardControls()
     Shape1->setFillStyle(forms::FillSolid);
     Shape1->setBorderColor(Red);
 
-    for (int i = 0; i < 3; ++i)
-        Line8.append(&addPixelLine(board, 0, 0, 0, 0, Yellow, 2));
+    addOutline(PieceKinds[3]);
 
-    const double captionPlaces[8][2] = {
-        {4680, 1680}, {4529, 1440}, {5400, 1680}, {5293, 1080}, {6120, 1680}, {6057, 720}, {7680, 1680}, {8592, 840}};
-    const char* captions[8] = {"2cm", "2cm", "2cm", "4cm", "2cm", "6cm", "6cm", "6cm"};
+    // The captions, two a piece, in the order of the pieces.
     const double captionWidth = 21 * forms::TwipsPerPixel;
     const double captionHeight = 12 * forms::TwipsPerPixel;
-    for (int i = 0; i < 8; ++i) {
-        auto& label = board.addLabel(
-            {captionPlaces[i][0], captionPlaces[i][1], captionWidth, captionHeight}, QString::fromLatin1(captions[i]));
-        label.setForeColor(White);
-        Label9.append(&label);
+    for (const PieceKind& kind : PieceKinds) {
+        for (int i = 0; i < 2; ++i) {
+            auto& label
+                = board.addLabel({kind.captionPlaces[i][0], kind.captionPlaces[i][1], captionWidth, captionHeight},
+                    QString::fromLatin1(kind.captions[i]));
+            label.setForeColor(White);
+            Label9.append(&label);
+        }
     }
 
     // The read-out's windowed controls, Text1 on top.
@@ -313,26 +304,26 @@ void Board::ResetBoard()
     PrintTableColumn(0);
     DrawGraphAxes(0);
 
-    AX = 300;
-    AY = 180;
-    BX = 300;
-    BY = 300;
-    CX = 500;
-    CY = 300;
-    DX = 500;
-    DY = 180;
-    PX = 300;
-    BaseY = 300;
+    AX = OpeningX;
+    AY = EnvelopeTop;
+    BX = OpeningX;
+    BY = BaseLine;
+    CX = EnvelopeRight;
+    CY = BaseLine;
+    DX = EnvelopeRight;
+    DY = EnvelopeTop;
+    PX = StartX;
+    BaseY = BaseLine;
 
     placeFigureControls();
-    Label4(6).setLeft(300);
+    Label4(6).setLeft(StartX);
     Label4(6).setTop(330);
     Label4(6).setVisible(false);
 
     showPalette();
 
-    GraphX = 35;
-    GraphY = 480;
+    GraphX = GraphOriginX;
+    GraphY = GraphOriginY;
     tomeru->setEnabled(false);
     PlotGraphStep(0);
     if (Check1->Value() != 0)
@@ -368,27 +359,20 @@ void Board::placeFigureControls()
     place(Line5(1), CX, CY, DX, DY);
     place(Line5(2), DX, DY, AX, AY);
     place(Line5(3), AX, AY, BX, BY);
-    place(Line5(4), 310, ParkedBarY, PX, ParkedBarY);
+    place(Line5(4), ParkedBarStartX, ParkedBarY, PX, ParkedBarY);
     place(Line5(5), AX, AY, AX - 20, AY + 15);
     place(Line5(6), AX - 20, AY + 15, BX - 20, BY - 15);
     place(Line5(7), BX - 20, BY - 15, BX, BY);
 }
 
-// The four outlines at their palette places, all eight captions shown.
+// The outlines at their palette places, all captions shown.
 void Board::showPalette()
 {
-    DrawSquarePiece(SquareHome, PaletteTop);
-    Label9(0).setVisible(true);
-    Label9(1).setVisible(true);
-    DrawRect4Piece(Rect4Home, PaletteTop);
-    Label9(2).setVisible(true);
-    Label9(3).setVisible(true);
-    DrawRect6Piece(Rect6Home, PaletteTop);
-    Label9(4).setVisible(true);
-    Label9(5).setVisible(true);
-    DrawTrianglePiece(TriangleHome, PaletteTop);
-    Label9(6).setVisible(true);
-    Label9(7).setVisible(true);
+    for (const PieceKind& kind : PieceKinds) {
+        placeOutline(kind, kind.paletteX, PaletteTop);
+        Label9(kind.firstCaption).setVisible(true);
+        Label9(kind.firstCaption + 1).setVisible(true);
+    }
 }
 
 void Board::Command1_Click()

@@ -2,6 +2,10 @@
 
 #include "forms.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 // A sum in 16-bit integer arithmetic: beyond its range it raises the overflow error.
 inline qint16 add16(int a, int b)
 {
@@ -9,13 +13,35 @@ inline qint16 add16(int a, int b)
 }
 
 // The envelope and the card in kokuban pixels (20 px to the cm): the opening AB at
-// x 300 from y 180 down to the base line at 300, and the card's five bands, 40 px
-// wide, behind it while the card is fully inside.
+// x 300 from y 180 down to the base line at 300, the side CD at x 500, and the card's
+// five bands, 40 px wide, behind it while the card is fully inside.
 constexpr qint16 OpeningX = 300;
 constexpr qint16 EnvelopeTop = 180;
 constexpr qint16 BaseLine = 300;
 constexpr qint16 BandWidth = 40;
 constexpr int BandCount = 5;
+constexpr qint16 EnvelopeRight = OpeningX + BandCount * BandWidth;
+constexpr double PixelsPerCm = 20;
+
+// P, the card's left edge, from χ = 0 at the opening to χ = 10 cm, in steps of 0.5 cm.
+constexpr double StartX = OpeningX;
+constexpr double EndX = StartX - 10 * PixelsPerCm;
+constexpr double StepPixels = PixelsPerCm / 2;
+
+// The χ bar Line5(4) lies at this y while it is parked below the board; the reset parks
+// it from x 310.
+constexpr double ParkedBarY = 800;
+constexpr double ParkedBarStartX = 310;
+
+// The graph pen's origin in gamen pixels: χ = 0, y = 0.
+constexpr double GraphOriginX = 35;
+constexpr qint16 GraphOriginY = 480;
+
+// The window's outer sizes in twips: at start-up, and with the graph and the table shown.
+constexpr double StartWidth = 9700;
+constexpr double StartHeight = 8800;
+constexpr double WidthWithGraph = 15700;
+constexpr double HeightWithTable = 10800;
 
 // Piece codes of Band and DragPiece. A triangle fills three neighbouring bands with
 // its first, second and third slice.
@@ -24,7 +50,63 @@ constexpr int Square = 1;
 constexpr int Rect4 = 2;
 constexpr int Rect6 = 3;
 constexpr int TriangleFirstSlice = 4;
-constexpr int TriangleLastSlice = 6;
+
+class Board;
+
+// Every piece fits a box of the envelope's height; its outline is given from the box's
+// top-left corner, so a piece on the card has its box at (x, EnvelopeTop).
+constexpr qint16 PieceBox = BaseLine - EnvelopeTop;
+
+// One line of a piece's outline, as offsets from the top-left corner of its box.
+struct Segment {
+    qint16 x1, y1, x2, y2;
+};
+
+// The outlines of the kinds of piece.
+inline constexpr Segment SquareOutline[] = {{0, 80, 40, 80}, {40, 80, 40, 120}, {40, 120, 0, 120}, {0, 120, 0, 80}};
+inline constexpr Segment Rect4Outline[] = {{0, 40, 40, 40}, {40, 40, 40, 120}, {40, 120, 0, 120}, {0, 120, 0, 40}};
+inline constexpr Segment Rect6Outline[] = {{0, 0, 40, 0}, {40, 0, 40, 120}, {40, 120, 0, 120}, {0, 120, 0, 0}};
+inline constexpr Segment TriangleOutline[] = {{0, 120, 120, 120}, {120, 120, 120, 0}, {120, 0, 0, 120}};
+
+// Where a fill of a painted piece starts: x from the piece's left edge, and y.
+struct Seed {
+    qint16 dx;
+    qint16 y;
+};
+
+// One kind of piece: everything by which the kinds differ. The card, the palette, the held
+// figure, the step gain and the palette's set-out all read it from PieceKinds below.
+struct PieceKind {
+    // Its code in Band and DragPiece; a piece of several slices fills its bands with this
+    // code and the next ones.
+    int code;
+    int slices;
+    // The outline, as the palette and the held figure show it (with the control array of
+    // lines that draws it there) and as the card paints it at (x, EnvelopeTop).
+    forms::ControlArray<forms::LineControl> Board::*lines;
+    std::span<const Segment> outline;
+    // The palette place of the outline's reference point; a press in its column takes it.
+    qint16 paletteX;
+    // Where a held piece is gripped: the offset of its reference point from the mouse.
+    double gripX;
+    double gripY;
+    // Its two captions, Label9(firstCaption) and the next, hidden while the piece is held,
+    // and their texts and places in twips.
+    int firstCaption;
+    const char* captions[2];
+    double captionPlaces[2][2];
+    // The fills of the painted piece: white from `outsideSeed` while any of it is out, grey
+    // from `straddleSeed` while it lies across the opening, from `insideSeed` once inside.
+    Seed outsideSeed;
+    Seed straddleSeed;
+    Seed insideSeed;
+    // Its height in cm at the right end; a tapered piece grows from nothing at its left end.
+    // Each half-centimetre step pulls out a strip of it: that strip's area is the step's gain.
+    double height;
+    bool tapered;
+
+    constexpr int width() const { return slices * BandWidth; }
+};
 
 // The one window of funcboard: the blackboard with the envelope and the card, the
 // palette of pieces, the stepping buttons, the value table and the graph.
@@ -45,6 +127,11 @@ public:
     Board& operator=(const Board&) = delete;
 
     forms::Form& form() { return Form1; }
+
+    // The kinds of piece, in the order of the palette from left to right.
+    static const std::array<PieceKind, 4> PieceKinds;
+    // The kind a code of Band or DragPiece belongs to (any slice of it); null for Empty.
+    static const PieceKind* kindOf(double code);
 
     // Start-up, reset and quitting.
     void Form_Load();
@@ -192,7 +279,8 @@ private:
     void showPalette();
 
     // The figure (figure.cpp).
-    void paintBar(qint16 x, qint16 top, qint16 seedY);
+    void placeOutline(const PieceKind& kind, qint16 x, qint16 y);
+    void paintPiece(const PieceKind& kind, qint16 x);
     void fillAt(forms::Colour fillColour, int x, int y);
 
     // The panels (panels.cpp).
@@ -200,3 +288,40 @@ private:
     void printTableColumnAt(double chi, qint16 mode);
     void drawWholeGraphPath();
 };
+
+// clang-format off
+inline constexpr std::array<PieceKind, 4> Board::PieceKinds = {{
+    {.code = Square, .slices = 1, .lines = &Board::Line6, .outline = SquareOutline, .paletteX = 300,
+        .gripX = -20, .gripY = -100, .firstCaption = 0, .captions = {"2cm", "2cm"},
+        .captionPlaces = {{4680, 1680}, {4529, 1440}}, .outsideSeed = {5, 298}, .straddleSeed = {35, 298},
+        .insideSeed = {35, 298}, .height = 2, .tapered = false},
+    {.code = Rect4, .slices = 1, .lines = &Board::Line7, .outline = Rect4Outline, .paletteX = 350,
+        .gripX = -20, .gripY = -80, .firstCaption = 2, .captions = {"2cm", "4cm"},
+        .captionPlaces = {{5400, 1680}, {5293, 1080}}, .outsideSeed = {5, 268}, .straddleSeed = {35, 268},
+        .insideSeed = {35, 268}, .height = 4, .tapered = false},
+    {.code = Rect6, .slices = 1, .lines = &Board::Line9, .outline = Rect6Outline, .paletteX = 400,
+        .gripX = -20, .gripY = -60, .firstCaption = 4, .captions = {"2cm", "6cm"},
+        .captionPlaces = {{6120, 1680}, {6057, 720}}, .outsideSeed = {5, 268}, .straddleSeed = {35, 268},
+        .insideSeed = {35, 268}, .height = 6, .tapered = false},
+    // Lifted by any of its slices, the triangle is held whole, near its centre of gravity.
+    {.code = TriangleFirstSlice, .slices = 3, .lines = &Board::Line8, .outline = TriangleOutline, .paletteX = 450,
+        .gripX = -75, .gripY = -75, .firstCaption = 6, .captions = {"6cm", "6cm"},
+        .captionPlaces = {{7680, 1680}, {8592, 840}}, .outsideSeed = {5, 298}, .straddleSeed = {115, 268},
+        .insideSeed = {85, 268}, .height = 6, .tapered = true},
+}};
+// clang-format on
+
+// Each outline spans its piece's width and height, from the bottom of its box.
+constexpr bool outlineFitsItsPiece(const PieceKind& kind)
+{
+    int left = PieceBox, right = 0, top = PieceBox, bottom = 0;
+    for (const Segment& s : kind.outline) {
+        left = std::min({left, int(s.x1), int(s.x2)});
+        right = std::max({right, int(s.x1), int(s.x2)});
+        top = std::min({top, int(s.y1), int(s.y2)});
+        bottom = std::max({bottom, int(s.y1), int(s.y2)});
+    }
+    return left == 0 && right == kind.width() && bottom == PieceBox && PieceBox - top == kind.height * PixelsPerCm;
+}
+
+static_assert(std::all_of(Board::PieceKinds.begin(), Board::PieceKinds.end(), outlineFitsItsPiece));
