@@ -148,7 +148,7 @@ TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
     smoke::Session session;
     ASSERT_TRUE(session.ok()) << "Xvfb did not start";
     ASSERT_TRUE(session.start(Executable));
-    ASSERT_TRUE(session.waitForWindow(QStringLiteral("parastep")));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("放物線のグラフ")));
     const View view(session.clientGeometry().size());
     ASSERT_TRUE(session.waitUntil([&] { return view.menuShown(session.screenshot()); })) << "the menu never painted";
     session.key(QStringLiteral("2"));
