@@ -120,7 +120,8 @@ void Board::Command2_Click()
     GraphY = GraphOriginY;
     TableSum = 0;
     GraphSum = 0;
-    tomeru->setEnabled(false);
+    // A run under way carries on from the start, and its stop button stays usable.
+    tomeru->setEnabled(m_runUnderWay);
     Label4(6).setVisible(false);
     PlotGraphStep(0);
     if (ticked(Check1))

@@ -186,21 +186,50 @@ TEST_F(AutorunTest, StopDuringAPauseEndsTheRunAfterThatPause)
     EXPECT_EQ(b().PX, 100);
 }
 
-TEST_F(AutorunTest, RestartDuringARunCarriesOnFromTheStartWithoutTheStopButton)
+// A restart or a drop inside a pause sends P back to the start; the run carries on from
+// there with its stop button enabled, and a stop then ends it with the buttons idle.
+enum class Restart { Button, Drop };
+
+struct RestartCase {
+    const char* name;
+    Restart restart;
+    int stopAtWait;
+    std::size_t pauses;
+    int endPosition;
+    friend void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RestartDuringARunTest : public AutorunTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartDuringARunTest, RunCarriesOnFromTheStartAndTheStopStillEndsIt)
 {
+    const RestartCase& c = GetParam();
     std::vector<bool> tomeruEnabled;
     duringWait = [&](int wait) {
-        if (wait == 5)
-            b().Command2_Click();
+        if (wait == 5) {
+            if (c.restart == Restart::Button)
+                b().Command2->click();
+            else
+                drag(320, 100, 320, 250);
+            EXPECT_EQ(position(), 0);
+        }
         tomeruEnabled.push_back(b().tomeru->isEnabled());
+        if (wait == c.stopAtWait)
+            b().tomeru->click();
     };
     runAt("10");
-    EXPECT_EQ(waits.size(), 25u);
-    EXPECT_EQ(b().PX, 100);
-    for (std::size_t i = 0; i < tomeruEnabled.size(); ++i)
-        EXPECT_EQ(tomeruEnabled[i], i < 4) << "pause " << i + 1;
+    EXPECT_EQ(waits.size(), c.pauses);
+    EXPECT_EQ(position(), c.endPosition);
+    EXPECT_EQ(tomeruEnabled, std::vector<bool>(c.pauses, true));
     EXPECT_EQ(buttons(), Idle);
+    EXPECT_EQ(b().StopFlag, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Restarts, RestartDuringARunTest,
+    ::testing::Values(RestartCase{"ButtonThenToTheEnd", Restart::Button, 0, 25, 20},
+        RestartCase{"ButtonThenStop", Restart::Button, 8, 8, 3}, RestartCase{"DropThenStop", Restart::Drop, 7, 7, 2},
+        RestartCase{"DropAndStopInOnePause", Restart::Drop, 5, 5, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutorunTest, DropDuringARunRestartsItWithTheNewCard)
 {
