@@ -132,11 +132,16 @@ void Board::jidou_Click()
 {
     if (PX == EndX)
         Command2_Click();
+    // The focus leaves jidou for the stop button, so that Space stops the run and a
+    // stray key cannot reach the speed box.
+    const bool focusOnJidou = !Form1.focusWidget() || Form1.focusWidget() == jidou;
     susumu->setEnabled(false);
     modoru->setEnabled(false);
     Command1->setEnabled(false);
     jidou->setEnabled(false);
     tomeru->setEnabled(true);
+    if (focusOnJidou)
+        tomeru->setFocus();
 
     // A click inside a pause of the run under way starts a new run that takes over from
     // it: the pause ends and the loop below carries on as the new run. So however many
@@ -156,11 +161,14 @@ void Board::jidou_Click()
     m_runUnderWay = false;
 
     StopFlag = 0;
+    const bool focusOnTomeru = !Form1.focusWidget() || Form1.focusWidget() == tomeru;
     susumu->setEnabled(true);
     modoru->setEnabled(true);
     Command1->setEnabled(true);
     tomeru->setEnabled(false);
     jidou->setEnabled(true);
+    if (focusOnTomeru)
+        jidou->setFocus();
 }
 
 void Board::tomeru_Click()

@@ -4,6 +4,7 @@
 
 #include "stepping_fixture.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <cstdint>
@@ -161,6 +162,33 @@ TEST_F(AutorunTest, ButtonsDuringAndAfterARun)
         EXPECT_EQ(during, Running);
     EXPECT_EQ(buttons(), Idle);
 }
+
+// A click on jidou hands the focus to the stop button, so that Space stops the run and
+// no stray key reaches the speed box; when the run ends, jidou has the focus again.
+class FocusDuringARunTest : public AutorunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FocusDuringARunTest, StopButtonHasTheFocusWhileTheRunLasts)
+{
+    const bool pressSpace = GetParam();
+    b().form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
+    std::vector<QWidget*> focused;
+    duringWait = [&](int wait) {
+        focused.push_back(QApplication::focusWidget());
+        if (pressSpace && wait == 3)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    };
+    b().Combo1->setText(QStringLiteral("10"));
+    QTest::mouseClick(b().jidou, Qt::LeftButton);
+    EXPECT_EQ(focused, std::vector<QWidget*>(pressSpace ? 3 : 20, b().tomeru));
+    EXPECT_EQ(position(), pressSpace ? 3 : 20);
+    EXPECT_EQ(QApplication::focusWidget(), b().jidou);
+    EXPECT_EQ(b().Combo1->Text(), QStringLiteral("10"));
+    EXPECT_EQ(buttons(), Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FocusDuringARunTest, ::testing::Bool(),
+    [](const auto& info) { return info.param ? "SpaceStopsTheRun" : "RunGoesToTheEnd"; });
 
 TEST_F(AutorunTest, StopDuringAPauseEndsTheRunAfterThatPause)
 {
