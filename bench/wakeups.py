@@ -3,8 +3,8 @@
 
 Usage: wakeups.py PROGRAM [--do "XDOTOOL ARGS"]... [--settle S] [--seconds S] [--runs N]
 
-PROGRAM is a path, or funcboard, ratetri or parastep for build/<name>/<name> of this
-tree. The script starts it on a fresh X server (no window manager), waits until its
+PROGRAM is a path, or the name of a program that this tree's build lists in
+build/programs.txt (funcboard, ratetri, parastep). The script starts it on a fresh X server (no window manager), waits until its
 window is mapped, runs each --do as one xdotool command line (%w stands for the
 window's id), lets it settle, and then counts the context switches of all its
 threads over --seconds: the sum of voluntary_ctxt_switches and
@@ -26,7 +26,16 @@ import subprocess
 import sys
 import time
 
-PROGRAMS = ("funcboard", "ratetri", "parastep")
+TREE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def built_programs():
+    """Name to executable, as the build lists its programs."""
+    try:
+        with open(os.path.join(TREE, "build", "programs.txt")) as f:
+            return dict(line.split(" ", 1) for line in f.read().splitlines() if " " in line)
+    except FileNotFoundError:
+        return {}
 
 
 def free_display():
@@ -37,10 +46,7 @@ def free_display():
 
 
 def executable(name):
-    if name in PROGRAMS:
-        tree = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-        return os.path.join(tree, "build", name, name)
-    return name
+    return built_programs().get(name, name)
 
 
 def switches(pid):

@@ -181,7 +181,8 @@ suite_show_progress() {
     fi
 }
 
-# ./run: only what building and starting one program needs.
+# ./run: only what building and starting a program needs; configures the build
+# folder, whose programs.txt names the programs, and leaves the build to the caller.
 suite_setup_program() {
     suite_check_jobs
     suite_start_log
@@ -192,7 +193,10 @@ suite_setup_program() {
     else
         suite_configure "$SUITE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
     fi
-    suite_build "$SUITE_BUILD" "$@"
+    # Ninja re-runs CMake here if a CMakeLists.txt changed, so the list is current.
+    cmake --build "$SUITE_BUILD" --target build.ninja >>"$SUITE_LOG" 2>&1 ||
+        suite_fail_logged "configuring $SUITE_BUILD failed"
+    [[ -f "$SUITE_BUILD/programs.txt" ]] || suite_fail_logged "the configured build names no programs ($SUITE_BUILD/programs.txt)"
 }
 
 # ./test: everything, with the tests.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# debian_package_test.sh <build-dir>: makes the Debian package with the build's own
+# debian_package_test.sh <build-dir> <program>...: makes the Debian package with the build's own
 # CPack settings into a temporary folder, checks its control data and contents, and
 # lets lintian check it: any error, and any warning not overridden (with its reason)
 # in packaging/lintian-overrides, fails.
 set -euo pipefail
 
-build="${1:?usage: debian_package_test.sh <build-dir>}"
+build="${1:?usage: debian_package_test.sh <build-dir> <program>...}"
+shift
+programs=("$@")
+((${#programs[@]} > 0)) || { echo "FAIL: no programs named" >&2; exit 1; }
 out="$(mktemp -d "${TMPDIR:-/tmp}/suite-deb.XXXXXX")"
 trap 'rm -rf "$out"' EXIT
 
@@ -43,7 +46,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|')"
 has() {
     grep -qxE "$1" <<<"$contents" || fail "the package lacks $1"
 }
-for program in funcboard ratetri parastep; do
+for program in "${programs[@]}"; do
     has "/usr/bin/$program"
     has "/usr/share/applications/$program.desktop"
     has "/usr/share/icons/hicolor/scalable/apps/$program.svg"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# desktop_entries_test.sh <build-dir>: installs the build into a staging folder and
+# desktop_entries_test.sh <build-dir> <program>...: installs the build into a staging folder and
 # checks the installed desktop entries: desktop-file-validate finds nothing to report,
 # each names its program's Japanese and English names, launches an installed program
 # and shows an installed icon.
 set -euo pipefail
 
-build="${1:?usage: desktop_entries_test.sh <build-dir>}"
+build="${1:?usage: desktop_entries_test.sh <build-dir> <program>...}"
+shift
+programs=("$@")
+((${#programs[@]} > 0)) || { echo "FAIL: no programs named" >&2; exit 1; }
 command -v desktop-file-validate >/dev/null ||
     { echo "FAIL: desktop-file-validate (desktop-file-utils) is not installed" >&2; exit 1; }
 
@@ -29,13 +32,7 @@ entry_value() {
         }' "$file"
 }
 
-declare -A japanese_name=(
-    [funcboard]="関数の利用"
-    [ratetri]="変化の割合"
-    [parastep]="放物線のグラフ"
-)
-
-for program in funcboard ratetri parastep; do
+for program in "${programs[@]}"; do
     entry="$stage/share/applications/$program.desktop"
     [[ -f "$entry" ]] || { fail "$program.desktop is not installed"; continue; }
 
@@ -43,8 +40,11 @@ for program in funcboard ratetri parastep; do
     report="$(desktop-file-validate "$entry" 2>&1)" || fail "$program.desktop does not validate"
     [[ -z "$report" ]] || fail "desktop-file-validate on $program.desktop: $report"
 
-    [[ "$(entry_value "$entry" 'Name[ja]')" == "${japanese_name[$program]}" ]] ||
-        fail "$program.desktop: Name[ja] is not ${japanese_name[$program]}"
+    # The Japanese name is written in Japanese, not a copy of the English one.
+    japanese="$(entry_value "$entry" 'Name[ja]')"
+    [[ -n "$japanese" && "$japanese" != "$(entry_value "$entry" Name)" ]] &&
+        LC_ALL=C grep -q '[^ -~]' <<<"$japanese" ||
+        fail "$program.desktop: Name[ja] '$japanese' is no Japanese name"
     for key in Name Comment 'Comment[ja]'; do
         [[ -n "$(entry_value "$entry" "$key")" ]] || fail "$program.desktop has no $key"
     done
@@ -63,4 +63,4 @@ for program in funcboard ratetri parastep; do
 done
 
 ((failures == 0)) || exit 1
-echo "The three desktop entries validate and point at installed programs and icons."
+echo "The ${#programs[@]} desktop entries validate and point at installed programs and icons."

@@ -2,6 +2,8 @@
 // that every icon renderer of a desktop draws. Qt's renderer (KDE) implements SVG Tiny
 // 1.2, which has no clip paths, masks, filters or patterns: an icon using them would
 // show broken in one desktop and fine in another.
+#include "programs.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -30,11 +32,11 @@ const QSet<QString> TinyElements = {
     QStringLiteral("text"),
 };
 
-class IconTest : public ::testing::TestWithParam<const char*> {};
+class IconTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(IconTest, IsSquareTinySvg)
 {
-    const QString path = QStringLiteral(ICON_DIR "/%1.svg").arg(QLatin1String(GetParam()));
+    const QString path = QStringLiteral(ICON_DIR "/%1.svg").arg(QString::fromStdString(GetParam()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
 
@@ -63,7 +65,7 @@ TEST_P(IconTest, IsSquareTinySvg)
     EXPECT_TRUE(seenTitle) << "no <title> naming the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, IconTest, ::testing::Values("funcboard", "ratetri", "parastep"),
-    [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, IconTest, ::testing::ValuesIn(suitePrograms()), [](const auto& info) { return info.param; });
 
 } // namespace

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# install_test.sh <build-dir>: installs the build into a staging folder, lists what
+# install_test.sh <build-dir> <program>...: installs the build into a staging folder, lists what
 # was installed and checks that each program, desktop entry, icon, metainfo file and
 # manual page, and the package's copyright and changelog, are where Debian and the
 # desktops look for them.
 set -euo pipefail
 
-build="${1:?usage: install_test.sh <build-dir>}"
+build="${1:?usage: install_test.sh <build-dir> <program>...}"
+shift
+programs=("$@")
+((${#programs[@]} > 0)) || { echo "FAIL: no programs named" >&2; exit 1; }
 stage="$(mktemp -d "${TMPDIR:-/tmp}/suite-install.XXXXXX")"
 trap 'rm -rf "$stage"' EXIT
 
@@ -33,7 +36,7 @@ gzipped() {
     fi
 }
 
-for program in funcboard ratetri parastep; do
+for program in "${programs[@]}"; do
     [[ -f "$stage/bin/$program" && -x "$stage/bin/$program" ]] ||
         fail "bin/$program is missing or not executable"
     [[ -s "$stage/share/applications/$program.desktop" ]] ||

@@ -1,6 +1,8 @@
 // The AppStream metainfo a software centre shows for each program: it must name the
 // program as its desktop entry does, in English and Japanese, launch that entry, show
 // the screenshot the repository keeps and carry the build's version.
+#include "programs.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -92,9 +94,9 @@ Metainfo readMetainfo(const QString& path)
     return info;
 }
 
-class MetainfoTest : public ::testing::TestWithParam<const char*> {
+class MetainfoTest : public ::testing::TestWithParam<std::string> {
 protected:
-    QString program() const { return QLatin1String(GetParam()); }
+    QString program() const { return QString::fromStdString(GetParam()); }
     QString id() const { return QStringLiteral(APPSTREAM_PREFIX ".") + program(); }
     Metainfo metainfo() const { return readMetainfo(QStringLiteral(METAINFO_DIR "/%1.metainfo.xml").arg(id())); }
     QMap<QString, QString> entry() const
@@ -147,7 +149,7 @@ TEST_P(MetainfoTest, ShowsTheScreenshotKeptInDocs)
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(SOURCE_DIR) + file)) << file.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, MetainfoTest, ::testing::Values("funcboard", "ratetri", "parastep"),
-    [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, MetainfoTest, ::testing::ValuesIn(suitePrograms()), [](const auto& info) { return info.param; });
 
 } // namespace
