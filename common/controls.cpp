@@ -365,8 +365,11 @@ CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QStr
 void CommandButton::setBackColor(Colour colour)
 {
     m_backColor = colour;
-    setPaletteColour(*this, QPalette::Button, colour);
-    update();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Button, toQColor(colour));
+    // A greyed caption that reads on every face colour.
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    setPalette(palette);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event)

@@ -13,3 +13,4 @@
 #include "picturebox.h"
 #include "runtime.h"
 #include "surface.h"
+#include "zoomstyle.h"

@@ -2,6 +2,7 @@
 #include "pixels.h"
 
 #include <QApplication>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -300,6 +301,148 @@ TEST_F(ControlsTest, ComboBoxWheelWorksOnlyWithTheFocus)
         focused->setFocus();
         wheel(&combo);
         EXPECT_EQ(combo.Text(), QStringLiteral("100"));
+    }
+}
+
+// The run of focus-mark pixels met first from `from` in steps of `step`, within `limit`
+// steps; 0 when none.
+int markRun(const QImage& image, QPoint from, QPoint step, int limit)
+{
+    int run = 0;
+    for (int i = 0; i < limit; ++i) {
+        const QPoint p = from + i * step;
+        if (!image.rect().contains(p))
+            break;
+        const bool mark = image.pixelColor(p) == FocusMarkColour;
+        if (mark)
+            ++run;
+        else if (run > 0)
+            break;
+    }
+    return run;
+}
+
+// A button with a back colour shows it as a plain face, at every zoom; pressed it shows
+// darker, disabled its caption greys.
+TEST_F(ControlsTest, CommandButtonFaceIsItsBackColour)
+{
+    const Colour faces[] = {RGB(0, 255, 0), RGB(255, 255, 192), RGB(192, 192, 255), RGB(255, 255, 0)};
+    CommandButton& plain = form.addCommandButton(TwipsRect{0, 0, 1695, 735}, QString());
+    CommandButton& captioned = form.addCommandButton(TwipsRect{0, 900, 1695, 735}, QStringLiteral("自    動"));
+    captioned.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true});
+    form.setClientSizeTwips(2000, 2000);
+    form.showForm();
+    for (const qreal zoom : {1.0, 2.0}) {
+        form.setZoom(zoom);
+        for (const Colour face : faces) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", face " << toQColor(face).name().toStdString());
+            plain.setBackColor(face);
+            captioned.setBackColor(face);
+            QImage image = plain.grab().toImage();
+            const QPoint centre(image.width() / 2, image.height() / 2);
+            EXPECT_EQ(image.pixelColor(centre), toQColor(face));
+            // Between the caption and the border.
+            image = captioned.grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 5), toQColor(face));
+            EXPECT_EQ(image.pixelColor(image.width() / 8, image.height() / 2), toQColor(face));
+
+            plain.setDown(true);
+            const QColor pressed = plain.grab().toImage().pixelColor(centre);
+            plain.setDown(false);
+            EXPECT_NE(pressed, toQColor(face));
+            EXPECT_LE(pressed.lightness(), toQColor(face).lightness());
+
+            const QImage enabled = captioned.grab().toImage();
+            captioned.setEnabled(false);
+            const QImage disabled = captioned.grab().toImage();
+            captioned.setEnabled(true);
+            EXPECT_EQ(disabled.pixelColor(disabled.width() / 2, disabled.height() / 5), toQColor(face));
+            const QRgb black = qRgb(0, 0, 0);
+            const QRect caption = enabled.rect().adjusted(
+                enabled.width() / 5, enabled.height() / 4, -enabled.width() / 5, -enabled.height() / 4);
+            EXPECT_GT(test_support::countColour(enabled, black, caption), 20);
+            EXPECT_EQ(test_support::countColour(disabled, black, caption), 0) << "the caption greys";
+            EXPECT_GT(test_support::countColour(disabled, qRgb(128, 128, 128), caption), 20);
+        }
+    }
+}
+
+// The control with the focus shows a mark at least 2 px wide at 100 %, growing with the
+// zoom, on its top, bottom and right side; without the focus it shows none.
+TEST_F(ControlsTest, FocusMarkIsWideAndGrowsWithTheZoom)
+{
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("初期画面"));
+    button.setBackColor(RGB(255, 255, 192));
+    CheckBox& check = form.addCheckBox(TwipsRect{0, 600, 1215, 390}, QStringLiteral("方眼"));
+    check.setBackColor(RGB(192, 255, 192));
+    check.setForeColor(RGB(0, 128, 0));
+    CheckBox& bare = form.addCheckBox(TwipsRect{1500, 600, 255, 255}, QStringLiteral("Check4"));
+    bare.setBackColor(RGB(128, 128, 0));
+    TextBox& text = form.addTextBox(TwipsRect{0, 1200, 975, 495}, QStringLiteral(" 0.0"));
+    ComboBox& combo = form.addComboBox(TwipsRect{0, 1800, 735, 315});
+    combo.AddItem(QStringLiteral("50"));
+    form.setClientSizeTwips(2000, 2400);
+    form.showForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const std::pair<const char*, QWidget*> controls[] = {{"button", &button}, {"check box", &check},
+        {"bare check box", &bare}, {"text box", &text}, {"combo box", &combo}};
+    for (const qreal zoom : {1.0, 2.0, 3.0}) {
+        form.setZoom(zoom);
+        for (const auto& [name, control] : controls) {
+            SCOPED_TRACE(testing::Message() << name << " at zoom " << zoom);
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus());
+            const QImage image = control->grab().toImage();
+            const int w = image.width();
+            const int h = image.height();
+            const int wide = qRound(2 * zoom);
+            EXPECT_GE(markRun(image, QPoint(w / 2, 0), QPoint(0, 1), h / 3), wide) << "top";
+            EXPECT_GE(markRun(image, QPoint(w / 2, h - 1), QPoint(0, -1), h / 3), wide) << "bottom";
+            EXPECT_GE(markRun(image, QPoint(w - 1, h / 2), QPoint(-1, 0), w / 3), wide) << "right";
+
+            (control == &button ? static_cast<QWidget*>(&text) : &button)->setFocus();
+            const QImage unfocused = control->grab().toImage();
+            EXPECT_EQ(markRun(unfocused, QPoint(w / 2, 0), QPoint(0, 1), h / 3), 0) << "no focus, no mark";
+        }
+    }
+}
+
+// The drop-down arrow grows with the zoom like the rest of the box.
+TEST_F(ControlsTest, ComboBoxArrowGrowsWithTheZoom)
+{
+    ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
+    combo.AddItem(QStringLiteral("50"));
+    CommandButton& other = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    form.setClientSizeTwips(1500, 1200);
+    form.showForm();
+    other.setFocus();
+    QStyleOptionComboBox option;
+    const auto arrowArea = [&] {
+        option.initFrom(&combo);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo);
+    };
+    const auto arrowPixels = [&] {
+        const QImage image = combo.grab().toImage();
+        return test_support::countWhere(image, arrowArea(), [](QPoint, QRgb shown) { return qGray(shown) < 64; });
+    };
+    const QRect plainArea = arrowArea();
+    const int plainPixels = arrowPixels();
+    ASSERT_GT(plainPixels, 6);
+    for (const int zoom : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        form.setZoom(zoom);
+        const QRect area = arrowArea();
+        EXPECT_NEAR(area.width(), plainArea.width() * zoom, zoom);
+        EXPECT_NEAR(area.height(), plainArea.height() * zoom, zoom);
+        const int pixels = arrowPixels();
+        EXPECT_GE(pixels, plainPixels * zoom * zoom * 3 / 4);
+        EXPECT_LE(pixels, plainPixels * zoom * zoom * 3 / 2);
+        // The text field ends where the arrow's part begins.
+        EXPECT_EQ(combo.lineEdit()->geometry().right() + 1, area.left());
     }
 }
 
