@@ -155,7 +155,11 @@ TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
     ASSERT_TRUE(session.waitUntil([&] { return view.inkInRow0(session.screenshot(), 38, 42); }))
         << "the pass prompt never appeared";
 
+    // The program is held while the keys go out, so all nine wait for it when the first
+    // starts the pass, as they would for a slow machine, however loaded this one is.
+    session.suspendProgram();
     session.keys(QStringList(9, QStringLiteral("1")));
+    session.resumeProgram();
     const QPoint firstPassDisc = view.planePixel(300, curveY(300));
     ASSERT_TRUE(session.waitUntil([&] { return view.near(session.screenshot(), firstPassDisc, 4, LightMagenta); }))
         << "the first pass drew no disc";

@@ -394,4 +394,16 @@ bool Session::running() const
     return m_program && m_program->state() != QProcess::NotRunning;
 }
 
+void Session::suspendProgram()
+{
+    if (running())
+        ::kill(static_cast<pid_t>(m_program->processId()), SIGSTOP);
+}
+
+void Session::resumeProgram()
+{
+    if (running())
+        ::kill(static_cast<pid_t>(m_program->processId()), SIGCONT);
+}
+
 } // namespace smoke

@@ -91,6 +91,11 @@ public:
 
     bool running() const;
 
+    // Stops the program (SIGSTOP) and lets it go on (SIGCONT): input sent in between
+    // waits for it as it waits for a program busy drawing.
+    void suspendProgram();
+    void resumeProgram();
+
 private:
     QProcessEnvironment toolEnvironment() const;
     bool runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr);
