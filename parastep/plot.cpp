@@ -40,15 +40,6 @@ bool isAnyKey(const QString&)
     return true;
 }
 
-QString waitForKey(Screen& screen)
-{
-    for (;;) {
-        const QString key = screen.InKey();
-        if (!key.isEmpty())
-            return key;
-    }
-}
-
 // The answer to the prompt just shown: the first key pressed after it appeared that
 // `accepts` takes. Keys pressed before, during a pass say, are dropped, so that nobody
 // answers a prompt they have not seen.
@@ -56,7 +47,7 @@ QString answerPrompt(Screen& screen, bool (*accepts)(const QString&))
 {
     screen.dropKeys();
     for (;;) {
-        const QString key = waitForKey(screen);
+        const QString key = screen.waitForKey();
         if (accepts(key))
             return key;
     }

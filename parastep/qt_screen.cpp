@@ -392,15 +392,6 @@ void QtScreen::dropKeys()
     m_keys.clear();
 }
 
-QString QtScreen::nextKey()
-{
-    for (;;) {
-        const QString key = InKey();
-        if (!key.isEmpty())
-            return key;
-    }
-}
-
 QRect QtScreen::cursorRect() const
 {
     const QRect cell = cellRect(m_column, m_row);
@@ -419,7 +410,7 @@ float QtScreen::InputNumber(const QString& prompt)
     for (;;) {
         QChar key;
         try {
-            key = nextKey().front();
+            key = waitForKey().front();
         } catch (const Closed&) {
             m_inputActive = false;
             throw;

@@ -96,7 +96,6 @@ private:
 
     void queueKeys(const QString& text);
     void waitForEvents(int timeoutMs);
-    QString nextKey();
     void throwIfClosed() const;
     void putChar(QChar c);
     void eraseCell(int column, int row);

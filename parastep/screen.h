@@ -45,6 +45,17 @@ public:
         = 0;
     virtual void EndProgram() = 0;
 
+    // The next key pressed, however long that takes: the one wait for a key, used by
+    // the program's prompts and by the screens' own line input alike.
+    QString waitForKey()
+    {
+        for (;;) {
+            const QString key = InKey();
+            if (!key.isEmpty())
+                return key;
+        }
+    }
+
     // Arithmetic is the same on every screen.
     double IntPart(double value) const { return std::floor(value); }
     double Power(double base, double exponent) const { return std::pow(base, exponent); }
