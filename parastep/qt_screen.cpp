@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -305,8 +304,6 @@ void QtScreen::queueKeys(const QString& text)
 {
     for (const QChar c : text)
         m_keys.append(foldFullWidth(c));
-    if (m_waitLoop && !m_keys.isEmpty())
-        m_waitLoop->quit();
 }
 
 // Every key press counts, except a modifier on its own: at "press any key" an arrow,
@@ -351,8 +348,6 @@ QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
 void QtScreen::closeEvent(QCloseEvent* event)
 {
     m_closed = true;
-    if (m_waitLoop)
-        m_waitLoop->quit();
     event->accept();
 }
 
@@ -362,26 +357,20 @@ void QtScreen::throwIfClosed() const
         throw Closed{};
 }
 
-// Lets the window process events until one of them queues a key or closes the window,
-// or the time is up.
-void QtScreen::waitForEvents(int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    m_waitLoop = &loop;
-    loop.exec();
-    m_waitLoop = nullptr;
-}
-
 QString QtScreen::InKey()
 {
     QCoreApplication::processEvents();
-    if (m_keys.isEmpty() && !m_closed)
-        waitForEvents(PollWaitMs);
     throwIfClosed();
     if (m_keys.isEmpty())
         return {};
     return QString(m_keys.takeFirst());
+}
+
+void QtScreen::waitForInput()
+{
+    if (!m_keys.isEmpty() || m_closed)
+        return;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Keys pressed while the program was busy may still wait in the window system's

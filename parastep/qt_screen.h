@@ -10,7 +10,6 @@
 
 #include <array>
 
-class QEventLoop;
 class QKeyEvent;
 
 namespace classroom {
@@ -34,9 +33,6 @@ public:
     static constexpr int CellHeight = 16;
     static constexpr int PlaneWidth = Columns * CellWidth;
     static constexpr int PlaneHeight = Rows * CellHeight;
-    // How long InKey lets the window wait for events when no key is queued, so that a
-    // loop polling it sleeps instead of spinning.
-    static constexpr int PollWaitMs = 30;
 
     explicit QtScreen(QWidget* parent = nullptr);
     ~QtScreen() override;
@@ -47,6 +43,9 @@ public:
     void PrintText(const QString& text) override;
     QString InKey() override;
     void dropKeys() override;
+    // Sleeps until the window gets an event, with no timeout: nothing wakes the
+    // program while nobody touches it.
+    void waitForInput() override;
     float InputNumber(const QString& prompt) override;
     void SetWindow(float x1, float y1, float x2, float y2) override;
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
@@ -95,7 +94,6 @@ private:
     };
 
     void queueKeys(const QString& text);
-    void waitForEvents(int timeoutMs);
     void throwIfClosed() const;
     void putChar(QChar c);
     void eraseCell(int column, int row);
@@ -121,7 +119,6 @@ private:
     double m_x2 = PlaneWidth - 1;
     double m_y2 = PlaneHeight - 1;
     QList<QChar> m_keys;
-    QEventLoop* m_waitLoop = nullptr;
     bool m_closed = false;
     bool m_inputActive = false;
     classroom::HelpText m_help;

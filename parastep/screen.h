@@ -45,6 +45,10 @@ public:
         = 0;
     virtual void EndProgram() = 0;
 
+    // Sleeps until something happens that may bring a key or end the program; a
+    // screen that has nothing to wait for returns at once.
+    virtual void waitForInput() {}
+
     // The next key pressed, however long that takes: the one wait for a key, used by
     // the program's prompts and by the screens' own line input alike.
     QString waitForKey()
@@ -53,6 +57,7 @@ public:
             const QString key = InKey();
             if (!key.isEmpty())
                 return key;
+            waitForInput();
         }
     }
 

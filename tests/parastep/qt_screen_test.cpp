@@ -65,10 +65,13 @@ public:
     void closeAtPoll(int poll) { m_closeAtPoll = poll; }
     void closeAtPrompt(int prompt) { m_closeAtPrompt = prompt; }
     bool scriptDone() const { return m_steps.empty(); }
+    // How often anything looked for a key.
+    int inKeyCalls() const { return m_inKeyCalls; }
 
     // The user acts only when no key is waiting.
     QString InKey() override
     {
+        ++m_inKeyCalls;
         const QString key = QtScreen::InKey();
         if (!key.isEmpty())
             return key;
@@ -105,6 +108,7 @@ private:
     int m_closeAtPrompt = 0;
     int m_polls = 0;
     int m_prompts = 0;
+    int m_inKeyCalls = 0;
 };
 
 class QtScreenTest : public testing::Test {
@@ -435,6 +439,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
         KeyCase{"CapsLock", Qt::Key_CapsLock, Qt::NoModifier, "", false},
         KeyCase{"NumLock", Qt::Key_NumLock, Qt::NoModifier, "", false}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// While nobody touches the window the wait sleeps: it looks for a key once, and again
+// only after the one event that comes, however long that takes. A wait that spins, or
+// one that wakes on a timeout to poll, looks many times.
+TEST_F(QtScreenTest, WaitingForAKeySleepsUntilAnEventComes)
+{
+    QTimer::singleShot(300, &screen, [this] { postText(QStringLiteral("k")); });
+    EXPECT_EQ(screen.waitForKey(), QStringLiteral("k"));
+    EXPECT_LE(screen.inKeyCalls(), 3);
+}
+
+TEST_F(QtScreenTest, ClosingTheWindowEndsTheWaitForAKey)
+{
+    QTimer::singleShot(50, &screen, [this] { screen.close(); });
+    EXPECT_THROW(screen.waitForKey(), QtScreen::Closed);
+    EXPECT_LE(screen.inKeyCalls(), 3);
+}
 
 TEST_F(QtScreenTest, ClosingTheWindowEndsInKeyAndInputNumber)
 {
