@@ -47,6 +47,10 @@ struct AxisNumber {
     double y;
 };
 
+// A coefficient longer than any number's text is no number a pupil means; the bound keeps
+// a flood of keys from making each keystroke lay out an ever longer text.
+constexpr int CoefficientMaxLength = 64;
+
 constexpr AxisNumber AxisNumbers[] = {
     {0, -0.9, 0},
     {-10, -10.8, 0},
@@ -110,6 +114,7 @@ void RateWindow::createControls()
     Text1->setTextAlignment(forms::AlignCenter);
     Text1->setBackColor(White);
     Text1->setLayoutFont(Font{PMincho, 27.75, false});
+    Text1->setMaxLength(CoefficientMaxLength);
 
     Label3 = &Form1.addLabel(TwipsRect{3120, 1440, 375, 375}, QStringLiteral("2"));
     Label3->setBackStyle(forms::BackTransparent);

@@ -216,4 +216,53 @@ TEST_F(CoefficientTest, BoxNotBeingEditedShowsTheStartOfItsText)
     EXPECT_GT(last - first, 3) << "the end of the text shows, not the minus sign";
 }
 
+struct ReadCase {
+    const char* text;
+    double a;
+};
+
+// Text1 reads a text as every box of the suite does: blanks of either width around
+// the number, full-width digits and signs.
+TEST_F(CoefficientTest, BoxReadsBlanksOfEitherWidthAndFullWidthDigits)
+{
+    const ReadCase cases[] = {
+        {"\u3000\uff15\uff10", 50},
+        {"  3  ", 3},
+        {"0.5\u3000", 0.5},
+        {"\u3000-0.25\u3000\u3000", -0.25},
+        {"\uff0d\uff12", -2},
+        {"\t1.5 ", 1.5},
+        {"\u3000 \u3000\uff10\uff0e\uff15 ", 0.5},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.Text1->setFocus();
+        window.Text1->setText(QString::fromUtf8(c.text));
+        QTest::keyClick(window.Text1, Qt::Key_Return);
+        EXPECT_EQ(window.coefficient(), c.a);
+        window.Check1->setValue(1);
+        // The curve of that a passes through height 4 (or -4 for a downward one); a steep
+        // one is a chain of dots with gaps between them, the nearest within 9 pixels.
+        const double x = std::sqrt(4 / std::abs(c.a));
+        EXPECT_TRUE(colourNear(x, c.a * x * x, Blue, 9)) << "at x " << x;
+        EXPECT_FALSE(colourNear(-x, -c.a * x * x, Blue, 9)) << "nothing of the mirror curve";
+        window.Check1->setValue(0);
+    }
+}
+
+// A flood of keys leaves a box that holds a number's text, not the whole flood, and
+// the window goes on working with it.
+TEST_F(CoefficientTest, FloodOfKeysFillsTheBoxUpToItsLength)
+{
+    type(QStringLiteral("0."));
+    QTest::keyClicks(window.Text1, QString(10000, QLatin1Char('5')));
+    EXPECT_EQ(window.Text1->text().size(), 64);
+    EXPECT_TRUE(window.Text1->text().startsWith(QStringLiteral("0.5555")));
+    QTest::keyClick(window.Text1, Qt::Key_Return);
+    window.Check2->setValue(1);
+    EXPECT_NEAR(window.coefficient(), 5.0 / 9, 1e-15);
+    EXPECT_EQ(colourAt(3, 5.0 / 9 * 9), Blue) << "the parabola of the new a";
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 // The classroom zoom: at 200 % the same mouse gestures give the same state, and the
 // figures are the 100 % ones twice as large, drawn at the finer resolution.
 
-#include "window_fixture.h"
 #include "pixels.h"
+#include "window_fixture.h"
 
 #include <QTest>
 
