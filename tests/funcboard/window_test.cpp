@@ -2,9 +2,9 @@
 
 #include "window_fixture.h"
 
-#include <QTest>
+#include "focus_mark.h"
 
-#include <cmath>
+#include <QTest>
 
 namespace {
 
@@ -210,24 +210,6 @@ TEST_F(BoardTest, ControlsInsideTheBoardStandAtTheirPlaces)
     EXPECT_TRUE(b().Text1->isReadOnly());
 }
 
-namespace {
-
-// The relative luminance of a colour, for the contrast of two colours as screens show it.
-double luminance(QColor c)
-{
-    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
-
 // Every control that can take the focus shows the mark when it has it, clearly apart
 // from whatever lies round it in the layout: its face, its box, the window or the board.
 TEST_F(BoardTest, EveryFocusableControlShowsAClearFocusMark)
@@ -236,42 +218,11 @@ TEST_F(BoardTest, EveryFocusableControlShowsAClearFocusMark)
     b().Check3->setValue(1);
     b().form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
-    int controls = 0;
-    for (QWidget* w : b().form().findChildren<QWidget*>()) {
-        const bool windowed = dynamic_cast<forms::WindowedControl*>(w) != nullptr;
-        if (!windowed || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
-            continue;
+    const std::vector<QWidget*> controls = test_support::focusableControls(b().form());
+    for (QWidget* w : controls) {
         SCOPED_TRACE(w->metaObject()->className() + (": " + w->property("text").toString().toStdString()));
-        ++controls;
-        const QRect around(w->mapTo(&b().form(), QPoint(-4, -4)), w->size() + QSize(8, 8));
-        b().kokuban->setFocus();
-        const QImage before = b().form().grab(around).toImage();
-        w->setFocus();
-        ASSERT_TRUE(w->hasFocus());
-        const QImage after = b().form().grab(around).toImage();
-
-        const auto isMark = [&](int x, int y) {
-            return after.rect().contains(x, y) && after.pixelColor(x, y) == forms::FocusMarkColour
-                && before.pixelColor(x, y) != forms::FocusMarkColour;
-        };
-        int mark = 0;
-        int neighbours = 0;
-        int clear = 0;
-        for (int y = 0; y < after.height(); ++y)
-            for (int x = 0; x < after.width(); ++x) {
-                if (isMark(x, y)) {
-                    ++mark;
-                    continue;
-                }
-                const bool next = isMark(x - 1, y) || isMark(x + 1, y) || isMark(x, y - 1) || isMark(x, y + 1);
-                if (!next)
-                    continue;
-                ++neighbours;
-                clear += contrast(after.pixelColor(x, y), forms::FocusMarkColour) >= 3;
-            }
-        // A frame 2 px wide round most of the control.
-        EXPECT_GE(mark, 2 * (w->width() + w->height()));
-        EXPECT_GE(clear, neighbours * 9 / 10) << clear << " of " << neighbours << " pixels round the mark";
+        EXPECT_TRUE(test_support::showsClearFocusMark(b().form(), *w, *b().kokuban));
     }
-    EXPECT_GE(controls, 12);
+    // Buttons, check boxes, χ's box and the speed box.
+    EXPECT_GE(controls.size(), 12u);
 }

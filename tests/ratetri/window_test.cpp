@@ -1,6 +1,9 @@
 #include "window_fixture.h"
 
+#include "focus_mark.h"
+
 #include <QFontInfo>
+#include <QTest>
 
 using namespace ratetri_test;
 
@@ -236,6 +239,27 @@ TEST_F(PlaneTest, APanStepShiftsTheViewOnlyOnce)
     EXPECT_EQ(pixelOf(0, 0), QPoint(437, 191));
     EXPECT_EQ(colourAt(0, 0), Red);
     EXPECT_TRUE(errors.empty());
+}
+
+// The coefficient's box and the three check boxes show the mark clearly over the plane,
+// its grid and the curve, at 100 % and zoomed.
+TEST_F(PlaneTest, EveryFocusableControlShowsAClearFocusMark)
+{
+    for (forms::CheckBox* box : {window.Check1, window.Check2, window.Check3})
+        box->setValue(1);
+    window.form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.form()));
+    for (const qreal zoom : {1.0, 2.0}) {
+        window.form().setZoom(zoom);
+        const std::vector<QWidget*> controls = test_support::focusableControls(window.form());
+        EXPECT_EQ(controls.size(), 4u);
+        for (QWidget* w : controls) {
+            SCOPED_TRACE(testing::Message() << w->metaObject()->className() << " "
+                                            << w->property("text").toString().toStdString() << " at zoom " << zoom);
+            QWidget& elsewhere = w == window.Text1 ? static_cast<QWidget&>(*window.Check1) : *window.Text1;
+            EXPECT_TRUE(test_support::showsClearFocusMark(window.form(), *w, elsewhere));
+        }
+    }
 }
 
 } // namespace
