@@ -66,6 +66,12 @@ TEST_F(RatetriSmoke, PlaneTriangleDragAndPan)
     EXPECT_EQ(colourAt(startPixel(2.5, 2)), Red) << "the horizontal leg";
     EXPECT_EQ(colourAt(startPixel(4, 3.5)), Red) << "the vertical leg";
 
+    // 補助線 (Check3) at (8, 240), 129 x 17 px, reacts at the far right of its rectangle,
+    // well past its caption: the secant then runs on across the plane.
+    ASSERT_EQ(colourAt(startPixel(0.5, -2.5)), White) << "no extension yet";
+    session.click(8 + 127, 240 + 8);
+    EXPECT_TRUE(shows(startPixel(0.5, -2.5), Red)) << "the secant's extension";
+
     // Drag the first point down the curve to x = 1, a step at a time.
     session.press(startPixel(2, 2).x(), startPixel(2, 2).y());
     for (double x = 1.75; x >= 1; x -= 0.25) {
