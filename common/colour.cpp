@@ -10,17 +10,12 @@ namespace forms {
 
 Colour QBColor(int n)
 {
-    static constexpr std::array<Colour, 16> palette = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-        0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    static constexpr std::array<Colour, 16> palette = {RGB(0, 0, 0), RGB(0, 0, 128), RGB(0, 128, 0), RGB(0, 128, 128),
+        RGB(128, 0, 0), RGB(128, 0, 128), RGB(128, 128, 0), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 255),
+        RGB(0, 255, 0), RGB(0, 255, 255), RGB(255, 0, 0), RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
     if (n < 0 || n > 15)
         raiseError(InvalidCall);
     return palette[static_cast<std::size_t>(n)];
-}
-
-Colour RGB(int red, int green, int blue)
-{
-    const auto byte = [](int v) { return static_cast<Colour>(std::clamp(v, 0, 255)); };
-    return byte(red) | byte(green) << 8 | byte(blue) << 16;
 }
 
 Colour colourFromText(const QString& text)

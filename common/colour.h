@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QRgb>
 #include <QString>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -13,7 +16,17 @@ using Colour = quint32;
 Colour QBColor(int n);
 
 // Each component is clamped to 0..255.
-Colour RGB(int red, int green, int blue);
+constexpr Colour RGB(int red, int green, int blue)
+{
+    const auto byte = [](int v) { return static_cast<Colour>(std::clamp(v, 0, 255)); };
+    return byte(red) | byte(green) << 8 | byte(blue) << 16;
+}
+
+// The colour as an opaque pixel of a QImage.
+constexpr QRgb toQRgb(Colour colour)
+{
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
 
 // A colour text such as "&H00C0FFFF", read by textToNumber.
 Colour colourFromText(const QString& text);

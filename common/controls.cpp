@@ -16,11 +16,6 @@ namespace forms {
 
 namespace {
 
-double centreOffset(int width)
-{
-    return width % 2 == 1 ? 0.5 : 0.0;
-}
-
 Qt::Alignment horizontalAlignment(int alignment)
 {
     switch (alignment) {

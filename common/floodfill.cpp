@@ -10,11 +10,6 @@ namespace forms {
 
 namespace {
 
-QRgb opaque(Colour colour)
-{
-    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 struct Seed {
     int x;
     int y;
@@ -31,8 +26,8 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
 
-    const QRgb match = opaque(colour);
-    const QRgb paint = opaque(fillColour);
+    const QRgb match = toQRgb(colour);
+    const QRgb paint = toQRgb(fillColour);
     // One detach up front, then plain pointers: the fill touches every pixel of its area.
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();

@@ -59,13 +59,6 @@ QPointF snapped(QPointF p)
     return QPointF(std::nearbyint(p.x()), std::nearbyint(p.y()));
 }
 
-// A pen of odd width is centred on the pixel's middle, one of even width on its corner,
-// so that a line covers exactly its width in pixels and a dot exactly its diameter.
-double centreOffset(int width)
-{
-    return width % 2 == 1 ? 0.5 : 0.0;
-}
-
 QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 {
     QImage image(QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))), format);
@@ -471,7 +464,7 @@ void Surface::forgetOps(bool persistentToo)
 bool Surface::draw(const DrawOp& op)
 {
     QImage& image = op.persistent ? m_persistent : m_transient;
-    const QRgb rgb = qRgb(op.colour & 0xFF, (op.colour >> 8) & 0xFF, (op.colour >> 16) & 0xFF);
+    const QRgb rgb = toQRgb(op.colour);
     QRect changed;
     switch (op.kind) {
     case DrawOp::Segment: {

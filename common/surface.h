@@ -43,6 +43,13 @@ enum FillStyleKind : int {
 
 constexpr double TwipsPerPixel = 15;
 
+// A pen of odd width is centred on the pixel's middle, one of even width on its corner,
+// so that a line covers exactly its width in pixels and a dot exactly its diameter.
+constexpr double centreOffset(int width)
+{
+    return width % 2 == 1 ? 0.5 : 0.0;
+}
+
 // A filled round dot: every device pixel whose centre lies inside the circle, so that a
 // dot is as wide and as high as its diameter and symmetric about its centre. `centre`
 // and `diameter` are in the painter's logical pixels; `dpr` is its device pixel ratio.

@@ -6,12 +6,6 @@ namespace {
 
 using forms::QBColor;
 
-// The panels' own back colour, in which a drawing is painted out again.
-forms::Colour panelBackColour()
-{
-    return forms::colourFromText(QStringLiteral("&H00C0FFFF"));
-}
-
 constexpr int TableInk = 9;
 constexpr int GraphInk = 9;
 constexpr int GridColour = 2;
@@ -47,7 +41,7 @@ void Board::PrintTableColumn(qint16 mode)
 void Board::printTableColumnAt(double chi, qint16 mode)
 {
     forms::Surface& table = hyo->surface();
-    table.setForeColor(mode == 0 ? QBColor(TableInk) : panelBackColour());
+    table.setForeColor(mode == 0 ? QBColor(TableInk) : PanelYellow);
 
     if (chi == 0) {
         table.setCurrentX(ZeroColumnX);
@@ -143,7 +137,7 @@ void Board::PlotGraphStep(qint16 mode)
         return;
     forms::Surface& graph = gamen->surface();
     graph.setDrawWidth(PenWidth);
-    graph.setForeColor(mode == 0 ? QBColor(GraphInk) : panelBackColour());
+    graph.setForeColor(mode == 0 ? QBColor(GraphInk) : PanelYellow);
 
     const double chi = shownChi();
     const double newX = GraphPixelsPerCm * chi + GraphOriginX;

@@ -11,13 +11,12 @@ using forms::TwipsRect;
 const QString LayoutFace = QStringLiteral("ＭＳ Ｐゴシック");
 
 // Colours of the layout.
-const forms::Colour FormGreen = RGB(192, 255, 192);
-const forms::Colour BoardGreen = RGB(0, 128, 0);
-const forms::Colour TrayGreen = RGB(0, 64, 0);
-const forms::Colour PanelYellow = RGB(255, 255, 192);
-const forms::Colour White = RGB(255, 255, 255);
-const forms::Colour Red = RGB(255, 0, 0);
-const forms::Colour Yellow = RGB(255, 255, 0);
+constexpr forms::Colour FormGreen = RGB(192, 255, 192);
+constexpr forms::Colour BoardGreen = RGB(0, 128, 0);
+constexpr forms::Colour TrayGreen = RGB(0, 64, 0);
+constexpr forms::Colour White = RGB(255, 255, 255);
+constexpr forms::Colour Red = RGB(255, 0, 0);
+constexpr forms::Colour Yellow = RGB(255, 255, 0);
 
 // The top of the palette outlines' boxes.
 constexpr qint16 PaletteTop = 5;

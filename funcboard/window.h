@@ -37,6 +37,9 @@ constexpr double ParkedBarStartX = 310;
 constexpr double GraphOriginX = 35;
 constexpr qint16 GraphOriginY = 480;
 
+// The back colour of the table and the graph, in which a drawing is painted out again.
+constexpr forms::Colour PanelYellow = forms::RGB(255, 255, 192);
+
 // The window's outer sizes in twips: at start-up, and with the graph and the table shown.
 constexpr double StartWidth = 9700;
 constexpr double StartHeight = 8800;

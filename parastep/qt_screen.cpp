@@ -36,22 +36,22 @@ constexpr int FullTurn = 360 * 16;
 
 // The suite's standard 16-colour palette.
 constexpr std::array<QRgb, 16> Palette = {
-    0xFF000000,
-    0xFF000080,
-    0xFF008000,
-    0xFF008080,
-    0xFF800000,
-    0xFF800080,
-    0xFF808000,
-    0xFFC0C0C0,
-    0xFF808080,
-    0xFF0000FF,
-    0xFF00FF00,
-    0xFF00FFFF,
-    0xFFFF0000,
-    0xFFFF00FF,
-    0xFFFFFF00,
-    0xFFFFFFFF,
+    qRgb(0, 0, 0),
+    qRgb(0, 0, 128),
+    qRgb(0, 128, 0),
+    qRgb(0, 128, 128),
+    qRgb(128, 0, 0),
+    qRgb(128, 0, 128),
+    qRgb(128, 128, 0),
+    qRgb(192, 192, 192),
+    qRgb(128, 128, 128),
+    qRgb(0, 0, 255),
+    qRgb(0, 255, 0),
+    qRgb(0, 255, 255),
+    qRgb(255, 0, 0),
+    qRgb(255, 0, 255),
+    qRgb(255, 255, 0),
+    qRgb(255, 255, 255),
 };
 
 // Full-width ASCII forms (！ to ～) read as their ASCII characters, so full-width digits

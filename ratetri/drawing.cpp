@@ -10,11 +10,11 @@
 
 namespace {
 
-const forms::Colour Blue = 0xFF0000;
-const forms::Colour Red = 0x0000FF;
-const forms::Colour Yellow = 0x00FFFF;
-const forms::Colour Black = 0x000000;
-const forms::Colour NearBlack = forms::RGB(10, 10, 10);
+constexpr forms::Colour Blue = forms::RGB(0, 0, 255);
+constexpr forms::Colour Red = forms::RGB(255, 0, 0);
+constexpr forms::Colour Yellow = forms::RGB(255, 255, 0);
+constexpr forms::Colour Black = forms::RGB(0, 0, 0);
+constexpr forms::Colour NearBlack = forms::RGB(10, 10, 10);
 
 constexpr int ParabolaDotWidth = 8;
 constexpr double ParabolaStep = 0.02;

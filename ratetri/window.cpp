@@ -15,9 +15,9 @@ const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString Mincho = QStringLiteral("ＭＳ 明朝");
 const QString PMincho = QStringLiteral("ＭＳ Ｐ明朝");
 
-const forms::Colour White = 0xFFFFFF;
-const forms::Colour Black = 0x000000;
-const forms::Colour Red = 0x0000FF;
+constexpr forms::Colour White = forms::RGB(255, 255, 255);
+constexpr forms::Colour Black = forms::RGB(0, 0, 0);
+constexpr forms::Colour Red = forms::RGB(255, 0, 0);
 
 // The client area at start-up and its place on the screen, in twips.
 constexpr double StartClientWidth = 11250;
@@ -120,8 +120,8 @@ void RateWindow::createControls()
     Label3->setBackStyle(forms::BackTransparent);
     Label3->setFont(Font{PMincho, 15.75, false});
 
-    const forms::Colour boxYellow = forms::colourFromText(QStringLiteral("&H00C0FFFF"));
-    const forms::Colour boxOrange = forms::colourFromText(QStringLiteral("&H00C0E0FF"));
+    constexpr forms::Colour boxYellow = forms::RGB(255, 255, 192);
+    constexpr forms::Colour boxOrange = forms::RGB(255, 224, 192);
 
     Check1 = &Form1.addCheckBox(TwipsRect{120, 2280, 1935, 495}, QStringLiteral("グラフを描く"));
     Check1->setBackColor(boxYellow);

@@ -12,9 +12,9 @@ using namespace forms;
 
 namespace {
 
-constexpr Colour Green = 0x008000;
-constexpr Colour Red = 0x0000FF;
-constexpr Colour Yellow = 0x00FFFF;
+constexpr Colour Green = RGB(0, 128, 0);
+constexpr Colour Red = RGB(255, 0, 0);
+constexpr Colour Yellow = RGB(255, 255, 0);
 
 QColor at(const QImage& image, int x, int y)
 {

@@ -9,11 +9,11 @@ using namespace forms;
 
 namespace {
 
-constexpr Colour Green = 0x008000;
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Grey = 0xC0C0C0;
-constexpr Colour Black = 0x000000;
-constexpr Colour Yellow = 0x00FFFF;
+constexpr Colour Green = RGB(0, 128, 0);
+constexpr Colour White = RGB(255, 255, 255);
+constexpr Colour Grey = RGB(192, 192, 192);
+constexpr Colour Black = RGB(0, 0, 0);
+constexpr Colour Yellow = RGB(255, 255, 0);
 
 // A green board with a white rectangle outline 20..60 x 10..40 (2 px wide) and a black
 // grid line crossing its inside.

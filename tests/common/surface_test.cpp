@@ -14,9 +14,9 @@ using namespace forms;
 
 namespace {
 
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Black = 0x000000;
-constexpr Colour Red = 0x0000FF;
+constexpr Colour White = RGB(255, 255, 255);
+constexpr Colour Black = RGB(0, 0, 0);
+constexpr Colour Red = RGB(255, 0, 0);
 
 // The bounding box of the pixels of one colour, and how many there are.
 struct Extent {

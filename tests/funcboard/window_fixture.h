@@ -47,15 +47,15 @@ protected:
 };
 
 // Colours the tests compare with.
-inline forms::Colour boardGreen()
+constexpr forms::Colour boardGreen()
 {
     return forms::RGB(0, 128, 0);
 }
-inline forms::Colour formGreen()
+constexpr forms::Colour formGreen()
 {
     return forms::RGB(192, 255, 192);
 }
-inline forms::Colour panelYellow()
+constexpr forms::Colour panelYellow()
 {
     return forms::RGB(255, 255, 192);
 }

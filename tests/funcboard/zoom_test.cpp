@@ -7,9 +7,9 @@
 namespace funcboard_test {
 namespace {
 
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Grey = 0xFFC0C0C0;
-constexpr QRgb BoardGreen = 0xFF008000;
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Grey = qRgb(192, 192, 192);
+constexpr QRgb BoardGreen = qRgb(0, 128, 0);
 
 // A square dragged onto band 0, the table and graph shown, three steps out.
 void playLesson(Board& board)

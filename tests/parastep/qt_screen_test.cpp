@@ -17,9 +17,9 @@
 namespace {
 
 const QString RatePromptText = QStringLiteral("率を入力して下さい。（１０～１００）");
-constexpr QRgb Black = 0xFF000000;
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb LightMagenta = 0xFFFF00FF;
+constexpr QRgb Black = qRgb(0, 0, 0);
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb LightMagenta = qRgb(255, 0, 255);
 
 // Posts a key press as the window system delivers it; "\r" is Return and "\b"
 // Backspace.

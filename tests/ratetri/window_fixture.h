@@ -13,12 +13,12 @@
 
 namespace ratetri_test {
 
-inline constexpr forms::Colour White = 0xFFFFFF;
-inline constexpr forms::Colour Black = 0x000000;
-inline constexpr forms::Colour Red = 0x0000FF;
-inline constexpr forms::Colour Blue = 0xFF0000;
-inline constexpr forms::Colour Yellow = 0x00FFFF;
-inline const forms::Colour NearBlack = forms::RGB(10, 10, 10);
+inline constexpr forms::Colour White = forms::RGB(255, 255, 255);
+inline constexpr forms::Colour Black = forms::RGB(0, 0, 0);
+inline constexpr forms::Colour Red = forms::RGB(255, 0, 0);
+inline constexpr forms::Colour Blue = forms::RGB(0, 0, 255);
+inline constexpr forms::Colour Yellow = forms::RGB(255, 255, 0);
+inline constexpr forms::Colour NearBlack = forms::RGB(10, 10, 10);
 
 // The start window, shown: Load, Resize and Activate have run. Run-time errors are
 // collected instead of ending the test.
