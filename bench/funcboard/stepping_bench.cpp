@@ -9,9 +9,7 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
-#include <vector>
 
 namespace {
 
@@ -33,46 +31,44 @@ void prepare(Board& board, bool panels = true)
     QApplication::processEvents();
 }
 
-double median(std::vector<double> samples)
+// One forward step with what it causes; a function of its own so that
+// valgrind --tool=callgrind --toggle-collect='*measuredStep*' counts the steps alone.
+[[gnu::noinline]] void measuredStep(Board& board, bool repaint)
 {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    board.susumu_Click();
+    if (repaint)
+        QApplication::processEvents();
 }
 
 // One susumu click; with repaint, also the event processing that shows its result.
-// Restarts at the end are not timed.
+// Argument: the window's zoom in per cent. Restarts at the end are not timed.
 void forwardSteps(benchmark::State& state, bool repaint)
 {
     Board board;
+    board.form().setZoom(static_cast<double>(state.range(0)) / 100);
     prepare(board);
-    std::vector<double> microseconds;
     for (auto _ : state) {
         if (board.PX == 100) {
+            state.PauseTiming();
             board.Command2_Click();
             QApplication::processEvents();
+            state.ResumeTiming();
         }
-        const auto start = Clock::now();
-        board.susumu_Click();
-        if (repaint)
-            QApplication::processEvents();
-        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
-        state.SetIterationTime(took.count() / 1e6);
-        microseconds.push_back(took.count());
+        measuredStep(board, repaint);
     }
-    state.counters["median_us"] = median(microseconds);
 }
 
 void BM_ForwardStep(benchmark::State& state)
 {
     forwardSteps(state, false);
 }
-BENCHMARK(BM_ForwardStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_ForwardStep)->ArgName("zoom")->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_ForwardStepAndRepaint(benchmark::State& state)
 {
     forwardSteps(state, true);
 }
-BENCHMARK(BM_ForwardStepAndRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_ForwardStepAndRepaint)->ArgName("zoom")->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 double processSeconds()
 {

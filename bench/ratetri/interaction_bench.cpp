@@ -1,11 +1,15 @@
 // One pan step and one point-drag step of ratetri with the parabola and the triangle
-// shown, at the start size and at full HD, with and without the repaint they cause.
+// shown, at the start size, at 1024 x 768 and at full HD, with and without the repaint
+// they cause. Run with --benchmark_repetitions=N and read the medians: the machine's
+// load varies more than the figures.
 
 #include "window.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -14,7 +18,8 @@ struct Size {
     int height;
 };
 
-constexpr Size Sizes[] = {{750, 571}, {1920, 1080}};
+constexpr Size Sizes[] = {{750, 571}, {1024, 768}, {1920, 1080}};
+constexpr int SizeCount = sizeof(Sizes) / sizeof(Sizes[0]);
 
 // The window at a client size, shown, with 変化の割合 ticked (which ticks the parabola).
 class ShownWindow {
@@ -29,11 +34,18 @@ public:
     RateWindow window;
 };
 
-void finish(benchmark::State& state, bool repaint)
+// One move of the mouse with what it causes; a function of its own so that
+// valgrind --tool=callgrind --toggle-collect='*measuredMove*' counts the steps alone.
+[[gnu::noinline]] void measuredMove(RateWindow& w, double x, double y, bool repaint)
 {
+    w.Form_MouseMove(1, 0, x, y);
     if (repaint)
         QCoreApplication::processEvents();
-    (void)state;
+}
+
+void label(benchmark::State& state, RateWindow& w)
+{
+    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
 }
 
 void BM_PanStep(benchmark::State& state)
@@ -45,11 +57,10 @@ void BM_PanStep(benchmark::State& state)
     w.Form_MouseDown(1, 0, -6, -6);
     double offset = 0.1;
     for (auto _ : state) {
-        w.Form_MouseMove(1, 0, -6 + offset, -6 + offset);
-        finish(state, repaint);
+        measuredMove(w, -6 + offset, -6 + offset, repaint);
         offset = -offset;
     }
-    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
+    label(state, w);
 }
 
 void BM_PointDragStep(benchmark::State& state)
@@ -62,14 +73,14 @@ void BM_PointDragStep(benchmark::State& state)
         state.SkipWithError("the press did not pick the first point");
     double x = 2.1;
     for (auto _ : state) {
-        w.Form_MouseMove(1, 0, x, 0.5 * x * x);
-        finish(state, repaint);
+        measuredMove(w, x, 0.5 * x * x, repaint);
         x = x == 2.1 ? 2.0 : 2.1;
     }
-    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
+    label(state, w);
 }
 
-// The parts of a pan step: the background, the transient parabola and the triangle.
+// The parts of a pan step at the start size: the background, the transient parabola
+// and the triangle.
 void BM_Part(benchmark::State& state)
 {
     ShownWindow shown(Sizes[0]);
@@ -91,10 +102,10 @@ BENCHMARK(BM_Part)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void sizesAndRepaint(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"size", "repaint"});
-    for (int size = 0; size < 2; ++size)
+    for (int size = 0; size < SizeCount; ++size)
         for (int repaint = 0; repaint < 2; ++repaint)
             bench->Args({size, repaint});
-    bench->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+    bench->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_PanStep)->Apply(sizesAndRepaint);
