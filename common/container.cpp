@@ -43,7 +43,7 @@ Container::Container(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_surface.onChanged = [this](const QRect& rect) { update(toWidget(rect)); };
+    m_surface.onChanged = [this](const QRect& rect) { updateUncovered(toWidget(rect)); };
     QWidget::setFont(toQFont(m_defaultFont));
 }
 
@@ -100,6 +100,19 @@ QRect Container::toWidget(const QRect& logical) const
         .toAlignedRect()
         .adjusted(-1, -1, 1, 1)
         .translated(m_origin);
+}
+
+// The logical pixels that cover a region of widget pixels.
+QRegion Container::toLogical(const QRegion& widgetRegion) const
+{
+    if (m_zoom == 1)
+        return widgetRegion.translated(-m_origin);
+    QRegion logical;
+    for (const QRect& widget : widgetRegion) {
+        const QRect r = widget.translated(-m_origin);
+        logical += QRectF(r.x() / m_zoom, r.y() / m_zoom, r.width() / m_zoom, r.height() / m_zoom).toAlignedRect();
+    }
+    return logical;
 }
 
 void Container::syncDevicePixelRatio()
@@ -178,7 +191,40 @@ QImage Container::snapshot()
 
 void Container::windowlessChanged(const QRect& pixels)
 {
-    update(toWidget(pixels));
+    updateUncovered(toWidget(pixels));
+}
+
+namespace {
+
+// A child that paints every pixel of its rectangle hides what lies beneath it.
+bool hidesBeneath(const QWidget* child)
+{
+    if (child->isHidden() || child->isWindow())
+        return false;
+    if (child->testAttribute(Qt::WA_OpaquePaintEvent))
+        return true;
+    return child->autoFillBackground() && child->palette().brush(child->backgroundRole()).isOpaque();
+}
+
+} // namespace
+
+// A change beneath an opaque child does not show, and repainting it would repaint the
+// child too: a drag over the whole plane would repaint every box on it. A figure of a
+// thousand dots drawn over a cleared plane asks for a thousand rectangles that the
+// pending repaint covers already; they are let through without a call into Qt.
+void Container::updateUncovered(const QRect& widgetRect)
+{
+    if (widgetRect.isEmpty() || m_largestPendingUpdate.contains(widgetRect))
+        return;
+    if (widgetRect.width() * widgetRect.height() > m_largestPendingUpdate.width() * m_largestPendingUpdate.height())
+        m_largestPendingUpdate = widgetRect;
+    QRegion region(widgetRect);
+    for (const QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && child->geometry().intersects(widgetRect) && hidesBeneath(child))
+            region -= child->geometry();
+    }
+    update(region);
 }
 
 void Container::raiseWindowless(WindowlessControl* control, int position)
@@ -198,6 +244,7 @@ void Container::raiseWindowless(WindowlessControl* control, int position)
 
 void Container::paintEvent(QPaintEvent* event)
 {
+    m_largestPendingUpdate = QRect();
     syncDevicePixelRatio();
     QPainter painter(this);
     // Where the widget is larger than its content (a form in projector mode), BackColor.
@@ -207,11 +254,11 @@ void Container::paintEvent(QPaintEvent* event)
         painter.fillRect(part, toQColor(m_surface.BackColor()));
     painter.translate(m_origin);
     painter.scale(m_zoom, m_zoom);
-    const QRegion logical
-        = m_zoom == 1 ? event->region().translated(-m_origin) : QRegion(QRect(QPoint(0, 0), m_surface.clientSize()));
+    const QRegion logical = toLogical(event->region());
     m_surface.paint(painter, logical & QRect(QPoint(0, 0), m_surface.clientSize()));
+    const QRect bounds = logical.boundingRect();
     for (const auto& control : m_windowless) {
-        if (!control->Visible())
+        if (!control->Visible() || !control->pixelBounds().intersects(bounds))
             continue;
         painter.save();
         control->paint(painter);

@@ -102,6 +102,8 @@ private:
     void syncDevicePixelRatio();
     QRect toWidget(const QRect& logical) const;
     template <typename T> T& placeChild(T* child);
+    QRegion toLogical(const QRegion& widgetRegion) const;
+    void updateUncovered(const QRect& widgetRect);
 
     Surface m_surface;
     Font m_defaultFont = forms::defaultFont();
@@ -109,6 +111,8 @@ private:
     QPoint m_origin;
     std::optional<TwipsRect> m_place;
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
+    // The largest rectangle handed to update() since the last paint.
+    QRect m_largestPendingUpdate;
 };
 
 } // namespace forms

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
 namespace forms {
@@ -17,8 +18,10 @@ struct Seed {
 
 } // namespace
 
-long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour)
+long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour, QRect* bounds)
 {
+    if (bounds)
+        *bounds = QRect();
     const int w = image.width();
     const int h = image.height();
     if (x < 0 || y < 0 || x >= w || y >= h)
@@ -41,10 +44,19 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
     if (!inside(x, y))
         return 0;
 
-    std::vector<unsigned char> done(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    // The marks of pixels already filled, kept between fills: a fill clears the rows it
+    // marked, so the next one starts clean without clearing a whole image's worth.
+    static thread_local std::vector<unsigned char> done;
+    const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (done.size() < cells)
+        done.assign(cells, 0);
     const auto open = [&](int px, int py) { return !done[static_cast<std::size_t>(py) * w + px] && inside(px, py); };
 
     long long painted = 0;
+    int minX = x;
+    int maxX = x;
+    int minY = y;
+    int maxY = y;
     std::vector<Seed> stack{{x, y}};
     while (!stack.empty()) {
         const Seed s = stack.back();
@@ -64,6 +76,10 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
             done[static_cast<std::size_t>(s.y) * w + px] = 1;
         }
         painted += right - left + 1;
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
 
         for (const int ny : {s.y - 1, s.y + 1}) {
             if (ny < 0 || ny >= h)
@@ -77,6 +93,10 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
             }
         }
     }
+    std::fill(done.begin() + static_cast<std::ptrdiff_t>(minY) * w,
+        done.begin() + static_cast<std::ptrdiff_t>(maxY + 1) * w, 0);
+    if (bounds && painted > 0)
+        *bounds = QRect(QPoint(minX, minY), QPoint(maxX, maxY));
     return painted;
 }
 

@@ -3,6 +3,7 @@
 #include "colour.h"
 
 class QImage;
+class QRect;
 
 namespace forms {
 
@@ -25,7 +26,9 @@ enum FloodFillType : int {
 bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType);
 
 // The algorithm on a plain image: `seed` and the result in device pixels.
-// Returns the number of pixels painted.
-long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour);
+// Returns the number of pixels painted; `bounds`, when given, receives their bounding
+// rectangle.
+long long floodFill(
+    QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour, QRect* bounds = nullptr);
 
 } // namespace forms

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,49 @@ QPointF snapped(QPointF p)
     return QPointF(std::nearbyint(p.x()), std::nearbyint(p.y()));
 }
 
+// The device pixels a rectangle of logical pixels touches, within the image.
+QRect deviceRect(const QRect& logical, qreal dpr, const QImage& image)
+{
+    if (logical.isEmpty())
+        return {};
+    const QRectF device(logical.x() * dpr, logical.y() * dpr, logical.width() * dpr, logical.height() * dpr);
+    return device.toAlignedRect() & image.rect();
+}
+
+// The logical pixels a rectangle of device pixels touches.
+QRect logicalRect(const QRect& device, qreal dpr)
+{
+    if (device.isEmpty())
+        return {};
+    const QRectF logical(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
+    return logical.toAlignedRect();
+}
+
+// Fills a rectangle of device pixels with the image's own fast fill.
+void fillRows(QImage& image, const QRect& device, QRgb value)
+{
+    if (device.isEmpty())
+        return;
+    if (device == image.rect()) {
+        image.fill(value);
+        return;
+    }
+    QImage rows(image.scanLine(device.top()) + device.left() * 4, device.width(), device.height(), image.bytesPerLine(),
+        image.format());
+    rows.fill(value);
+}
+
+// Writes a span of one row; whether any pixel changed.
+bool writeSpan(QRgb* line, int first, int last, QRgb value)
+{
+    bool any = false;
+    for (int x = first; x <= last; ++x) {
+        any |= line[x] != value;
+        line[x] = value;
+    }
+    return any;
+}
+
 QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 {
     QImage image(QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))), format);
@@ -70,20 +114,34 @@ QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 
 namespace {
 
+// Floor and ceiling of coordinates that fit an int, without the library call the
+// baseline instruction set needs for them: dots and lines take several per row.
+int floorInt(double v)
+{
+    const int i = static_cast<int>(v);
+    return i - (v < i ? 1 : 0);
+}
+
+int ceilInt(double v)
+{
+    const int i = static_cast<int>(v);
+    return i + (v > i ? 1 : 0);
+}
+
 // The rows of device pixels whose centres lie inside a circle, as spans from `first` to
 // `last` within `clip`.
 template <typename Span> void forEachDiscSpan(double cx, double cy, double r, const QRect& clip, Span span)
 {
-    const int top = std::max(clip.top(), static_cast<int>(std::floor(cy - r)));
-    const int bottom = std::min(clip.bottom(), static_cast<int>(std::ceil(cy + r)));
+    const int top = std::max(clip.top(), floorInt(cy - r));
+    const int bottom = std::min(clip.bottom(), ceilInt(cy + r));
     for (int j = top; j <= bottom; ++j) {
         const double dy = j + 0.5 - cy;
         const double chord = r * r - dy * dy;
         if (chord < 0)
             continue;
         const double half = std::sqrt(chord);
-        const int first = std::max(clip.left(), static_cast<int>(std::ceil(cx - half - 0.5)));
-        const int last = std::min(clip.right(), static_cast<int>(std::floor(cx + half - 0.5)));
+        const int first = std::max(clip.left(), ceilInt(cx - half - 0.5));
+        const int last = std::min(clip.right(), floorInt(cx + half - 0.5));
         if (first <= last)
             span(j, first, last);
     }
@@ -127,11 +185,11 @@ void Surface::setDevicePixelRatio(qreal ratio)
         return;
     const QImage oldPersistent = m_persistent;
     const QImage oldTransient = m_transient;
+    const bool transientWasBlank = m_transientBlank;
+    const QRect transientDirty = m_transientDirty;
     m_dpr = ratio;
     allocate(m_clientSize, false);
     if (m_opsComplete) {
-        m_transientBlank = true;
-        m_transientDirty = QRect();
         for (const DrawOp& op : m_ops)
             draw(op);
     } else {
@@ -143,6 +201,9 @@ void Surface::setDevicePixelRatio(qreal ratio)
         t.setCompositionMode(QPainter::CompositionMode_Source);
         t.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldTransient);
         t.end();
+        m_persistentInk = QRect(QPoint(0, 0), m_clientSize);
+        m_transientBlank = transientWasBlank;
+        m_transientDirty = transientDirty;
     }
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
 }
@@ -164,6 +225,11 @@ void Surface::allocate(QSize pixels, bool keep)
     }
     m_persistent = persistent;
     m_transient = transient;
+    if (!keep) {
+        m_persistentInk = QRect();
+        m_transientBlank = true;
+        m_transientDirty = QRect();
+    }
 }
 
 void Surface::setScaleMode(int mode)
@@ -261,9 +327,8 @@ void Surface::setBackColor(Colour colour)
 {
     m_backColor = colour;
     m_persistent.fill(toQColor(colour));
-    m_transient.fill(Qt::transparent);
-    m_transientBlank = true;
-    m_transientDirty = QRect();
+    m_persistentInk = QRect();
+    clearTransient();
     forgetOps(true);
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
 }
@@ -370,17 +435,28 @@ void Surface::Print(double number)
 
 void Surface::Cls()
 {
-    // Without AutoRedraw only what the transient layer covered needs repainting.
-    const QRect changed = m_autoRedraw ? QRect(QPoint(0, 0), m_clientSize) : m_transientDirty;
-    m_transient.fill(Qt::transparent);
-    m_transientBlank = true;
-    m_transientDirty = QRect();
-    if (m_autoRedraw)
-        m_persistent.fill(toQColor(m_backColor));
+    // Only what was drawn since the last clear differs from the background, so only
+    // that is cleared and repainted.
+    QRect changed = m_transientDirty;
+    clearTransient();
+    if (m_autoRedraw) {
+        changed |= m_persistentInk;
+        fillRows(m_persistent, deviceRect(m_persistentInk, m_dpr, m_persistent), toQColor(m_backColor).rgb());
+        m_persistentInk = QRect();
+    }
     forgetOps(m_autoRedraw);
     m_currentX = m_scaleLeft;
     m_currentY = m_scaleTop;
-    notifyChanged(changed);
+    if (!changed.isEmpty())
+        notifyChanged(changed);
+}
+
+void Surface::clearTransient()
+{
+    if (!m_transientBlank)
+        fillRows(m_transient, deviceRect(m_transientDirty, m_dpr, m_transient), 0);
+    m_transientBlank = true;
+    m_transientDirty = QRect();
 }
 
 QImage Surface::composed() const
@@ -419,9 +495,12 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
         const QRectF source(
             logical.x() * m_dpr, logical.y() * m_dpr, logical.width() * m_dpr, logical.height() * m_dpr);
         painter.drawImage(target, m_persistent, source);
-        // Blending an empty layer over the image would cost as much as a full one.
-        if (!m_transientBlank)
-            painter.drawImage(target, m_transient, source);
+        // Blending the transient layer costs by the pixel, so only its drawn part is.
+        const QRect over = logical & m_transientDirty;
+        if (m_transientBlank || over.isEmpty())
+            continue;
+        painter.drawImage(QRectF(over), m_transient,
+            QRectF(over.x() * m_dpr, over.y() * m_dpr, over.width() * m_dpr, over.height() * m_dpr));
     }
 }
 
@@ -465,6 +544,9 @@ bool Surface::draw(const DrawOp& op)
 {
     QImage& image = op.persistent ? m_persistent : m_transient;
     const QRgb rgb = toQRgb(op.colour);
+    // What the drawing can cover, and what it has changed (empty when every pixel
+    // already had its colour, as when a figure is drawn again over itself).
+    QRect reach;
     QRect changed;
     switch (op.kind) {
     case DrawOp::Segment: {
@@ -475,85 +557,211 @@ bool Surface::draw(const DrawOp& op)
         painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawLine(op.a + offset, op.b + offset);
         const int grow = op.width + 1;
-        changed = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        reach = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        changed = reach;
         break;
     }
     case DrawOp::AxisLine: {
-        // A line along an axis, with its round ends: the pixels whose centres lie within
-        // half the width of the segment, as the painter draws it. Grids, outlines and axes
-        // are made of these, so they skip the painter and its path stroking.
-        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
-        const QPointF a = (op.a + offset) * m_dpr;
-        const QPointF b = (op.b + offset) * m_dpr;
-        const double r = op.width * m_dpr / 2;
-        const bool horizontal = a.y() == b.y();
-        const double low = horizontal ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
-        const double high = horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
-        const int top = std::max(0, static_cast<int>(std::floor((horizontal ? a.y() : low) - r)));
-        const int bottom = std::min(image.height() - 1, static_cast<int>(std::ceil((horizontal ? a.y() : high) + r)));
-        uchar* const bits = image.bits();
-        const qsizetype bytesPerLine = image.bytesPerLine();
-        for (int j = top; j <= bottom; ++j) {
-            const double yc = j + 0.5;
-            // Distance of the row from the segment, and the row's reach to either side.
-            const double dy = horizontal ? std::abs(yc - a.y()) : std::max({low - yc, yc - high, 0.0});
-            if (dy > r)
-                continue;
-            const double half = dy == 0 ? r : std::sqrt(r * r - dy * dy);
-            const double left = horizontal ? low - half : a.x() - half;
-            const double right = horizontal ? high + half : a.x() + half;
-            const int first = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
-            const int last = std::min(image.width() - 1, static_cast<int>(std::floor(right - 0.5)));
-            if (first > last)
-                continue;
-            auto* line = reinterpret_cast<QRgb*>(bits + j * bytesPerLine);
-            std::fill(line + first, line + last + 1, rgb);
-        }
         const int grow = op.width + 1;
-        changed = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        reach = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        if (drawAxisLine(image, op, rgb))
+            changed = reach;
         break;
     }
     case DrawOp::Dot: {
         // Written straight into the image: a chain of a thousand dots is the common case,
         // and a painter per dot would cost more than the dots.
         const QPointF centre = op.a + QPointF(centreOffset(op.width), centreOffset(op.width));
+        bool any = false;
+        uchar* const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
         forEachDiscSpan(centre.x() * m_dpr, centre.y() * m_dpr, op.width * m_dpr / 2, image.rect(),
             [&](int row, int first, int last) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-                std::fill(line + first, line + last + 1, rgb);
+                any |= writeSpan(reinterpret_cast<QRgb*>(bits + row * bytesPerLine), first, last, rgb);
             });
         const int grow = op.width + 1;
-        changed = QRect(op.a.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow);
+        reach = QRect(op.a.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow);
+        if (any)
+            changed = reach;
         break;
     }
     case DrawOp::Text: {
-        const QFont& font = op.font;
-        const QFontMetricsF metrics(font);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
-        painter.setPen(toQColor(op.colour));
-        painter.drawText(op.a + QPointF(0, metrics.ascent()), op.text);
-        changed = QRectF(op.a, QSizeF(metrics.horizontalAdvance(op.text), metrics.height()))
-                      .toAlignedRect()
-                      .adjusted(-2, -2, 2, 2);
+        QPoint origin;
+        const TextStamp& stamp = textStamp(op, origin);
+        const QPoint at = origin + stamp.offset;
+        reach = logicalRect(QRect(at, stamp.mask.size()), m_dpr);
+        if (!stamp.usable) {
+            drawText(image, op);
+            changed = reach;
+        } else if (applyStamp(image, stamp.mask, at, rgb)) {
+            changed = reach;
+        }
         break;
     }
     case DrawOp::Fill: {
-        const int dx = static_cast<int>(std::floor((op.a.x() + 0.5) * m_dpr));
-        const int dy = static_cast<int>(std::floor((op.a.y() + 0.5) * m_dpr));
-        if (forms::floodFill(image, dx, dy, op.colour, op.fillType, op.fillColour) == 0)
+        const int dx = floorInt((op.a.x() + 0.5) * m_dpr);
+        const int dy = floorInt((op.a.y() + 0.5) * m_dpr);
+        QRect filled;
+        if (forms::floodFill(image, dx, dy, op.colour, op.fillType, op.fillColour, &filled) == 0)
             return false;
-        changed = QRect(QPoint(0, 0), m_clientSize);
+        reach = logicalRect(filled, m_dpr);
+        changed = reach;
         break;
     }
     }
-    if (!op.persistent) {
+    if (op.persistent) {
+        m_persistentInk |= changed;
+    } else {
         m_transientBlank = false;
-        m_transientDirty |= changed;
+        m_transientDirty |= reach;
     }
-    notifyChanged(changed);
+    if (!changed.isEmpty())
+        notifyChanged(changed);
     return true;
+}
+
+void Surface::drawText(QImage& image, const DrawOp& op) const
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(op.font);
+    painter.setPen(toQColor(op.colour));
+    painter.drawText(op.a + QPointF(0, QFontMetricsF(op.font).ascent()), op.text);
+}
+
+// The pixels a text sets, as the painter draws it with its baseline's origin at the
+// same place within a device pixel. Numbers and captions are drawn again and again at
+// whole-pixel steps apart; laying each out afresh would cost more than its pixels.
+// `origin` receives the device pixel of the baseline's origin.
+const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
+{
+    const QFontMetricsF metrics(op.font);
+    const QPointF baseline = op.a + QPointF(0, metrics.ascent());
+    const QPointF device = baseline * m_dpr;
+    origin = QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+    const TextKey key{op.text, op.font.key(), m_dpr, device.x() - origin.x(), device.y() - origin.y()};
+    auto found = m_textStamps.find(key);
+    if (found != m_textStamps.end())
+        return *found;
+    if (m_textStamps.size() >= MaxTextStamps)
+        m_textStamps.clear();
+
+    // The advance box and the glyphs' own box, for faces whose glyphs overhang.
+    const QRectF box = QRectF(op.a, QSizeF(metrics.horizontalAdvance(op.text), metrics.height()))
+                           .united(metrics.boundingRect(op.text).translated(baseline))
+                           .adjusted(-2, -2, 2, 2);
+    const QRect deviceBox
+        = QRectF(box.x() * m_dpr, box.y() * m_dpr, box.width() * m_dpr, box.height() * m_dpr).toAlignedRect();
+    TextStamp stamp;
+    stamp.offset = deviceBox.topLeft() - origin;
+    stamp.mask = QImage(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
+    stamp.mask.fill(Qt::transparent);
+    {
+        // The same point through the same scale, less a whole number of device pixels,
+        // so the painter rounds the glyphs to the same pixels as on the surface.
+        QPainter painter(&stamp.mask);
+        painter.setTransform(QTransform(m_dpr, 0, 0, m_dpr, -deviceBox.x(), -deviceBox.y()));
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(op.font);
+        painter.setPen(Qt::white);
+        painter.drawText(baseline, op.text);
+    }
+    // A blended pixel depends on what lies beneath; such a text is drawn afresh.
+    stamp.usable = true;
+    for (int y = 0; y < stamp.mask.height() && stamp.usable; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(stamp.mask.constScanLine(y));
+        stamp.usable
+            = std::all_of(line, line + stamp.mask.width(), [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; });
+    }
+    return *m_textStamps.insert(key, stamp);
+}
+
+// Sets the pixels of the mask placed at `at` in the colour; whether any changed.
+bool Surface::applyStamp(QImage& image, const QImage& mask, QPoint at, QRgb rgb)
+{
+    const QRect target = QRect(at, mask.size()) & image.rect();
+    bool any = false;
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto* set = reinterpret_cast<const QRgb*>(mask.constScanLine(y - at.y())) - at.x();
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = target.left(); x <= target.right(); ++x) {
+            if (qAlpha(set[x]) == 255 && line[x] != rgb) {
+                line[x] = rgb;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+size_t qHash(const Surface::TextKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpr, key.fractionX, key.fractionY);
+}
+
+// A line along an axis, with its round ends: the pixels whose centres lie within half
+// the width of the segment, as the painter draws it. Grids, outlines and axes are made
+// of these, so they skip the painter and its path stroking. Returns whether any pixel
+// changed.
+bool Surface::drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const
+{
+    const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+    const QPointF a = (op.a + offset) * m_dpr;
+    const QPointF b = (op.b + offset) * m_dpr;
+    const double r = op.width * m_dpr / 2;
+    const bool horizontal = a.y() == b.y();
+    // The stroke runs from low to high along its axis and is centred on `across`.
+    const double low = horizontal ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
+    const double high = horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
+    const double across = horizontal ? a.y() : a.x();
+    const int maxX = image.width() - 1;
+    const int maxY = image.height() - 1;
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    bool any = false;
+    const auto span = [&](int row, double left, double right) {
+        const int first = std::max(0, ceilInt(left - 0.5));
+        const int last = std::min(maxX, floorInt(right - 0.5));
+        if (first <= last)
+            any |= writeSpan(reinterpret_cast<QRgb*>(bits + row * bytesPerLine), first, last, rgb);
+    };
+    if (horizontal) {
+        const int top = std::max(0, floorInt(across - r));
+        const int bottom = std::min(maxY, ceilInt(across + r));
+        for (int j = top; j <= bottom; ++j) {
+            const double dy = std::abs(j + 0.5 - across);
+            if (dy > r)
+                continue;
+            const double half = dy == 0 ? r : std::sqrt(r * r - dy * dy);
+            span(j, low - half, high + half);
+        }
+        return any;
+    }
+    // A vertical line: the rows whose centres lie between its ends have the full span,
+    // the rows above and below them the narrowing spans of the round ends.
+    const int top = std::max(0, floorInt(low - r));
+    const int bottom = std::min(maxY, ceilInt(high + r));
+    const int innerTop = std::max(top, ceilInt(low - 0.5));
+    const int innerBottom = std::min(bottom, floorInt(high - 0.5));
+    const auto end = [&](int j) {
+        const double yc = j + 0.5;
+        const double dy = yc < low ? low - yc : yc - high;
+        if (dy <= r) {
+            const double half = std::sqrt(r * r - dy * dy);
+            span(j, across - half, across + half);
+        }
+    };
+    for (int j = top; j <= bottom && j < innerTop; ++j)
+        end(j);
+    const int first = std::max(0, ceilInt(across - r - 0.5));
+    const int last = std::min(maxX, floorInt(across + r - 0.5));
+    if (first <= last) {
+        for (int j = innerTop; j <= innerBottom; ++j)
+            any |= writeSpan(reinterpret_cast<QRgb*>(bits + j * bytesPerLine), first, last, rgb);
+    }
+    for (int j = std::max(top, innerBottom + 1); j <= bottom; ++j)
+        end(j);
+    return any;
 }
 
 void Surface::notifyChanged(const QRect& logicalRect)

@@ -4,6 +4,7 @@
 #include "floodfill.h"
 #include "font.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
@@ -141,7 +142,6 @@ public:
     bool floodFill(int x, int y, Colour colour, int fillType);
 
     // The images: logical size times the device pixel ratio.
-    QImage& persistentImage() { return m_persistent; }
     const QImage& persistentImage() const { return m_persistent; }
     const QImage& transientImage() const { return m_transient; }
     // The persistent image with the transient layer over it.
@@ -175,10 +175,34 @@ private:
     void allocate(QSize pixels, bool keep);
     bool record(DrawOp op);
     void forgetOps(bool persistentToo);
+    // The pixels a text sets, drawn with its baseline's origin at one place within a
+    // device pixel: the mask's top-left lies `offset` from the origin's device pixel.
+    struct TextStamp {
+        QImage mask;
+        QPoint offset;
+        bool usable = false;
+    };
+    struct TextKey {
+        QString text;
+        QString font;
+        qreal dpr;
+        double fractionX;
+        double fractionY;
+        bool operator==(const TextKey&) const = default;
+    };
+    friend size_t qHash(const TextKey& key, size_t seed);
+
     bool draw(const DrawOp& op);
+    void drawText(QImage& image, const DrawOp& op) const;
+    const TextStamp& textStamp(const DrawOp& op, QPoint& origin);
+    static bool applyStamp(QImage& image, const QImage& mask, QPoint at, QRgb rgb);
+    bool drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const;
+    void clearTransient();
     bool tooFar(QPointF p) const;
 
     static constexpr std::size_t MaxOps = 50000;
+    static constexpr qsizetype MaxTextStamps = 1024;
+    QHash<TextKey, TextStamp> m_textStamps;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
 
@@ -211,6 +235,9 @@ private:
     double m_lineHeight = 0;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;
+    // The logical pixels of the persistent image that may differ from BackColor: what
+    // was drawn there since it was last filled.
+    QRect m_persistentInk;
 };
 
 } // namespace forms

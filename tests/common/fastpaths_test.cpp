@@ -1,0 +1,352 @@
+// The surface's quick ways of drawing and clearing give exactly the pixels of the plain
+// ways: the painter's own stroke and text, and a surface that never drew before.
+
+#include "surface.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+using namespace forms;
+
+namespace {
+
+constexpr Colour White = 0xFFFFFF;
+constexpr QSize Client(90, 70);
+constexpr qreal Ratios[] = {1, 1.25, 1.5, 2, 3};
+
+QImage blankImage(qreal dpr, QImage::Format format, QColor fill)
+{
+    QImage image(QSize(qCeil(Client.width() * dpr), qCeil(Client.height() * dpr)), format);
+    image.setDevicePixelRatio(dpr);
+    image.fill(fill);
+    return image;
+}
+
+Surface pixelSurface(qreal dpr)
+{
+    Surface s(Client, dpr);
+    s.setScaleMode(ScalePixels);
+    s.setBackColor(White);
+    return s;
+}
+
+// Where two images of one size first differ, or "" when they do not.
+std::string firstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    const QImage ra = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage rb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < ra.height(); ++y)
+        for (int x = 0; x < ra.width(); ++x)
+            if (ra.pixel(x, y) != rb.pixel(x, y))
+                return "device pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
+// Lines along an axis are written without the painter: the device pixels whose centres
+// lie within half the width of the segment, on both layers. The reference tests every
+// pixel against that rule.
+QImage pixelsNearSegment(qreal dpr, QPoint from, QPoint to, int width, QImage::Format format, QColor back)
+{
+    QImage image = blankImage(dpr, format, back);
+    const double offset = width % 2 == 1 ? 0.5 : 0.0;
+    const QPointF a = (QPointF(from) + QPointF(offset, offset)) * dpr;
+    const QPointF b = (QPointF(to) + QPointF(offset, offset)) * dpr;
+    const double r = width * dpr / 2;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF c(x + 0.5, y + 0.5);
+            // The nearest point of the segment, which runs along one axis.
+            const QPointF near(std::clamp(c.x(), std::min(a.x(), b.x()), std::max(a.x(), b.x())),
+                std::clamp(c.y(), std::min(a.y(), b.y()), std::max(a.y(), b.y())));
+            const double dx = c.x() - near.x();
+            const double dy = c.y() - near.y();
+            if (dx * dx + dy * dy <= r * r)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    return image;
+}
+
+struct AxisLineCase {
+    const char* name;
+    QPoint from;
+    QPoint to;
+    int width;
+};
+
+const AxisLineCase AxisLines[] = {
+    {"thin_horizontal", {10, 20}, {70, 20}, 1},
+    {"thin_vertical", {30, 5}, {30, 60}, 1},
+    {"even_width", {12, 33}, {80, 33}, 2},
+    {"axis_width", {44, 3}, {44, 66}, 3},
+    {"pen_width", {5, 50}, {85, 50}, 6},
+    {"wide_vertical", {50, 10}, {50, 55}, 9},
+    {"right_to_left", {70, 40}, {15, 40}, 4},
+    {"upwards", {20, 60}, {20, 8}, 5},
+    {"shorter_than_wide", {40, 30}, {41, 30}, 8},
+    {"over_the_edge", {-20, 68}, {120, 68}, 7},
+};
+
+class AxisLineFastPath : public testing::TestWithParam<AxisLineCase> {};
+
+TEST_P(AxisLineFastPath, CoversThePixelsWithinHalfItsWidth)
+{
+    const AxisLineCase& c = GetParam();
+    for (const qreal dpr : Ratios) {
+        for (const bool persistent : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << dpr << (persistent ? " persistent" : " transient"));
+            Surface s = pixelSurface(dpr);
+            s.setAutoRedraw(persistent);
+            s.setDrawWidth(c.width);
+            s.Line(c.from.x(), c.from.y(), c.to.x(), c.to.y(), 0x0000FF);
+
+            const QImage expected = persistent
+                ? pixelsNearSegment(dpr, c.from, c.to, c.width, QImage::Format_RGB32, Qt::white)
+                : pixelsNearSegment(dpr, c.from, c.to, c.width, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+            const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
+            EXPECT_EQ(firstDifference(drawn, expected), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AxisLineFastPath, testing::ValuesIn(AxisLines),
+    [](const testing::TestParamInfo<AxisLineCase>& info) { return std::string(info.param.name); });
+
+// A text printed again is copied from the pixels of its first drawing; both must be the
+// painter's own text at their places, whatever the ratio and the place within a pixel.
+struct TextCase {
+    const char* name;
+    const char* text;
+    Font font;
+};
+
+const TextCase Texts[] = {
+    {"number", " 10 ", Font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false}},
+    {"negative_number", "-5 ", Font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false}},
+    {"small_label", "(cm)", Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false}},
+    {"bold_japanese", "変化の割合", Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true}},
+    {"mincho", "y=   x", Font{QStringLiteral("ＭＳ 明朝"), 15.75, false}},
+    {"large_rate", " 3 ", Font{QStringLiteral("ＭＳ Ｐゴシック"), 25, false}},
+};
+
+QImage paintersText(qreal dpr, const Font& font, const QString& text, QPoint topLeft, bool persistent)
+{
+    QImage image = persistent ? blankImage(dpr, QImage::Format_RGB32, Qt::white)
+                              : blankImage(dpr, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+    const QFont qfont = toQFont(font);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(qfont);
+    painter.setPen(QColor(0, 0, 255));
+    painter.drawText(QPointF(topLeft) + QPointF(0, QFontMetricsF(qfont).ascent()), text);
+    return image;
+}
+
+class TextFastPath : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextFastPath, DrawnAgainShowsThePaintersText)
+{
+    const TextCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const QPoint places[] = {{3, 4}, {17, 29}, {-6, 40}, {60, -3}, {4, 4}};
+    for (const qreal dpr : Ratios) {
+        for (const bool persistent : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << dpr << (persistent ? " persistent" : " transient"));
+            Surface s = pixelSurface(dpr);
+            s.setAutoRedraw(persistent);
+            s.setFont(c.font);
+            s.setForeColor(0xFF0000);
+            for (const QPoint& at : places) {
+                SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+                s.Cls();
+                s.setCurrentX(at.x());
+                s.setCurrentY(at.y());
+                s.Print(text);
+                const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
+                EXPECT_EQ(firstDifference(drawn, paintersText(dpr, c.font, text, at, persistent)), "");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFastPath, testing::ValuesIn(Texts),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// A clear touches only what was drawn since the previous one: afterwards the surface
+// shows what one that never drew before shows after the same drawing.
+struct ClearCase {
+    const char* name;
+    std::function<void(Surface&)> before;
+    std::function<void(Surface&)> after;
+};
+
+void dotsAcross(Surface& s)
+{
+    s.setDrawWidth(8);
+    for (int i = 0; i < 60; ++i)
+        s.PSet(10 + i, 10 + (i * i) % 50, 0xFF0000);
+    s.setDrawWidth(1);
+}
+
+void textAndLines(Surface& s)
+{
+    s.setDrawWidth(3);
+    s.Line(5, 5, 80, 60, 0x0000FF);
+    s.Line(40, 0, 40, 70, 0x000000);
+    s.setDrawWidth(1);
+    s.setCurrentX(20);
+    s.setCurrentY(30);
+    s.Print(QStringLiteral("-10 "));
+}
+
+void outlineAndFill(Surface& s)
+{
+    s.setDrawWidth(2);
+    s.Line(20, 20, 60, 20, 0x000000);
+    s.Line(60, 20, 60, 50, 0x000000);
+    s.Line(60, 50, 20, 50, 0x000000);
+    s.Line(20, 50, 20, 20, 0x000000);
+    s.setFillStyle(FillSolid);
+    s.setFillColor(0x00C0C0);
+    s.floodFill(40, 35, 0x000000, 0);
+    s.setFillStyle(FillTransparent);
+}
+
+void transientOnly(Surface& s)
+{
+    s.setAutoRedraw(false);
+    textAndLines(s);
+    dotsAcross(s);
+}
+
+void persistentThenTransient(Surface& s)
+{
+    s.setAutoRedraw(true);
+    outlineAndFill(s);
+    s.setAutoRedraw(false);
+    dotsAcross(s);
+}
+
+const ClearCase Clears[] = {
+    {"persistent_drawing_cleared",
+        [](Surface& s) {
+            s.setAutoRedraw(true);
+            textAndLines(s);
+            dotsAcross(s);
+        },
+        [](Surface& s) {
+            s.setAutoRedraw(true);
+            outlineAndFill(s);
+        }},
+    {"transient_drawing_cleared", transientOnly, persistentThenTransient},
+    {"both_layers_cleared",
+        [](Surface& s) {
+            persistentThenTransient(s);
+            transientOnly(s);
+        },
+        [](Surface& s) {
+            s.setAutoRedraw(false);
+            textAndLines(s);
+        }},
+    {"fill_cleared",
+        [](Surface& s) {
+            s.setAutoRedraw(true);
+            outlineAndFill(s);
+        },
+        transientOnly},
+};
+
+class ClearFastPath : public testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearFastPath, LeavesWhatAFreshSurfaceShows)
+{
+    const ClearCase& c = GetParam();
+    for (const qreal dpr : Ratios) {
+        SCOPED_TRACE(testing::Message() << "ratio " << dpr);
+        Surface used = pixelSurface(dpr);
+        c.before(used);
+        used.setAutoRedraw(true);
+        used.Cls();
+        c.after(used);
+
+        Surface fresh = pixelSurface(dpr);
+        c.after(fresh);
+
+        EXPECT_EQ(firstDifference(used.persistentImage(), fresh.persistentImage()), "") << "persistent";
+        EXPECT_EQ(firstDifference(used.transientImage(), fresh.transientImage()), "") << "transient";
+    }
+}
+
+TEST_P(ClearFastPath, OfTheTransientLayerAloneKeepsThePersistentImage)
+{
+    const ClearCase& c = GetParam();
+    for (const qreal dpr : Ratios) {
+        SCOPED_TRACE(testing::Message() << "ratio " << dpr);
+        Surface used = pixelSurface(dpr);
+        c.before(used);
+        const QImage persistent = used.persistentImage().copy();
+        used.setAutoRedraw(false);
+        used.Cls();
+        EXPECT_EQ(firstDifference(used.persistentImage(), persistent), "");
+        EXPECT_EQ(firstDifference(used.transientImage(), pixelSurface(dpr).transientImage()), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClearFastPath, testing::ValuesIn(Clears),
+    [](const testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+// What a clear, a drawing or a repeated drawing reports as changed covers every pixel
+// that changed, and a drawing that changes nothing reports nothing.
+TEST(ChangeReports, CoverEveryChangedPixelAndNothingForARepeat)
+{
+    for (const qreal dpr : Ratios) {
+        SCOPED_TRACE(testing::Message() << "ratio " << dpr);
+        Surface s = pixelSurface(dpr);
+        s.setAutoRedraw(true);
+        QRegion reported;
+        s.onChanged = [&](const QRect& r) { reported += r; };
+        const std::function<void(Surface&)> steps[] = {textAndLines, dotsAcross, outlineAndFill,
+            [](Surface& x) { x.Cls(); }, transientOnly, [](Surface& x) { x.Cls(); }};
+        for (const auto& step : steps) {
+            const QImage before = s.composed();
+            reported = QRegion();
+            step(s);
+            const QImage after = s.composed();
+            const qreal r = s.devicePixelRatio();
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (before.pixel(x, y) != after.pixel(x, y)) {
+                        ASSERT_TRUE(reported.contains(QPoint(static_cast<int>(x / r), static_cast<int>(y / r))))
+                            << "device pixel " << x << ", " << y;
+                    }
+        }
+        // Lines along an axis, dots and text of one colour, as a grid and its numbers
+        // are drawn again over themselves.
+        const auto figure = [](Surface& x) {
+            x.setAutoRedraw(true);
+            x.Line(40, 0, 40, 70, 0x000000);
+            x.Line(0, 12, 90, 12, 0x000000);
+            x.setDrawWidth(10);
+            x.PSet(40, 12, 0x000000);
+            x.setDrawWidth(1);
+            x.setForeColor(0x000000);
+            x.setCurrentX(20);
+            x.setCurrentY(30);
+            x.Print(QStringLiteral("-10 "));
+        };
+        figure(s);
+        reported = QRegion();
+        figure(s);
+        EXPECT_TRUE(reported.isEmpty()) << "the same drawing again changes nothing";
+    }
+}
+
+} // namespace
