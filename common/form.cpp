@@ -35,6 +35,10 @@ Form::Form()
     actions.help = [this] { showHelp(); };
     actions.copyPicture = [this] { copyPicture(); };
     m_keys = new classroom::WindowKeys(*this, std::move(actions));
+    // A press on the window itself, away from its controls, takes the focus from the
+    // control that had it, as a press on a picture box does: after a drag on the window a
+    // stray key reaches no button or box.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 double Form::Width() const

@@ -159,4 +159,42 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     EXPECT_EQ(form.zoom(), 1);
 }
 
+// A press on the window away from its controls, on its caption labels too, takes the
+// focus from the control that had it: the keys that follow reach none.
+TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
+{
+    form.setClientSizeTwips(300 * 15, 200 * 15);
+    CommandButton& button
+        = form.addCommandButton(TwipsRect{10 * 15, 10 * 15, 80 * 15, 30 * 15}, QStringLiteral("出す"));
+    CheckBox& tick = form.addCheckBox(TwipsRect{10 * 15, 50 * 15, 80 * 15, 30 * 15}, QStringLiteral("表"));
+    TextBox& text = form.addTextBox(TwipsRect{10 * 15, 90 * 15, 80 * 15, 30 * 15}, QStringLiteral("0.5"));
+    form.addLabel(TwipsRect{150 * 15, 10 * 15, 100 * 15, 30 * 15}, QStringLiteral("速度"));
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    int downs = 0;
+    form.onMouseDown = [&](int, int, double, double) { ++downs; };
+    form.showForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const std::pair<const char*, QWidget*> controls[]
+        = {{"button", &button}, {"check box", &tick}, {"text box", &text}};
+    const std::pair<const char*, QPoint> places[] = {{"the window", QPoint(200, 150)}, {"a label", QPoint(160, 20)}};
+    for (const auto& [control, widget] : controls)
+        for (const auto& [place, at] : places) {
+            SCOPED_TRACE(testing::Message() << control << ", a press on " << place);
+            widget->setFocus();
+            ASSERT_TRUE(widget->hasFocus());
+            const int downsBefore = downs;
+            QTest::mouseClick(&form, Qt::LeftButton, {}, at);
+            EXPECT_EQ(downs, downsBefore + 1) << "the press still reaches the window";
+            EXPECT_EQ(QApplication::focusWidget(), &form);
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_5})
+                QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_EQ(clicks, 0);
+            EXPECT_EQ(tick.Value(), 0);
+            EXPECT_EQ(text.Text(), QStringLiteral("0.5"));
+        }
+}
+
 } // namespace

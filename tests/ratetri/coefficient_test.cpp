@@ -14,6 +14,7 @@ class CoefficientTest : public PlaneTest {
 public:
     // The steps of a case reach the window and the mouse.
     using PlaneTest::move;
+    using PlaneTest::pixelOf;
     using PlaneTest::press;
     using PlaneTest::release;
     using PlaneTest::window;
@@ -129,6 +130,13 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
                 t.window.Check2->click();
                 t.type(QStringLiteral("-0.5"));
                 t.window.Check3->setFocus();
+            },
+            true, true},
+        {"typed a, a press on the plane away from the points",
+            [](CoefficientTest& t) {
+                t.window.Check2->click();
+                t.type(QStringLiteral("1"));
+                QTest::mouseClick(&t.window.Form1, Qt::LeftButton, {}, t.pixelOf(-6, -6));
             },
             true, true},
         {"a zero coefficient after a curve",

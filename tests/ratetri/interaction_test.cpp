@@ -174,4 +174,54 @@ TEST_F(PlaneTest, MouseEventsOfTheWindowReachTheHandlers)
     EXPECT_NEAR(window.XMin, -14, 0.02);
 }
 
+// A press on the plane takes the focus from the coefficient's box, which has it from
+// start-up, so keys a pupil hits after a drag or a pan change neither the coefficient nor
+// a box.
+TEST_F(DragTest, AfterADragOnThePlaneStrayKeysChangeNothing)
+{
+    window.Form1.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Form1));
+    window.Text1->setFocus();
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&window.Form1, Qt::LeftButton, {}, from);
+        QMouseEvent moveEvent(QEvent::MouseMove, QPointF(to), window.Form1.mapToGlobal(QPointF(to)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window.Form1, &moveEvent);
+        QTest::mouseRelease(&window.Form1, Qt::LeftButton, {}, to);
+    };
+    struct Drag {
+        const char* name;
+        QPoint from;
+        QPoint to;
+    };
+    const Drag drags[] = {
+        {"the first point", pixelOf(2, 2), pixelOf(1.5, 1.125)},
+        {"a pan", pixelOf(-6, -6), pixelOf(-5, -6)},
+    };
+    const Qt::Key keys[]
+        = {Qt::Key_5, Qt::Key_Minus, Qt::Key_A, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.name);
+        drag(d.from, d.to);
+        ASSERT_EQ(window.MouseState, 1);
+        const QImage before = plane().composed();
+        const double xMin = window.XMin;
+        for (const Qt::Key key : keys) {
+            SCOPED_TRACE(testing::Message() << "key " << key);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, key);
+            EXPECT_EQ(window.Text1->Text(), QStringLiteral("0.5"));
+            EXPECT_EQ(window.Check1->Value(), 1);
+            EXPECT_EQ(window.Check2->Value(), 1);
+            EXPECT_EQ(window.Check3->Value(), 0);
+        }
+        // The focus leaving somewhere later ends no edit either.
+        window.Check3->setFocus();
+        EXPECT_EQ(window.XMin, xMin);
+        EXPECT_EQ(plane().composed(), before);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
