@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "focus_mark.h"
+#include "pixels.h"
 
 #include <QTest>
 
@@ -112,6 +113,32 @@ TEST_F(BoardTest, WindowShowsTheLayoutColours)
     EXPECT_TRUE(b().kokuban->surface().AutoRedraw());
     EXPECT_TRUE(b().gamen->surface().AutoRedraw());
     EXPECT_FALSE(b().hyo->surface().AutoRedraw());
+}
+
+// The buttons show the layout's colours flat, enabled or not (ストップ is disabled at
+// the start), at 100 % and zoomed: most of each face is exactly its colour.
+TEST_F(BoardTest, ButtonsShowTheLayoutColoursFlat)
+{
+    const std::pair<forms::CommandButton * Board::*, QColor> faces[] = {
+        {&Board::Command1, QColor(255, 255, 192)},
+        {&Board::end, QColor(192, 192, 255)},
+        {&Board::jidou, QColor(0, 255, 0)},
+        {&Board::tomeru, QColor(128, 255, 128)},
+        {&Board::susumu, QColor(255, 255, 0)},
+        {&Board::modoru, QColor(0, 255, 255)},
+        {&Board::Command2, QColor(255, 192, 128)},
+    };
+    for (const qreal zoom : {1.0, 2.0}) {
+        b().form().setZoom(zoom);
+        for (const auto& [member, colour] : faces) {
+            forms::CommandButton* button = b().*member;
+            SCOPED_TRACE(testing::Message() << button->Caption().toStdString() << " at zoom " << zoom);
+            const QImage face = button->grab().toImage();
+            const int shown = test_support::countColour(face, colour.rgb());
+            EXPECT_GE(shown, face.width() * face.height() * 6 / 10);
+            EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 5), colour);
+        }
+    }
 }
 
 TEST_F(BoardTest, PanelsLieOutsideAtTheStartSize)
