@@ -82,6 +82,7 @@ TEST_F(TriangleTest, EqualXMovesTheFirstPointAThousandthLeft)
     const double x1 = 3 - 0.001;
     const double dy = 0.5 * (9 - x1 * x1);
     EXPECT_TRUE(showsNumber(0, 20, (x1 + 3) / 2, 0.5 * x1 * x1, NearBlack)) << "the change in x";
+    EXPECT_TRUE(showsNumber(0, 20, 3, 0.5 * (x1 * x1 + 9) / 2, NearBlack)) << "the change in y";
     EXPECT_TRUE(showsNumber(forms::Int(dy * 10 / (3 - x1)) / 10, 25, 4, 0.5 * (x1 * x1 + 9) / 2, Red));
 }
 

@@ -184,40 +184,82 @@ TEST_F(NumbersTest, WindowPrintsTheDecimalValuesOfDraggedPoints)
 
 struct OverlapCase {
     const char* a;
-    double p1;
-    double p2;
-    double changeY;
-    double rate;
+    const char* p1;
+    const char* p2;
 };
+
+// The first and last columns holding the colour in the rows [top, bottom] right of column
+// `from`; {-1, -1} when none does.
+std::pair<int, int> inkColumns(const forms::Surface& plane, forms::Colour colour, int top, int bottom, int from)
+{
+    int first = -1;
+    int last = -1;
+    const QSize size = plane.clientSize();
+    for (int i = std::max(from + 1, 0); i < size.width(); ++i)
+        for (int j = std::max(top, 0); j <= std::min(bottom, size.height() - 1); ++j)
+            if (plane.pixel(i, j) == colour) {
+                first = first < 0 ? i : first;
+                last = i;
+                break;
+            }
+    return {first, last};
+}
 
 // A change in y wider than one unit pushes the red rate right, to just after its text,
 // at the same height; a narrow one leaves the rate one unit right of the right point.
+// The inks are found on the window: right of the vertical leg and the right point's
+// ring, the rows of the two texts hold only them.
 TEST_F(NumbersTest, RateStartsRightOfTheChangeInY)
 {
     const OverlapCase cases[] = {
-        {"0.5", 2, 5, 10.5, 3.5},
-        {"-0.5", 1, 4, -7.5, -2.5},
-        {"1.5", 3, -2, 7.5, 1.5},
-        {"0.5", 2, 4, 6, 3},
-        {"0.25", -6, -2, -8, -2},
+        {"0.5", "2", "5"},
+        {"0.7", "2", "4"},
+        {"-0.7", "2", "4"},
+        {"-0.5", "1", "4"},
+        {"1.5", "2", "-1"},
+        {"1.5", "1", "2.5"},
+        {"-1.75", "-1", "2"},
+        {"0.5", "2", "4"},
+        {"0.25", "-6", "-2"},
+        {"0.1", "2.2", "6.6"},
     };
+    const int legHalf = 3;
+    const int ringRadius = 8;
+    const QFontMetricsF rateFont(forms::toQFont(forms::Font{plane().font().name, 25, false}));
+    const QFontMetricsF changeFont(forms::toQFont(forms::Font{plane().font().name, 20, false}));
+    const int blank = static_cast<int>(std::ceil(rateFont.horizontalAdvance(QLatin1Char(' '))));
+    // The blank space of the two glyphs that face each other, within their boxes.
+    const int bearings = 8;
     for (const OverlapCase& c : cases) {
-        SCOPED_TRACE(c.a + testing::PrintToString(c.p1) + " " + testing::PrintToString(c.p2));
-        showTriangle(QString::fromUtf8(c.a), c.p1, c.p2);
-        const double x2 = std::max(c.p1, c.p2);
+        SCOPED_TRACE(std::string("a ") + c.a + ", x " + c.p1 + " and " + c.p2);
+        const double p1 = std::stod(c.p1);
+        const double p2 = std::stod(c.p2);
+        showTriangle(QString::fromUtf8(c.a), p1, p2);
+        const double x2 = std::max(p1, p2);
         const double a = window.coefficient();
-        const double middle = (c.p1 * c.p1 * a + c.p2 * c.p2 * a) / 2;
+        const double middle = (p1 * p1 * a + p2 * p2 * a) / 2;
+        const TriangleNumbers expected = p1 < p2 ? decimalNumbers(c.a, c.p1, c.p2) : decimalNumbers(c.a, c.p2, c.p1);
 
-        const QRect changeBox = printedBox(c.changeY, 20, x2, middle);
-        EXPECT_TRUE(showsNumber(c.changeY, 20, x2, middle, NearBlack));
-        // Right of the vertical leg, only the numbers lie in the box: none of it red.
-        const int legHalf = 3;
+        const QRect changeBox = printedBox(expected.changeY, 20, x2, middle);
+        EXPECT_TRUE(showsNumber(expected.changeY, 20, x2, middle, NearBlack));
         const int leg = static_cast<int>(std::round(plane().toPixelsX(x2)));
         EXPECT_EQ(redPixelsIn(changeBox.adjusted(leg + legHalf + 1 - changeBox.left(), 0, 0, 0)), 0);
 
-        const double rateAt = rateX(c.changeY, x2, middle);
-        EXPECT_TRUE(showsNumber(c.rate, 25, rateAt, middle, Red));
-        EXPECT_FALSE(printedBox(c.rate, 25, rateAt, middle).intersects(changeBox));
+        const int top = static_cast<int>(std::round(plane().toPixelsY(middle)));
+        const auto [changeFirst, changeLast]
+            = inkColumns(plane(), NearBlack, top, top + static_cast<int>(changeFont.height()), leg + legHalf);
+        const auto [rateFirst, rateLast]
+            = inkColumns(plane(), Red, top, top + static_cast<int>(rateFont.height()), leg + ringRadius);
+        ASSERT_GE(changeLast, 0) << "the change in y has ink right of the leg";
+        ASSERT_GE(rateFirst, 0) << "the rate has ink in the change in y's rows";
+        EXPECT_LT(changeLast, rateFirst) << "the rate's ink starts right of the change in y's";
+        const int unitRight = static_cast<int>(std::round(plane().toPixelsX(x2 + 1)));
+        EXPECT_GE(rateFirst, unitRight) << "never left of one unit right of the point";
+        EXPECT_LE(rateFirst, std::max(unitRight, changeLast + 1) + blank + bearings) << "just right, not farther";
+
+        const double rateAt = rateX(expected.changeY, x2, middle);
+        EXPECT_TRUE(showsNumber(expected.rate, 25, rateAt, middle, Red));
+        EXPECT_FALSE(printedBox(expected.rate, 25, rateAt, middle).intersects(changeBox));
         window.Check2->click();
     }
 }
