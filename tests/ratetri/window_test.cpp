@@ -5,6 +5,9 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace ratetri_test;
 
 namespace {
@@ -218,6 +221,122 @@ TEST_F(PlaneTest, ResizeRecentresTheViewAndStretchesThePlane)
     EXPECT_EQ(colourAt(0, 0), Red);
     EXPECT_TRUE(colourNear(6.5, 0, Black));
     EXPECT_EQ(colourAt(6.5, 0.5), White);
+}
+
+struct ResizeCase {
+    const char* name;
+    std::function<void(PlaneTest&, RateWindow&)> before;
+    QSize client;
+    // The view the resize leaves: its x range kept, its height recentred on the x-axis.
+    double xMin;
+    // The points the triangle spans and the auxiliary line.
+    double x1;
+    double x2;
+    bool auxiliary;
+};
+
+// A drag of the point at x `from` on y = x² / 2 to x `to`, in short moves along it.
+void dragHalfSquare(RateWindow& window, double from, double to)
+{
+    window.Form_MouseDown(1, 0, from, from * from / 2);
+    const int moves = static_cast<int>(std::ceil(std::abs(to - from) / 0.1));
+    for (int i = 1; i <= moves; ++i) {
+        const double x = i == moves ? to : from + (to - from) * i / moves;
+        window.Form_MouseMove(1, 0, x, x * x / 2);
+    }
+    window.Form_MouseUp(1, 0, to, to * to / 2);
+}
+
+// A resize with the triangle shown draws the background, the parabola and the triangle
+// again in the new view, at places computed here from the view and the client size, and
+// leaves nothing of the triangle at its old places.
+TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
+{
+    const ResizeCase cases[] = {
+        {"the start triangle, wider and lower", [](PlaneTest&, RateWindow& w) { w.Check2->click(); }, {900, 400}, -12,
+            2, 4, false},
+        {"a dragged point, narrower and taller",
+            [](PlaneTest&, RateWindow& w) {
+                w.Check2->click();
+                dragHalfSquare(w, 2, 1.3);
+            },
+            {600, 700}, -12, 1.3, 4, false},
+        {"after a pan, with the auxiliary line",
+            [](PlaneTest& t, RateWindow& w) {
+                panByTwoAndThree(t, w);
+                w.Check2->click();
+                w.Check3->click();
+            },
+            {1000, 571}, -14, 2, 4, true},
+        {"points in reverse order",
+            [](PlaneTest&, RateWindow& w) {
+                w.Check2->click();
+                dragHalfSquare(w, 4, -1.5);
+                dragHalfSquare(w, 2, 3.5);
+            },
+            {800, 600}, -12, -1.5, 3.5, false},
+    };
+    for (const ResizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(*this, window);
+        ASSERT_EQ(window.Check2->Value(), 1);
+        resizeClient(c.client.width(), c.client.height());
+        ASSERT_EQ(plane().clientSize(), c.client);
+
+        // The new scale: 24 units across the client width, the start height down it.
+        const double xScale = c.client.width() / 24.0;
+        const double yScale = c.client.height() / (2 * StartYTop);
+        const auto pixel = [&](double x, double y) {
+            return QPoint(static_cast<int>(std::floor((x - c.xMin) * xScale)),
+                static_cast<int>(std::floor((StartYTop - y) * yScale)));
+        };
+        const QImage shown = plane().composed();
+        const auto colour = [&](QPoint p) { return forms::fromQColor(QColor(shown.pixel(p))); };
+        const double y1 = c.x1 * c.x1 / 2;
+        const double y2 = c.x2 * c.x2 / 2;
+        const QPoint centres[] = {pixel(c.x1, y1), pixel(c.x2, y2)};
+        for (const QPoint& centre : centres) {
+            EXPECT_EQ(colour(centre), Yellow) << "a point's centre at " << centre.x() << ", " << centre.y();
+            EXPECT_EQ(colour(centre + QPoint(-6, 1)), Red) << "its ring";
+        }
+        // The legs meet at the left point's height, below or above the right point.
+        const double left = std::min(c.x1, c.x2);
+        const double right = std::max(c.x1, c.x2);
+        const double leftY = left * left / 2;
+        const double rightY = right * right / 2;
+        EXPECT_EQ(colour(pixel(left + (right - left) / 4, leftY)), Red) << "the horizontal leg";
+        EXPECT_EQ(colour(pixel(right, leftY + (rightY - leftY) * 0.15)), Red) << "the vertical leg";
+        EXPECT_EQ(colour(pixel(-2.5, 3.125)), Blue) << "the parabola";
+        // The secant through the points, beyond the left one: only the auxiliary line.
+        const double slope = (rightY - leftY) / (right - left);
+        const double outside = left - 2;
+        EXPECT_EQ(colour(pixel(outside, leftY - 2 * slope)) == Red, c.auxiliary) << "the auxiliary line";
+
+        // Every yellow pixel belongs to one of the two centres.
+        int stray = 0;
+        for (int j = 0; j < shown.height(); ++j)
+            for (int i = 0; i < shown.width(); ++i)
+                if (colour(QPoint(i, j)) == Yellow
+                    && std::none_of(std::begin(centres), std::end(centres),
+                        [&](QPoint p) { return (QPoint(i, j) - p).manhattanLength() <= 8; }))
+                    ++stray;
+        EXPECT_EQ(stray, 0) << "yellow away from both points";
+
+        // The numbers at the font size the new width gives.
+        const double outer = c.client.width() * 15 + forms::FrameWidthTwips;
+        const double points = std::floor(outer * 20 / 11490);
+        EXPECT_TRUE(showsNumber(right - left, points, (left + right) / 2, leftY, NearBlack)) << "the change in x";
+        EXPECT_FALSE(showsNumber(right - left + 1, points, (left + right) / 2, leftY, NearBlack));
+
+        // Back to the start, through the handlers.
+        if (c.auxiliary)
+            window.Check3->click();
+        window.Check2->click();
+        resizeClient(750, 571);
+        window.Form_Load();
+        window.Form_Resize();
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PlaneTest, APanStepShiftsTheViewOnlyOnce)
