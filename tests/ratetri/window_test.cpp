@@ -145,53 +145,110 @@ TEST_F(PlaneTest, GridThickAxesAndRedOriginDot)
     EXPECT_EQ(runThrough(plane(), pixelOf(0, 0), true, Red), 10) << "the origin dot is 10 pixels wide";
 }
 
-struct AxisNumber {
+// The numbers along the axes: each stands next to the tick of its value.
+struct AxisTick {
     double value;
-    double x;
-    double y;
+    bool onXAxis;
 };
 
-const AxisNumber AxisNumbers[] = {
-    {0, -0.9, 0},
-    {-10, -10.8, 0},
-    {-5, -5.5, 0},
-    {5, 4.4, 0},
-    {10, 9.2, 0},
-    {10, -1.4, 10.5},
-    {5, -0.9, 5.5},
-    {-5, -1, -4.5},
-    {-10, -1.5, -9.5},
+const AxisTick AxisTicks[] = {
+    {-10, true},
+    {-5, true},
+    {0, true},
+    {5, true},
+    {10, true},
+    {10, false},
+    {5, false},
+    {-5, false},
+    {-10, false},
 };
 
-TEST_F(PlaneTest, AxisNumbersSitAtTheirPlanePositions)
+class AxisNumbersTest : public PlaneTest {
+protected:
+    // The box of a number's ink where the window shows it within `reach` pixels of a
+    // pixel: the number's ink, printed alone, matched against the black pixels of the
+    // window at every corner there. The boxes of all the places that match, usually one.
+    std::vector<QRect> findInk(double number, double points, QPoint near, int reach);
+};
+
+std::vector<QRect> AxisNumbersTest::findInk(double number, double points, QPoint near, int reach)
 {
-    const double k = 0.09;
-    EXPECT_EQ(plane().FontSize(), 20);
-    for (const AxisNumber& n : AxisNumbers) {
-        SCOPED_TRACE(testing::Message() << n.value << " at y " << n.y);
-        if (std::abs(n.y) > 9)
-            EXPECT_TRUE(inkOf(n.value, 20, k + n.x, n.y).empty()) << "lies outside the start view";
-        else
-            EXPECT_TRUE(showsNumber(n.value, 20, k + n.x, n.y, Black));
-    }
+    const forms::Surface& shown = plane();
+    // Printed at the view's top-left corner, the ink's pixels are offsets from its corner.
+    const std::vector<QPoint> shape = inkOf(number, points, shown.ScaleLeft(), shown.ScaleTop());
+    std::vector<QRect> found;
+    if (shape.empty())
+        return found;
+    QRect bounds(shape.front(), QSize(1, 1));
+    for (const QPoint& p : shape)
+        bounds |= QRect(p, QSize(1, 1));
+    const QSize size = shown.clientSize();
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint corner = near + QPoint(dx, dy);
+            const bool matches = std::all_of(shape.begin(), shape.end(), [&](QPoint p) {
+                const QPoint at = corner + p;
+                return at.x() >= 0 && at.y() >= 0 && at.x() < size.width() && at.y() < size.height()
+                    && shown.pixel(at.x(), at.y()) == Black;
+            });
+            if (matches)
+                found.push_back(bounds.translated(corner));
+        }
+    return found;
 }
 
-TEST_F(PlaneTest, AxisNumbersFollowTheWindowWidth)
+struct AxisNumbersCase {
+    int clientWidth;
+    double outerWidth;
+    double points;
+};
+
+// At any width and after pans either way, each axis number's ink stands next to its tick:
+// under the x-axis and centred on the tick within half a unit, or left of the y-axis within
+// a unit and centred on the tick's height within half a unit. The size follows the width.
+TEST_F(AxisNumbersTest, AxisNumbersStandNextToTheirTicks)
 {
-    struct Case {
-        int clientWidth;
-        double outerWidth;
-        double points;
-    };
-    const Case cases[] = {{750, 11490, 20}, {1133, 17235, 30}, {500, 7740, 13}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.clientWidth);
+    const AxisNumbersCase cases[] = {{750, 11490, 20}, {1133, 17235, 30}, {500, 7740, 13}};
+    // Pans that bring the numbers of 10 and -10 on the y-axis into the view.
+    const double pans[] = {0, -2, 4};
+    for (const AxisNumbersCase& c : cases) {
         resizeClient(c.clientWidth, 571);
         ASSERT_EQ(window.Form1.Width(), c.outerWidth);
-        EXPECT_EQ(plane().FontSize(), c.points);
-        const double k = c.outerWidth / 11490 * 0.09;
-        EXPECT_TRUE(showsNumber(5, c.points, k + 4.4, 0, Black));
-        EXPECT_TRUE(showsNumber(-5, c.points, k - 1, -4.5, Black));
+        for (const double pan : pans) {
+            SCOPED_TRACE(testing::Message() << "width " << c.clientWidth << ", pan " << pan);
+            press(0, 0);
+            move(0, pan);
+            release(0, pan);
+            EXPECT_EQ(plane().FontSize(), c.points);
+            const double unitX = plane().widthToPixels(1);
+            const double unitY = -plane().heightToPixels(1);
+            int checked = 0;
+            for (const AxisTick& t : AxisTicks) {
+                SCOPED_TRACE(testing::Message() << t.value << (t.onXAxis ? " on the x-axis" : " on the y-axis"));
+                const double y = t.onXAxis ? 0 : t.value;
+                if (y < window.YBottom + 1 || y > window.YTop - 1)
+                    continue;
+                const QPoint tick = pixelOf(t.onXAxis ? t.value : 0, y);
+                const std::vector<QRect> found = findInk(t.value, c.points, tick, 3 * c.points);
+                ASSERT_EQ(found.size(), 1u) << "the number shows once near its tick";
+                const QRect ink = found.front();
+                ++checked;
+                if (t.onXAxis) {
+                    EXPECT_LE(std::abs((ink.left() + ink.right()) / 2.0 - tick.x()), unitX / 2);
+                    EXPECT_GT(ink.top(), tick.y() + 1) << "below the axis";
+                    EXPECT_LE(ink.top() - tick.y(), unitY / 2);
+                } else {
+                    EXPECT_LT(ink.right(), tick.x() - 1) << "left of the axis";
+                    EXPECT_LE(tick.x() - ink.right(), unitX);
+                    EXPECT_LE(std::abs((ink.top() + ink.bottom()) / 2.0 - tick.y()), unitY / 2);
+                }
+            }
+            EXPECT_GE(checked, 7) << "the view shows most of the numbers";
+        }
+        press(0, 0);
+        move(0, -2);
+        release(0, -2);
+        ASSERT_NEAR(window.YTop, StartYTop, 1e-9);
     }
 }
 
