@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -19,6 +20,21 @@ int twipsToPixels(double twips)
     if (!std::isfinite(twips))
         return 1;
     return std::clamp(static_cast<int>(std::lround(twips / TwipsPerPixel)), 1, 16384);
+}
+
+// The largest size a form takes: the desktop of its largest screen, at least 4096 x 4096
+// so that a zoomed window always fits, and never more than MaxImageSide device pixels
+// each way on the sharpest screen, which is also what bounds Qt's buffer for the window.
+QSize largestWindowSize()
+{
+    QSize largest(4096, 4096);
+    qreal sharpest = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        largest = largest.expandedTo(screen->virtualSize());
+        sharpest = std::max(sharpest, screen->devicePixelRatio());
+    }
+    const int side = static_cast<int>(MaxImageSide / sharpest);
+    return largest.boundedTo(QSize(side, side));
 }
 
 } // namespace
@@ -39,6 +55,7 @@ Form::Form()
     // control that had it, as a press on a picture box does: after a drag on the window a
     // stray key reaches no button or box.
     setFocusPolicy(Qt::ClickFocus);
+    setMaximumSize(largestWindowSize());
 }
 
 double Form::Width() const
@@ -96,7 +113,7 @@ void Form::setResizable(bool resizable)
     setWindowFlag(Qt::WindowMaximizeButtonHint, resizable);
     if (resizable) {
         setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMaximumSize(largestWindowSize());
     } else if (!m_projecting) {
         setFixedSize(size());
     }
@@ -150,7 +167,7 @@ void Form::setProjecting(bool projecting)
         m_normalPosition = pos();
         m_projecting = true;
         setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMaximumSize(largestWindowSize());
         showFullScreen();
         fitToWindow();
         return;
@@ -221,6 +238,15 @@ void Form::showEvent(QShowEvent* event)
 
 void Form::resizeEvent(QResizeEvent* event)
 {
+    // Something outside the program (another client, a window manager) can make the
+    // window larger than any screen. It asks for the largest size instead, before its
+    // surface or Qt's buffers grow or anything is painted at the size it was given.
+    const QSize largest = largestWindowSize();
+    if (width() > largest.width() || height() > largest.height()) {
+        QWidget::resizeEvent(event);
+        resize(size().boundedTo(largest));
+        return;
+    }
     if (m_projecting) {
         // The client keeps its size; only the zoom that shows it follows the window.
         QWidget::resizeEvent(event);

@@ -162,14 +162,21 @@ Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
     : m_clientSize(clientPixels.expandedTo(QSize(1, 1)))
     , m_dpr(devicePixelRatio > 0 ? devicePixelRatio : 1)
 {
+    m_clientSize = bounded(m_clientSize);
     allocate(m_clientSize, false);
     resetScale();
     setFont(m_font);
 }
 
+QSize Surface::bounded(QSize pixels) const
+{
+    const int largest = std::max(1, static_cast<int>(MaxImageSide / m_dpr));
+    return pixels.boundedTo(QSize(largest, largest)).expandedTo(QSize(1, 1));
+}
+
 void Surface::setClientSize(QSize pixels)
 {
-    pixels = pixels.expandedTo(QSize(1, 1));
+    pixels = bounded(pixels);
     if (pixels == m_clientSize)
         return;
     allocate(pixels, true);
@@ -188,6 +195,9 @@ void Surface::setDevicePixelRatio(qreal ratio)
     const bool transientWasBlank = m_transientBlank;
     const QRect transientDirty = m_transientDirty;
     m_dpr = ratio;
+    m_clientSize = bounded(m_clientSize);
+    if (m_scaleMode != ScaleUser)
+        resetScale();
     allocate(m_clientSize, false);
     if (m_opsComplete) {
         for (const DrawOp& op : m_ops)

@@ -51,6 +51,11 @@ constexpr double centreOffset(int width)
     return width % 2 == 1 ? 0.5 : 0.0;
 }
 
+// The longest side of a surface's images in device pixels. However large its window is
+// made, a surface holds at most this many pixels each way, so its memory stays bounded;
+// the window shows its BackColor beyond.
+constexpr int MaxImageSide = 8192;
+
 // A filled round dot: every device pixel whose centre lies inside the circle, so that a
 // dot is as wide and as high as its diameter and symmetric about its centre. `centre`
 // and `diameter` are in the painter's logical pixels; `dpr` is its device pixel ratio.
@@ -64,7 +69,8 @@ public:
     explicit Surface(QSize clientPixels = QSize(1, 1), qreal devicePixelRatio = 1);
 
     // Size in logical pixels. Growing keeps the drawing and fills the new part with
-    // BackColor; a user scale keeps its extents, so it stretches.
+    // BackColor; a user scale keeps its extents, so it stretches. Never more than
+    // MaxImageSide device pixels each way: a larger size is cut to that.
     QSize clientSize() const { return m_clientSize; }
     void setClientSize(QSize pixels);
     // Device pixels per logical pixel. A change redraws what was drawn since the last
@@ -171,6 +177,7 @@ private:
     };
 
     void notifyChanged(const QRect& logicalRect);
+    QSize bounded(QSize pixels) const;
     void resetScale();
     void allocate(QSize pixels, bool keep);
     bool record(DrawOp op);

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,59 @@ TEST_F(FormTest, AnErrorEscapingAHandlerIsReportedAndEndsTheProgram)
     EXPECT_EQ(reported, Overflow);
     EXPECT_EQ(ends, std::vector<int>{1});
     setErrorReporter({});
+}
+
+// A figure of /proc/self/status in KiB, such as VmRSS or VmHWM (the peak).
+long statusKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stol(line.substr(key.size() + 1));
+    }
+    return -1;
+}
+
+// Another client can resize a window to 32767 x 32767 (the X protocol's limit). The form
+// asks for its largest size instead (here 4096 x 4096, the offscreen screen being
+// smaller), its surface never grows past it, Resize never sees the huge size, and the
+// memory of the process grows by less than 400 MiB at its peak (the surface and Qt's
+// buffer at 4096 x 4096 take about 200 MiB; at the size asked they would take 12 GiB).
+// Brought back, the window shows what it showed.
+TEST_F(FormTest, AWindowMadeHugeFromOutsideStaysBoundedAndComesBack)
+{
+    form.setClientSizeTwips(300 * 15, 200 * 15);
+    form.setScaleMode(ScalePixels);
+    form.setBackColor(RGB(0, 128, 0));
+    form.surface().setAutoRedraw(true);
+    form.surface().setDrawWidth(3);
+    form.surface().Line(20, 30, 280, 170, RGB(255, 255, 0));
+    std::vector<QSize> resizedTo;
+    form.onResize = [&] { resizedTo.push_back(form.surface().clientSize()); };
+    form.showForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage before = form.snapshot();
+    resizedTo.clear();
+
+    // Writing 5 there starts the peak afresh.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long residentBefore = statusKiB("VmRSS");
+    form.windowHandle()->resize(32767, 32767);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(4096, 4096));
+    EXPECT_EQ(form.surface().clientSize(), QSize(4096, 4096));
+    EXPECT_LT(statusKiB("VmHWM") - residentBefore, 400 * 1024);
+
+    form.windowHandle()->resize(300, 200);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(300, 200));
+    EXPECT_EQ(form.snapshot(), before);
+    for (const QSize& size : resizedTo)
+        EXPECT_LE(size.width(), 4096) << size.height();
+    EXPECT_EQ(resizedTo.back(), QSize(300, 200));
 }
 
 TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)

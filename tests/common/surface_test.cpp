@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 using namespace forms;
 
@@ -252,6 +253,52 @@ TEST_F(SurfaceTest, GrowingKeepsTheDrawing)
     surface.setClientSize(QSize(80, 50));
     EXPECT_EQ(surface.pixel(5, 5), Black);
     EXPECT_EQ(surface.pixel(70, 45), White);
+}
+
+// However large a surface is asked to be, its images hold at most MaxImageSide device
+// pixels each way; the client size and the scale are what it then has.
+struct BoundCase {
+    const char* name;
+    qreal ratio;
+    QSize asked;
+    QSize client;
+    friend void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SurfaceBoundTest : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(SurfaceBoundTest, ImagesNeverGrowPastTheBound)
+{
+    const BoundCase& c = GetParam();
+    Surface surface(QSize(10, 10), c.ratio);
+    surface.setScaleMode(ScalePixels);
+    surface.setClientSize(c.asked);
+    EXPECT_EQ(surface.clientSize(), c.client);
+    EXPECT_EQ(surface.ScaleWidth(), c.client.width());
+    EXPECT_EQ(surface.ScaleHeight(), c.client.height());
+    const Surface& shown = surface;
+    for (const QImage* image : {&shown.persistentImage(), &shown.transientImage()}) {
+        EXPECT_LE(image->width(), MaxImageSide);
+        EXPECT_LE(image->height(), MaxImageSide);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceBoundTest,
+    testing::Values(BoundCase{"JustFits", 1, QSize(8192, 3), QSize(8192, 3)},
+        BoundCase{"WideAndFlat", 1, QSize(100000, 20), QSize(8192, 20)},
+        BoundCase{"LargestWindowFlat", 1, QSize(32767, 2), QSize(8192, 2)},
+        BoundCase{"TwiceAsSharp", 2, QSize(32767, 600), QSize(4096, 600)},
+        BoundCase{"ThreeTimesZoom", 3, QSize(800, 9000), QSize(800, 2730)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurfaceBound, AHigherPixelRatioCutsTheClientToTheBound)
+{
+    Surface surface(QSize(6000, 300), 1);
+    surface.setScaleMode(ScalePixels);
+    surface.setDevicePixelRatio(2);
+    EXPECT_EQ(surface.clientSize(), QSize(4096, 300));
+    EXPECT_EQ(surface.ScaleWidth(), 4096);
+    EXPECT_EQ(surface.persistentImage().size(), QSize(8192, 600));
 }
 
 TEST(SurfaceDevicePixels, LinesAndDotsAreDrawnAtDeviceResolution)
