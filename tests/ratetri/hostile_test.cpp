@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <iostream>
 #include <random>
 
 using namespace ratetri_test;
@@ -111,26 +112,61 @@ TEST_F(PlaneTest, FarPanStopsAtTheEdgeOfThePlane)
     EXPECT_DOUBLE_EQ(window.XMin, farMin - 5);
 }
 
-// A long random sequence of presses, moves, releases, box clicks, texts and resizes.
-// Invariants: no run-time error, a view of unchanged size in plane units, and equal
-// units on both axes until the first resize.
-class RandomEvents : public PlaneTest, public testing::WithParamInterface<unsigned> {};
+// Random sequences of presses, moves, releases, box clicks, texts and resizes, checked
+// after every event: no run-time error or end, a view of unchanged size in plane units,
+// the offset of a pan applied at once, a known mouse state, and equal units on both axes
+// until the first resize.
+class RandomEventsTest : public PlaneTest {
+protected:
+    // Plays at least `events` events from the seed; fails at the first broken invariant.
+    void play(unsigned seed, long events);
 
-TEST_P(RandomEvents, NothingBreaks)
+private:
+    void checkAfterEvent();
+
+    long m_events = 0;
+    bool m_resized = false;
+    int m_drags = 0;
+    int m_pans = 0;
+};
+
+void RandomEventsTest::checkAfterEvent()
 {
-    std::mt19937 random(GetParam());
+    ++m_events;
+    ASSERT_TRUE(errors.empty()) << "run-time error " << errors.front();
+    ASSERT_TRUE(ends.empty());
+    ASSERT_TRUE(viewIsSound(window)) << window.XMin << " " << window.XMax << " " << window.YBottom << " " << window.YTop
+                                     << " " << window.Pt1X << " " << window.Pt2X;
+    ASSERT_EQ(window.PanDX, 0);
+    ASSERT_EQ(window.PanDY, 0);
+    ASSERT_TRUE(window.MouseState == 1 || window.MouseState == 2);
+    if (window.MouseState == 2) {
+        ASSERT_TRUE(window.DragTarget >= 1 && window.DragTarget <= 3) << window.DragTarget;
+        ++(window.DragTarget == 3 ? m_pans : m_drags);
+    }
+    if (!m_resized) {
+        const QSize client = plane().clientSize();
+        ASSERT_NEAR(
+            (window.XMax - window.XMin) / client.width(), (window.YTop - window.YBottom) / client.height(), 1e-9)
+            << "units equal until a resize";
+    }
+}
+
+void RandomEventsTest::play(unsigned seed, long events)
+{
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     auto pixelX = [&] { return std::uniform_real_distribution<double>(-200, 950)(random); };
     auto pixelY = [&] { return std::uniform_real_distribution<double>(-200, 770)(random); };
     const double wild[]
         = {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e9, -3e9};
-    bool resized = false;
-    int drags = 0;
-    int pans = 0;
     const QSize sizes[] = {{750, 571}, {400, 300}, {1200, 500}, {1, 1}, {300, 900}};
+    // No resize in the first events, so that the equal units are checked for a while.
+    const long calm = std::min(events / 2, 300L);
 
-    for (int step = 0; step < 600; ++step) {
-        SCOPED_TRACE(step);
+    for (long step = 0; m_events < events; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step << ", event " << m_events);
         const int action = pick(20);
         if (action < 5) {
             pressAtPixel(QPointF(pixelX(), pixelY()));
@@ -150,39 +186,52 @@ TEST_P(RandomEvents, NothingBreaks)
             // Pick a point on purpose now and then and drag it along the curve, so that
             // drags happen in every sequence.
             window.Check2->setValue(1);
+            ASSERT_NO_FATAL_FAILURE(checkAfterEvent());
             release(0, 0);
+            ASSERT_NO_FATAL_FAILURE(checkAfterEvent());
             const double a = window.coefficient();
             double x = pick(2) == 0 ? window.Pt1X : window.Pt2X;
             press(x, a * x * x);
             for (int i = 0; i < 3; ++i) {
+                ASSERT_NO_FATAL_FAILURE(checkAfterEvent());
                 x += 0.1;
                 move(x, a * x * x);
             }
         } else if (action == 18) {
             window.Text1->setText(QStringLiteral("0.5"));
-        } else if (step > 300) {
+        } else if (m_events > calm) {
             const QSize size = sizes[pick(std::size(sizes))];
             resizeClient(size.width(), size.height());
-            resized = true;
+            m_resized = true;
+        } else {
+            continue;
         }
-        ASSERT_TRUE(errors.empty()) << "run-time error " << errors.front();
-        ASSERT_TRUE(viewIsSound(window)) << window.XMin << " " << window.XMax << " " << window.YBottom << " "
-                                         << window.YTop << " " << window.Pt1X << " " << window.Pt2X;
-        ASSERT_TRUE(window.MouseState == 1 || window.MouseState == 2);
-        if (window.MouseState == 2)
-            ++(window.DragTarget == 3 ? pans : drags);
-        if (!resized) {
-            const QSize client = plane().clientSize();
-            ASSERT_NEAR(
-                (window.XMax - window.XMin) / client.width(), (window.YTop - window.YBottom) / client.height(), 1e-9)
-                << "units equal until a resize";
-        }
+        ASSERT_NO_FATAL_FAILURE(checkAfterEvent());
     }
-    EXPECT_TRUE(ends.empty());
-    EXPECT_GT(drags, 10) << "the sequence drags points";
-    EXPECT_GT(pans, 10) << "the sequence pans";
+    EXPECT_GT(m_drags, events / 100) << "the sequence drags points";
+    EXPECT_GT(m_pans, events / 100) << "the sequence pans";
+}
+
+class RandomEvents : public RandomEventsTest, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomEvents, NothingBreaks)
+{
+    play(GetParam(), 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEvents, testing::Values(1u, 2u, 3u, 20261222u));
+
+// The same at scale, from a new seed each run unless SUITE_RANDOM_SEED names one; the
+// seed is in every failure's trace.
+class AtScaleRandomEvents : public RandomEventsTest {};
+
+TEST_F(AtScaleRandomEvents, AHundredThousandEventsBreakNothing)
+{
+    const QByteArray fixed = qgetenv("SUITE_RANDOM_SEED");
+    const unsigned seed = fixed.isEmpty() ? std::random_device()() : fixed.toUInt();
+    play(seed, 100000);
+    if (HasFailure())
+        std::cerr << "SUITE_RANDOM_SEED=" << seed << " repeats this sequence\n";
+}
 
 } // namespace
