@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace forms;
 
 namespace {
@@ -99,6 +101,53 @@ TEST_F(ControlsTest, OpaqueLabelFillsItsBoxTransparentOneDoesNot)
     EXPECT_EQ(at(image, 15, 10), toQColor(Yellow));
     EXPECT_EQ(at(image, 55, 10), toQColor(Green));
 }
+
+// A label at a fractional place, in the box's pixels or in twips, stands with its box and
+// its caption at the nearest whole pixel.
+struct LabelPlaceCase {
+    const char* name;
+    TwipsRect place;
+    QPointF pixels; // set afterwards in the box's scale; NaN keeps the twips place
+    QPoint nearest;
+    friend void PrintTo(const LabelPlaceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LabelPlaces : public ControlsTest, public testing::WithParamInterface<LabelPlaceCase> {};
+
+TEST_P(LabelPlaces, BoxAndCaptionStandAtTheNearestWholePixel)
+{
+    const LabelPlaceCase& c = GetParam();
+    Label& label = box.addLabel(c.place, QStringLiteral("8"));
+    label.setBackStyle(BackOpaque);
+    label.setBackColor(Yellow);
+    label.setForeColor(Red);
+    if (!std::isnan(c.pixels.x())) {
+        label.setLeft(c.pixels.x());
+        label.setTop(c.pixels.y());
+    }
+    const QImage shown = box.snapshot();
+    QRect painted;
+    test_support::countWhere(shown, shown.rect(), [&](QPoint p, QRgb colour) {
+        if (!test_support::sameColour(colour, toQColor(Green).rgb()))
+            painted = painted.united(QRect(p, QSize(1, 1)));
+        return false;
+    });
+    EXPECT_EQ(painted, QRect(c.nearest, QSize(20, 14)));
+    EXPECT_GT(test_support::countColour(shown, toQColor(Red).rgb()), 5);
+
+    label.setLeft(c.nearest.x());
+    label.setTop(c.nearest.y());
+    EXPECT_EQ(box.snapshot(), shown) << "the caption too stands at the whole pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelPlaces,
+    testing::Values(
+        LabelPlaceCase{"pixels_just_past_a_whole_one", TwipsRect{0, 0, 20 * 15, 14 * 15}, {10.3, 20.2}, {10, 20}},
+        LabelPlaceCase{"pixels_nearer_the_next_one", TwipsRect{0, 0, 20 * 15, 14 * 15}, {10.7, 20.8}, {11, 21}},
+        LabelPlaceCase{"pixels_each_way", TwipsRect{0, 0, 20 * 15, 14 * 15}, {10.2, 20.6}, {10, 21}},
+        // 160 twips are 10.67 pixels, 310 twips 20.67.
+        LabelPlaceCase{"twips", TwipsRect{160, 310, 20 * 15, 14 * 15}, {NAN, NAN}, {11, 21}}),
+    [](const testing::TestParamInfo<LabelPlaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
 {

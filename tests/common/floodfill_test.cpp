@@ -106,6 +106,51 @@ TEST_F(FloodFillTest, SurfaceTypeFillsTheSeedsColour)
     EXPECT_EQ(board.pixel(30, 20), Green) << "the inside of the outline is another region";
 }
 
+// The area round an outline reaches all four edges of the picture: a fill seeded
+// anywhere in it paints every one of its pixels, the picture's first and last rows and
+// columns included, and nothing inside the outline.
+struct EdgeSeed {
+    const char* name;
+    int x;
+    int y;
+    friend void PrintTo(const EdgeSeed& c, std::ostream* out) { *out << c.name; }
+};
+
+class FillToTheEdges : public testing::TestWithParam<EdgeSeed> {};
+
+TEST_P(FillToTheEdges, PaintsTheWholeAreaRoundAnOutline)
+{
+    const QSize size(30, 20);
+    const QRect outline(8, 5, 10, 8); // a 1 px white frame
+    Surface s(size);
+    s.setScaleMode(ScalePixels);
+    s.setAutoRedraw(true);
+    s.setBackColor(Green);
+    s.setDrawWidth(1);
+    s.setForeColor(White);
+    s.Line(LineStartGiven, outline.left(), outline.top(), outline.right(), outline.top());
+    s.Line(LineNoFlags, 0, 0, outline.right(), outline.bottom());
+    s.Line(LineNoFlags, 0, 0, outline.left(), outline.bottom());
+    s.Line(LineNoFlags, 0, 0, outline.left(), outline.top());
+    s.setFillStyle(FillSolid);
+    s.setFillColor(Yellow);
+
+    ASSERT_TRUE(ExtFloodFill(s.hDC(), GetParam().x, GetParam().y, White, FloodFillBorder));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const Colour expected = !outline.contains(x, y)     ? Yellow
+                : outline.adjusted(1, 1, -1, -1).contains(x, y) ? Green
+                                                                : White;
+            ASSERT_EQ(s.pixel(x, y), expected) << "at " << x << ", " << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FillToTheEdges,
+    testing::Values(EdgeSeed{"middle_of_the_right_part", 24, 10}, EdgeSeed{"first_column", 0, 10},
+        EdgeSeed{"last_column", 29, 3}, EdgeSeed{"first_row", 12, 0}, EdgeSeed{"last_row", 12, 19},
+        EdgeSeed{"top_left_corner", 0, 0}, EdgeSeed{"bottom_right_corner", 29, 19}),
+    [](const testing::TestParamInfo<EdgeSeed>& info) { return std::string(info.param.name); });
+
 TEST(FloodFillDevicePixels, FillStaysInsideItsOutlineAtRatioTwo)
 {
     Surface s(QSize(40, 40), 2);

@@ -196,6 +196,53 @@ TEST_F(SurfaceTest, PrintPutsTheTextTopLeftAtTheCurrentPosition)
     EXPECT_EQ(extentOf(big, White).count, 200 * 80);
 }
 
+// Text printed at a fractional place stands at the nearest whole pixel, in whatever
+// scale the place is given: the picture is the one of the same text printed there.
+struct PrintPlaceCase {
+    const char* name;
+    double x, y; // the place in the surface's scale
+    QPoint nearest; // the nearest whole pixel
+    void (*setScale)(Surface&);
+    friend void PrintTo(const PrintPlaceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PrintPlaces : public SurfaceTest, public testing::WithParamInterface<PrintPlaceCase> {};
+
+TEST_P(PrintPlaces, TextStandsAtTheNearestWholePixel)
+{
+    const PrintPlaceCase& c = GetParam();
+    Surface atPlace(QSize(60, 40));
+    Surface atPixel(QSize(60, 40));
+    for (Surface* s : {&atPlace, &atPixel}) {
+        s->setAutoRedraw(true);
+        s->setBackColor(White);
+        s->setForeColor(Black);
+    }
+    c.setScale(atPlace);
+    atPlace.setCurrentX(c.x);
+    atPlace.setCurrentY(c.y);
+    atPlace.Print(QStringLiteral("8"));
+    atPixel.setScaleMode(ScalePixels);
+    atPixel.setCurrentX(c.nearest.x());
+    atPixel.setCurrentY(c.nearest.y());
+    atPixel.Print(QStringLiteral("8"));
+    ASSERT_GT(extentOf(atPixel, Black).count, 5);
+    EXPECT_EQ(extentOf(atPlace, Black).box, extentOf(atPixel, Black).box);
+    EXPECT_EQ(atPlace.composed(), atPixel.composed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintPlaces,
+    testing::Values(PrintPlaceCase{"pixels_just_past_a_whole_one", 10.3, 20.2, {10, 20},
+                        [](Surface& s) { s.setScaleMode(ScalePixels); }},
+        PrintPlaceCase{
+            "pixels_nearer_the_next_one", 10.7, 20.8, {11, 21}, [](Surface& s) { s.setScaleMode(ScalePixels); }},
+        PrintPlaceCase{"pixels_each_way", 10.2, 20.6, {10, 21}, [](Surface& s) { s.setScaleMode(ScalePixels); }},
+        // 160 twips are 10.67 pixels, 310 twips 20.67.
+        PrintPlaceCase{"twips", 160, 310, {11, 21}, [](Surface& s) { s.setScaleMode(ScaleTwips); }},
+        // Six units across 60 pixels, upwards: x 1.07 is pixel 10.7, y 1.93 is pixel 20.7.
+        PrintPlaceCase{"flipped_user_scale", 1.07, 1.93, {11, 21}, [](Surface& s) { s.Scale(0, 4, 6, 0); }}),
+    [](const testing::TestParamInfo<PrintPlaceCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SurfaceTest, NumbersPrintInTheirFormWithATrailingBlank)
 {
     Surface a(QSize(120, 30));
