@@ -2,7 +2,7 @@
 // speed box, the buttons, and the handlers that run inside a pause (stop, restart, a
 // drop, a nested run, closing the window).
 
-#include "stepping_fixture.h"
+#include "window_fixture.h"
 
 #include <QTest>
 #include <QTimer>
@@ -13,8 +13,6 @@
 #include <fstream>
 #include <limits>
 #include <string>
-
-using namespace funcboard_test;
 
 namespace {
 

@@ -2,14 +2,12 @@
 // following the mouse, the drop and take-off rules keeping whole pieces on the card,
 // and the restart and repaint after every release above the envelope's bottom.
 
-#include "stepping_fixture.h"
+#include "window_fixture.h"
 
 #include <QRectF>
 #include <QTest>
 
 #include <cmath>
-
-using namespace funcboard_test;
 
 namespace {
 

@@ -3,14 +3,12 @@
 // pauses. After every event: P on one of its 21 positions with its text, the card made
 // of whole pieces, and the table's and the pen's totals equal to the card's exact area.
 
-#include "stepping_fixture.h"
+#include "window_fixture.h"
 
 #include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
-
-using namespace funcboard_test;
 
 namespace {
 

@@ -2,9 +2,7 @@
 // every position, the clamps at both ends, the per-step gains, and the table and the
 // graph following each step.
 
-#include "stepping_fixture.h"
-
-using namespace funcboard_test;
+#include "window_fixture.h"
 
 namespace {
 

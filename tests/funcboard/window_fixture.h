@@ -1,15 +1,43 @@
 #pragma once
 
 // The funcboard window as the tests build it: the real window class, loaded and shown on
-// the offscreen platform, with the end of the program and the error report caught.
+// the offscreen platform. The program's end and its error reports are caught, and the
+// millisecond counter and the wait for events run on a fake clock, so that an automatic
+// run takes no real time.
 
 #include "window.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
 #include <vector>
+
+using Card = std::array<int, 5>;
+
+// The exact area in cm² of the part of the card outside the envelope at distance chi,
+// from the card's geometry: band i starts 2i cm behind P; a rectangle of height h shows
+// h times its length outside; the triangle's height grows 1 cm per cm from its tip.
+inline double cardArea(const Card& card, double chi)
+{
+    const auto outside = [chi](int firstBand, double length) { return std::clamp(chi - 2.0 * firstBand, 0.0, length); };
+    double area = 0;
+    for (int band = 0; band < 5; ++band) {
+        const int code = card[static_cast<std::size_t>(band)];
+        if (code >= 1 && code <= 3)
+            area += 2.0 * code * outside(band, 2);
+        if (code == 4) {
+            const double length = outside(band, 6);
+            area += length * length / 2;
+        }
+    }
+    return area;
+}
 
 class BoardTest : public ::testing::Test {
 protected:
@@ -17,6 +45,13 @@ protected:
     {
         forms::setEndHandler([this](int status) { endStatuses.push_back(status); });
         forms::setErrorReporter([this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
+        forms::setTickSource([this] { return now; });
+        forms::setEventWaiter([this](int milliseconds) {
+            waits.push_back(milliseconds);
+            now += static_cast<quint32>(milliseconds);
+            if (duringWait)
+                duringWait(static_cast<int>(waits.size()));
+        });
         board = std::make_unique<Board>();
         board->form().showForm();
     }
@@ -24,8 +59,13 @@ protected:
     void TearDown() override
     {
         board.reset();
-        forms::setEndHandler({});
+        forms::setEventWaiter({});
+        forms::setTickSource({});
         forms::setErrorReporter({});
+        forms::setEndHandler({});
+        // No input may reach the run-time error report; a test that provokes one on
+        // purpose takes it out of `errors`.
+        EXPECT_TRUE(errors.empty()) << "run-time errors reported: " << testing::PrintToString(errors);
     }
 
     Board& b() { return *board; }
@@ -34,6 +74,10 @@ protected:
     forms::Colour tablePixel(int x, int y) const { return board->hyo->surface().pixel(x, y); }
     forms::Colour graphPixel(int x, int y) const { return board->gamen->surface().pixel(x, y); }
 
+    QImage boardImage() { return board->kokuban->surface().composed(); }
+    QImage tableImage() { return board->hyo->surface().composed(); }
+    QImage graphImage() { return board->gamen->surface().composed(); }
+
     // Puts P at a position as the steps leave it, without stepping.
     void placeP(double px, const QString& chiText)
     {
@@ -41,7 +85,50 @@ protected:
         board->Text1->setText(chiText);
     }
 
+    Card card() const
+    {
+        Card c{};
+        for (int i = 0; i < 5; ++i)
+            c[static_cast<std::size_t>(i)] = static_cast<int>(board->Band(i));
+        return c;
+    }
+
+    void setCard(const Card& c)
+    {
+        for (int i = 0; i < 5; ++i)
+            board->Band(i) = c[static_cast<std::size_t>(i)];
+        board->Command2_Click();
+    }
+
+    void forward(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            board->susumu_Click();
+    }
+
+    void back(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            board->modoru_Click();
+    }
+
+    // P's position as the number of forward steps from the start.
+    int position() const { return static_cast<int>((300 - board->PX) / 10); }
+    double chi() const { return (300 - board->PX) / 20; }
+
+    void drag(double fromX, double fromY, double toX, double toY)
+    {
+        board->kokuban_MouseDown(1, 0, fromX, fromY);
+        board->kokuban_MouseMove(1, 0, toX, toY);
+        board->kokuban_MouseUp(1, 0, toX, toY);
+    }
+
     std::unique_ptr<Board> board;
+    // The fake counter, the pauses asked of the wait (one entry per wait for events),
+    // and what a test does while the run waits (called with the number of the wait).
+    quint32 now = 1000;
+    std::vector<int> waits;
+    std::function<void(int wait)> duringWait;
     std::vector<int> endStatuses;
     std::vector<int> errors;
 };

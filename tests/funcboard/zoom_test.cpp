@@ -1,10 +1,9 @@
 // The classroom zoom: at 200 % the same clicks give the same state, and the pictures are
 // the 100 % ones twice as large, drawn at the finer resolution.
 
-#include "stepping_fixture.h"
 #include "pixels.h"
+#include "window_fixture.h"
 
-namespace funcboard_test {
 namespace {
 
 constexpr QRgb White = qRgb(255, 255, 255);
@@ -100,4 +99,3 @@ TEST_F(ZoomTest, AFilledPieceHasNoUnfilledPixelInsideItsOutlineAndNoFillOutside)
 }
 
 } // namespace
-} // namespace funcboard_test
