@@ -2,7 +2,11 @@
 // every position, the clamps at both ends, the per-step gains, and the table and the
 // graph following each step.
 
+#include "pixels.h"
 #include "window_fixture.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -201,6 +205,133 @@ TEST_F(SteppingTest, ChiBarFollowsPOnlyWhileTicked)
     EXPECT_EQ(bar.X2(), parkedX2);
     EXPECT_EQ(bar.Y2(), parkedY2);
 }
+
+// The 1 cm grid: 1 px black lines at y 180, 200, ..., 300 from x 20 to 580, and at
+// x 20, 40, ..., 620 from y 180 to 300 (the board ends at x 600).
+bool onGrid(int x, int y)
+{
+    const bool row = y >= 180 && y <= 300 && (y - 180) % 20 == 0 && x >= 20 && x <= 580;
+    const bool column = x >= 20 && x <= 620 && (x - 20) % 20 == 0 && y >= 180 && y <= 300;
+    return row || column;
+}
+
+struct GridCase {
+    const char* name;
+    // Space-separated: "grid" and "nogrid" click the grid box, "f<n>" and "b<n>" make n
+    // forward or back steps, "restart" clicks 最初に.
+    const char* clicks;
+    friend void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class GridTest : public BoardTest, public ::testing::WithParamInterface<GridCase> {
+protected:
+    // The card put together from the palette: a 2 x 4 rectangle in band 0, the triangle
+    // over bands 1 to 3, a square in band 4.
+    void buildFullCard()
+    {
+        dropFromPalette(Rect4, 0);
+        dropFromPalette(TriangleFirstSlice, 1);
+        dropFromPalette(Square, 4);
+    }
+};
+
+// Whatever the steps, the grid lies whole over the card while its box is ticked, and
+// no black is left on the board while it is not.
+TEST_P(GridTest, LiesWholeOverTheCardAfterEverySequenceOfSteps)
+{
+    buildFullCard();
+    ASSERT_EQ(card(), (Card{2, 4, 5, 6, 1}));
+    bool shown = false;
+    for (const QString& click : QString::fromLatin1(GetParam().clicks).split(u' ')) {
+        if (click == u"grid" || click == u"nogrid") {
+            shown = click == u"grid";
+            b().Check1->setValue(shown ? 1 : 0);
+        } else if (click == u"restart") {
+            b().Command2_Click();
+        } else {
+            const int steps = click.mid(1).toInt();
+            click.startsWith(u'f') ? forward(steps) : back(steps);
+        }
+    }
+    const forms::Colour black = forms::QBColor(0);
+    const QSize size = b().kokuban->surface().clientSize();
+    int gridPixels = 0;
+    int cardPixels = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const bool want = shown && onGrid(x, y);
+            gridPixels += want ? 1 : 0;
+            cardPixels += boardPixel(x, y) == outsideWhite() || boardPixel(x, y) == insideGrey() ? 1 : 0;
+            ASSERT_EQ(boardPixel(x, y) == black, want) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(gridPixels > 0, shown);
+    EXPECT_GT(cardPixels, 1000) << "the card lies under the grid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, GridTest,
+    ::testing::Values(GridCase{"TickedThenForward", "grid f7"}, GridCase{"ForwardThenBack", "grid f12 b5"},
+        GridCase{"BackToTheStart", "grid f3 b3"}, GridCase{"TickedMidRunThenBack", "f9 grid b4"},
+        GridCase{"OneBackFromTheEnd", "grid f20 b1"}, GridCase{"BackAndForthOverABand", "grid f6 b2 f3 b1"},
+        GridCase{"BackPastTheStart", "grid f2 b5"}, GridCase{"RestartAfterSteps", "grid f6 restart"},
+        GridCase{"UntickedAfterStepsBack", "grid f8 b3 nogrid"}, GridCase{"UntickedThenBack", "grid f8 nogrid b3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How the table prints a number: a blank for the sign, the shortest decimal form
+// without a zero before the point, and a blank.
+std::string tableNumber(double value)
+{
+    std::string digits = QString::number(value, 'g', 10).toStdString();
+    if (digits.rfind("0.", 0) == 0)
+        digits.erase(0, 1);
+    return " " + digits + " ";
+}
+
+struct TableRunCase {
+    const char* name;
+    Card card;
+    int backSteps; // after the twenty forward steps
+    friend void PrintTo(const TableRunCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TableRunTest : public BoardTest, public ::testing::WithParamInterface<TableRunCase> {};
+
+// After a run with the table shown, the table holds the column of every whole
+// centimetre P has reached and not gone back from: χ in the top row, and the area of the
+// card outside the envelope below it, moved left by 5 px from 10 on and by a further 8 px
+// when it has a fraction.
+TEST_P(TableRunTest, ShowsTheAreaOfEachCentimetreAtItsPlace)
+{
+    const TableRunCase& c = GetParam();
+    setCard(c.card);
+    b().Check3->setValue(1);
+    forward(20);
+    back(c.backSteps);
+
+    std::vector<std::string> texts;
+    std::vector<QPoint> places;
+    const int lastColumn = std::max(0, 20 - c.backSteps) / 2;
+    for (int chi = 1; chi <= lastColumn; ++chi) {
+        const double area = cardArea(c.card, chi);
+        texts.push_back(tableNumber(chi));
+        places.emplace_back(45 * chi + 50 - (chi >= 10 ? 5 : 0), 25);
+        texts.push_back(tableNumber(area));
+        places.emplace_back(45 * chi + 50 - (area >= 10 ? 5 : 0) - (area != std::floor(area) ? 8 : 0), 70);
+    }
+    std::vector<Text> shown = {{"0", 60, 25}, {"0", 60, 70}};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        shown.push_back({texts[i].c_str(), places[i].x(), places[i].y()});
+    EXPECT_EQ(test_support::pixelsDiffering(tableImage(), expectedTable(b(), shown)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, TableRunTest,
+    ::testing::Values(TableRunCase{"TenAtThreeCentimetres", {2, 1, 0, 0, 0}, 0},
+        TableRunCase{"TenAtFiveCentimetres", {1, 1, 1, 0, 0}, 0},
+        TableRunCase{"FractionsBelowAndAboveTen", {4, 5, 6, 0, 0}, 0},
+        TableRunCase{"EveryKindAndTwoDigitsAtTheEnd", {3, 4, 5, 6, 2}, 0},
+        TableRunCase{"BackToSevenCentimetres", {4, 5, 6, 2, 1}, 6},
+        TableRunCase{"BackToHalfACentimetre", {2, 1, 3, 0, 0}, 19}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RestartTest : public BoardTest, public ::testing::WithParamInterface<int> {};
 

@@ -123,6 +123,22 @@ protected:
         board->kokuban_MouseUp(1, 0, toX, toY);
     }
 
+    // A piece taken from its palette column and released over the middle of a band of the
+    // envelope: for the triangle, the first of its three bands.
+    void dropFromPalette(int code, int band)
+    {
+        struct Column {
+            int code;
+            double pressX, pressY;
+        };
+        const Column palette[]
+            = {{Square, 320, 100}, {Rect4, 370, 100}, {Rect6, 420, 60}, {TriangleFirstSlice, 500, 60}};
+        for (const Column& column : palette) {
+            if (column.code == code)
+                drag(column.pressX, column.pressY, 320 + 40 * (band + (code == TriangleFirstSlice ? 1 : 0)), 250);
+        }
+    }
+
     std::unique_ptr<Board> board;
     // The fake counter, the pauses asked of the wait (one entry per wait for events),
     // and what a test does while the run waits (called with the number of the wait).

@@ -5,7 +5,10 @@
 #include "focus_mark.h"
 #include "pixels.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -235,6 +238,82 @@ TEST_F(BoardTest, ControlsInsideTheBoardStandAtTheirPlaces)
     EXPECT_EQ(b().Line3->pixelStart(), QPointF(8, 56));
     EXPECT_EQ(b().Line3->pixelEnd(), QPointF(600, 56));
     EXPECT_TRUE(b().Text1->isReadOnly());
+}
+
+// The table's two rules, 3 px wide in the default black, as the panel shows them: each
+// covers its row or column of pixels and the one either side, from end to end, and
+// nothing beyond.
+TEST_F(BoardTest, TableRulesStandAtTheirPlaces)
+{
+    struct Rule {
+        const char* name;
+        QPoint from; // hyo pixels: twips / 15
+        QPoint to;
+    };
+    const Rule rules[] = {{"Line2, after the headings", {480 / 15, 120 / 15}, {480 / 15, 1560 / 15}},
+        {"Line3, between the rows", {120 / 15, 840 / 15}, {9000 / 15, 840 / 15}}};
+    b().Check3->setValue(1);
+    const QImage shown = b().hyo->snapshot();
+    const forms::Colour black = forms::QBColor(0);
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        const bool vertical = rule.from.x() == rule.to.x();
+        // Along the rule, and across it at offset `across`.
+        const auto at = [&](int along, int across) {
+            return vertical ? shownAt(shown, rule.from.x() + across, along)
+                            : shownAt(shown, along, rule.from.y() + across);
+        };
+        const int first = vertical ? rule.from.y() : rule.from.x();
+        const int last = vertical ? rule.to.y() : rule.to.x();
+        for (int along = first; along <= last; ++along) {
+            for (int across = -1; across <= 1; ++across)
+                ASSERT_EQ(at(along, across), black) << "at " << along << ", " << across;
+        }
+        // Clear of the other rule, the pixels beside it show the panel.
+        const int crossing = vertical ? 840 / 15 : 480 / 15;
+        for (int along = first + 2; along <= last - 2; ++along) {
+            if (std::abs(along - crossing) <= 3)
+                continue;
+            for (const int across : {-2, 2})
+                ASSERT_NE(at(along, across), black) << "at " << along << ", " << across;
+        }
+        for (int across = -2; across <= 2; ++across) {
+            EXPECT_NE(at(first - 3, across), black) << "before the start, " << across;
+            EXPECT_NE(at(last + 3, across), black) << "past the end, " << across;
+        }
+    }
+}
+
+// The speed box's caption 速度 shows, in the board's green, exactly where its box
+// (3360, 7320 twips: 224, 488 px) puts it: the ink round it is the caption's own ink
+// written with its font at the top-left of that box.
+TEST_F(BoardTest, SpeedCaptionStandsAtItsPlace)
+{
+    const QPoint place(3360 / 15, 7320 / 15);
+    const QSize size(570 / 15, 285 / 15);
+    QImage caption(size, QImage::Format_RGB32);
+    caption.fill(Qt::white);
+    {
+        QPainter painter(&caption);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(forms::toQFont(b().Label3->font()));
+        painter.setPen(forms::toQColor(boardGreen()));
+        painter.drawText(QRect(QPoint(0, 0), size),
+            Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, QStringLiteral("速度"));
+    }
+    const QImage shown = b().Form1.snapshot();
+    const QRect around(place - QPoint(10, 10), place + QPoint(size.width() + 10, size.height() + 4));
+    int ink = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const QPoint inCaption = QPoint(x, y) - place;
+            const bool want
+                = caption.rect().contains(inCaption) && shownAt(caption, inCaption.x(), inCaption.y()) == boardGreen();
+            ink += want ? 1 : 0;
+            ASSERT_EQ(shownAt(shown, x, y) == boardGreen(), want) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(ink, 30);
 }
 
 // Every control that can take the focus shows the mark when it has it, clearly apart
