@@ -53,11 +53,12 @@ QString literalPattern(const QString& title)
     return pattern + QLatin1Char('$');
 }
 
-int shellValue(const QByteArray& output, const QByteArray& name)
+// A number of xwininfo's report, on the line that starts with the label.
+int infoValue(const QByteArray& output, const QByteArray& label)
 {
     for (const QByteArray& line : output.split('\n')) {
-        if (line.startsWith(name + '='))
-            return line.mid(name.size() + 1).toInt();
+        if (line.trimmed().startsWith(label))
+            return line.trimmed().mid(label.size()).trimmed().toInt();
     }
     return 0;
 }
@@ -223,16 +224,17 @@ bool Session::waitForWindow(const QString& title, int timeoutMs)
     return false;
 }
 
+// xwininfo, not xdotool: under a reparenting window manager xdotool adds the window's
+// offset in the manager's frame to its place a second time.
 QRect Session::clientGeometry()
 {
     if (m_window.isEmpty())
         return {};
-    QByteArray shell;
-    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window},
-            &shell))
+    QByteArray info;
+    if (!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m_window}, &info))
         return {};
-    return QRect(
-        shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT"));
+    return QRect(infoValue(info, "Absolute upper-left X:"), infoValue(info, "Absolute upper-left Y:"),
+        infoValue(info, "Width:"), infoValue(info, "Height:"));
 }
 
 bool Session::hasWindow(const QString& title, int timeoutMs)
@@ -262,6 +264,14 @@ void Session::requestSize(QSize size)
         return;
     runTool(QStringLiteral("xdotool"),
         {QStringLiteral("windowsize"), m_window, QString::number(size.width()), QString::number(size.height())});
+}
+
+void Session::requestMove(QPoint topLeft)
+{
+    if (m_window.isEmpty())
+        return;
+    runTool(QStringLiteral("xdotool"),
+        {QStringLiteral("windowmove"), m_window, QString::number(topLeft.x()), QString::number(topLeft.y())});
 }
 
 QImage Session::clipboardImage()

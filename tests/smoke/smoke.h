@@ -56,6 +56,9 @@ public:
     // Asks for a new size of the window the way a user's drag does: through the window
     // manager, which may refuse it.
     void requestSize(QSize size);
+    // Asks the window manager to move the window's frame there. It handles its requests in
+    // order, so once the move shows, an earlier size request has had its answer.
+    void requestMove(QPoint topLeft);
 
     // The clipboard's image (PNG) or text, read with xclip; null or empty when it holds
     // none.
