@@ -87,6 +87,33 @@ void Container::applyZoom(qreal zoom, QPoint origin)
     update();
 }
 
+void Container::setContentClip(const QRect& content)
+{
+    m_clip = content;
+    for (QObject* child : children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+            clipChild(*widget);
+    }
+}
+
+void Container::clipChild(QWidget& child) const
+{
+    const QRect geometry = child.geometry();
+    if (m_clip.isNull() || m_clip.contains(geometry)) {
+        child.clearMask();
+        return;
+    }
+    const QRect visible = (m_clip & geometry).translated(-geometry.topLeft());
+    // An empty mask is no mask at all; a pixel outside the child's own rectangle hides it
+    // whole without hiding it, which the program would see.
+    child.setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible));
+}
+
+bool Container::takesMouseAt(QPointF at) const
+{
+    return m_clip.isNull() || m_clip.contains(at.toPoint());
+}
+
 QSize Container::logicalSize(QSize widgetPixels) const
 {
     return QSize(qRound(widgetPixels.width() / m_zoom), qRound(widgetPixels.height() / m_zoom));
@@ -155,6 +182,7 @@ template <typename T> T& Container::placeChild(T* child)
 {
     child->applyZoom(m_zoom);
     child->move(child->pos() + m_origin);
+    clipChild(*child);
     child->show();
     return *child;
 }
@@ -254,6 +282,8 @@ void Container::paintEvent(QPaintEvent* event)
         painter.fillRect(part, toQColor(m_surface.BackColor()));
     painter.translate(m_origin);
     painter.scale(m_zoom, m_zoom);
+    // Windowless controls past the client's edge stay out of the margin.
+    painter.setClipRect(QRect(QPoint(0, 0), m_surface.clientSize()));
     const QRegion logical = toLogical(event->region());
     m_surface.paint(painter, logical & QRect(QPoint(0, 0), m_surface.clientSize()));
     const QRect bounds = logical.boundingRect();
@@ -285,16 +315,24 @@ void Container::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool 
 
 void Container::mousePressEvent(QMouseEvent* event)
 {
+    if (!takesMouseAt(event->position()))
+        return;
+    m_pressedInside |= event->button();
     sendMouse(onMouseDown, event, true);
 }
 
 void Container::mouseMoveEvent(QMouseEvent* event)
 {
-    sendMouse(onMouseMove, event, false);
+    if (m_pressedInside || takesMouseAt(event->position()))
+        sendMouse(onMouseMove, event, false);
 }
 
 void Container::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool pressedInside = m_pressedInside & event->button();
+    m_pressedInside &= ~event->button();
+    if (!pressedInside && !takesMouseAt(event->position()))
+        return;
     sendMouse(onMouseUp, event, true);
 }
 

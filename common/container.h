@@ -86,6 +86,11 @@ protected:
     // itself. Outside the content the widget shows BackColor.
     void applyZoom(qreal zoom, QPoint origin = {});
     QPoint origin() const { return m_origin; }
+    // Cuts the windowed children at `content`, in widget pixels, and keeps the mouse out of
+    // the rest: a form in projector mode shows its content only, not what lies parked past
+    // the client's edge, and a press beside the content reaches nothing, as at 100 %. A null
+    // rectangle lifts the cut.
+    void setContentClip(const QRect& content);
     // Where a child container stands in its parent, in twips.
     void setPlace(const TwipsRect& place) { m_place = place; }
     QSize logicalSize(QSize widgetPixels) const;
@@ -100,6 +105,8 @@ private:
     template <typename T> T& adopt(std::unique_ptr<T> control);
     void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
     void syncDevicePixelRatio();
+    void clipChild(QWidget& child) const;
+    bool takesMouseAt(QPointF at) const;
     QRect toWidget(const QRect& logical) const;
     template <typename T> T& placeChild(T* child);
     QRegion toLogical(const QRegion& widgetRegion) const;
@@ -109,6 +116,10 @@ private:
     Font m_defaultFont = forms::defaultFont();
     qreal m_zoom = 1;
     QPoint m_origin;
+    QRect m_clip;
+    // The buttons pressed on the content and not yet released: their moves and releases
+    // count wherever the pointer goes, as with any grab.
+    Qt::MouseButtons m_pressedInside;
     std::optional<TwipsRect> m_place;
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
     // The largest rectangle handed to update() since the last paint.

@@ -170,7 +170,7 @@ void Label::paint(QPainter& painter) const
     // its foot. A box of one line never wraps: a caption a little wider than the box
     // (the faces differ a little from the ones the layout was made with) is shown whole.
     const bool severalLines = box.height() >= 1.5 * QFontMetricsF(font).lineSpacing();
-    painter.setClipRect(box.adjusted(-box.width(), 0, box.width(), 0));
+    painter.setClipRect(box.adjusted(-box.width(), 0, box.width(), 0), Qt::IntersectClip);
     const int wrap = severalLines ? Qt::TextWordWrap : Qt::TextSingleLine;
     painter.drawText(box, wrap | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment), m_caption);
 }

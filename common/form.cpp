@@ -6,6 +6,9 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <algorithm>
@@ -56,6 +59,47 @@ Form::Form()
     // stray key reaches no button or box.
     setFocusPolicy(Qt::ClickFocus);
     setMaximumSize(largestWindowSize());
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+Form::~Form()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+namespace {
+
+bool isTextEntry(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)
+        || (widget && qobject_cast<const QComboBox*>(widget->parentWidget()));
+}
+
+int keyShiftBits(Qt::KeyboardModifiers modifiers)
+{
+    return ((modifiers & Qt::ShiftModifier) ? ShiftKey : 0) | ((modifiers & Qt::ControlModifier) ? CtrlKey : 0)
+        | ((modifiers & Qt::AltModifier) ? AltKey : 0);
+}
+
+} // namespace
+
+// Key presses reach the focus widget first, which may use them (a button moves the focus
+// on an arrow key); the form sees them here before it does. A key a widget leaves goes on
+// to its parents, up to the form: it is looked at on its first delivery only.
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !onKeyDown)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || (focus && widget != focus) || isTextEntry(focus))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    bool used = false;
+    dispatch([&] { used = onKeyDown(key->key(), keyShiftBits(key->modifiers())); });
+    return used;
 }
 
 double Form::Width() const
@@ -176,6 +220,7 @@ void Form::setProjecting(bool projecting)
     showNormal();
     const QSize logical = surface().clientSize();
     applyZoom(m_normalZoom);
+    setContentClip({});
     resizeClient(logical);
     move(m_normalPosition);
 }
@@ -188,6 +233,7 @@ void Form::fitToWindow()
     if (!(fit > 0))
         return;
     applyZoom(fit, classroom::centredRect(logical, fit, size()).topLeft());
+    setContentClip(contentRect());
 }
 
 QRect Form::contentRect() const

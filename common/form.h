@@ -23,6 +23,7 @@ constexpr double FrameHeightTwips = 400;
 class Form : public Container {
 public:
     Form();
+    ~Form() override;
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
@@ -75,6 +76,11 @@ public:
     // Raises Load (the first time), then shows the window.
     void showForm();
 
+    // Every key pressed in the window, before the control with the focus sees it, with
+    // the ShiftBits held; returns whether it used the key. Not called while a text or
+    // combo box has the focus: those keep their keys.
+    std::function<bool(int key, int shift)> onKeyDown;
+
     std::function<void()> onLoad;
     std::function<void()> onResize;
     std::function<void()> onActivate;
@@ -83,6 +89,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void resizeClient(QSize logical);
