@@ -1,6 +1,6 @@
 #include "window.h"
 
-// The window and its controls, start-up, reset and quitting.
+// The window and its controls, start-up, reset, the presenter keys and quitting.
 
 namespace {
 
@@ -94,6 +94,8 @@ Board::Board()
 void Board::createFormControls()
 {
     Form1.setCaption(QStringLiteral("４.関数  (by Tovaki)"));
+    // The panels show by their boxes only, never by a hand on the window's edge.
+    Form1.setResizable(false);
     Form1.setBackColor(FormGreen);
     Form1.setWidth(StartWidth);
     Form1.setHeight(StartHeight);
@@ -248,9 +250,25 @@ void Board::createTableControls()
     Line3->setBorderWidth(3);
 }
 
+bool Board::Form_KeyDown(int KeyCode, int Shift)
+{
+    if (Shift != 0)
+        return false;
+    if ((KeyCode == Qt::Key_PageDown || KeyCode == Qt::Key_Right) && susumu->isEnabled()) {
+        susumu_Click();
+        return true;
+    }
+    if ((KeyCode == Qt::Key_PageUp || KeyCode == Qt::Key_Left) && modoru->isEnabled()) {
+        modoru_Click();
+        return true;
+    }
+    return false;
+}
+
 void Board::connectHandlers()
 {
     Form1.onLoad = [this] { Form_Load(); };
+    Form1.onKeyDown = [this](int key, int shift) { return Form_KeyDown(key, shift); };
 
     Command1->onClick = [this] { Command1_Click(); };
     end->onClick = [this] { end_Click(); };

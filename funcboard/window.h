@@ -141,6 +141,9 @@ public:
     void ResetBoard();
     void Command1_Click();
     void end_Click();
+    // Presenter keys: Page Down and the right arrow step forward, Page Up and the left
+    // arrow back, while the button of the step is enabled. Returns whether it stepped.
+    bool Form_KeyDown(int KeyCode, int Shift);
 
     // The figure on the board.
     void DrawGrid();

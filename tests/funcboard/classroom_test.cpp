@@ -1,0 +1,167 @@
+// funcboard in the classroom: the presenter keys step the card wherever the focus is but
+// in a text or combo box; the window keeps the size its boxes give it; projector mode
+// shows the board centred at the size that fits, and clicks land where they did.
+
+#include "help.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+struct PresenterKey {
+    const char* name;
+    Qt::Key key;
+    double pxAfter;
+};
+
+class PresenterKeys : public BoardTest, public testing::WithParamInterface<PresenterKey> {};
+
+// P stands one step out (290), so that both directions can move it.
+TEST_P(PresenterKeys, StepTheCardFromAButtonABoxOrTheBoard)
+{
+    board->susumu_Click();
+    ASSERT_EQ(board->PX, 290);
+    QApplication::setActiveWindow(&board->form());
+    QWidget* focusPlaces[] = {board->susumu, board->Command2, board->Check1, board->kokuban};
+    for (QWidget* place : focusPlaces) {
+        SCOPED_TRACE(place->metaObject()->className());
+        board->PX = 290;
+        board->Text1->setText(QStringLiteral(" 0.5"));
+        place->setFocus();
+        QTest::keyClick(place, GetParam().key);
+        EXPECT_EQ(board->PX, GetParam().pxAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PresenterKeys,
+    testing::Values(PresenterKey{"page_down", Qt::Key_PageDown, 280}, PresenterKey{"right", Qt::Key_Right, 280},
+        PresenterKey{"page_up", Qt::Key_PageUp, 300}, PresenterKey{"left", Qt::Key_Left, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, PresenterKeysLeaveTheTextAndComboBoxesTheirKeys)
+{
+    QApplication::setActiveWindow(&board->form());
+    board->Combo1->setFocus();
+    QTest::keyClick(board->Combo1, Qt::Key_PageDown);
+    EXPECT_EQ(board->PX, 300);
+    QTest::keyClick(board->Combo1->lineEdit(), Qt::Key_Right);
+    EXPECT_EQ(board->PX, 300);
+    board->Text1->setFocus();
+    QTest::keyClick(board->Text1, Qt::Key_PageDown);
+    EXPECT_EQ(board->PX, 300);
+    QTest::keyClick(board->Text1, Qt::Key_Right);
+    EXPECT_EQ(board->PX, 300);
+}
+
+TEST_F(BoardTest, PresenterKeysDoNothingWhileTheirButtonIsDisabled)
+{
+    QApplication::setActiveWindow(&board->form());
+    board->jidou->setFocus();
+    board->susumu->setEnabled(false);
+    QTest::keyClick(board->jidou, Qt::Key_PageDown);
+    EXPECT_EQ(board->PX, 300);
+    board->susumu->setEnabled(true);
+    QTest::keyClick(board->jidou, Qt::Key_PageDown);
+    EXPECT_EQ(board->PX, 290);
+    // A shifted or held key is no presenter key.
+    QTest::keyClick(board->jidou, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(board->PX, 290);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BoardTest, TheWindowHasTheSizeOfItsBoxesOnlyAndNoMaximiseButton)
+{
+    forms::Form& form = board->form();
+    EXPECT_FALSE(form.isResizable());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.minimumSize(), QSize(631, 560));
+    EXPECT_EQ(form.maximumSize(), QSize(631, 560));
+    board->Check2->setValue(1);
+    board->Check3->setValue(1);
+    EXPECT_EQ(form.minimumSize(), QSize(1031, 693));
+    EXPECT_EQ(form.maximumSize(), QSize(1031, 693));
+    form.setZoom(1.5);
+    EXPECT_EQ(form.maximumSize(), QSize(1547, 1040));
+    EXPECT_EQ(form.size(), QSize(1547, 1040));
+}
+
+// Projector mode with the panels shown and hidden: the client the boxes give the window,
+// which the content then fills as far as the screen lets it.
+struct PanelCase {
+    const char* name;
+    int table;
+    int graph;
+    QSize client;
+};
+
+class ProjectedPanels : public BoardTest, public testing::WithParamInterface<PanelCase> {};
+
+TEST_P(ProjectedPanels, AreFittedAnewAndNothingHiddenShowsBesideThem)
+{
+    const PanelCase& c = GetParam();
+    forms::Form& form = board->form();
+    form.setProjecting(true);
+    const QSize screen = form.screen()->geometry().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == screen; }, 2000));
+    board->Check3->setValue(c.table);
+    board->Check2->setValue(c.graph);
+
+    EXPECT_EQ(form.size(), screen);
+    EXPECT_EQ(form.surface().clientSize(), c.client);
+    const QRect content = form.contentRect();
+    EXPECT_EQ(content.size(), (QSizeF(c.client) * form.zoom()).toSize());
+    EXPECT_TRUE(content.width() == screen.width() || content.height() == screen.height())
+        << content.width() << " x " << content.height();
+    EXPECT_LE(std::abs(content.center().x() - screen.width() / 2), 1);
+    EXPECT_LE(std::abs(content.center().y() - screen.height() / 2), 1);
+
+    // The margin is the form's green, whatever panel is parked past the client's edge.
+    const QImage shown = form.grab().toImage();
+    const QRegion margin = QRegion(QRect(QPoint(0, 0), screen)) - content.adjusted(-1, -1, 1, 1);
+    int others = 0;
+    for (const QRect& part : margin)
+        for (int y = part.top(); y <= part.bottom(); y += 3)
+            for (int x = part.left(); x <= part.right(); x += 3)
+                others += QColor(shown.pixel(x, y)) != forms::toQColor(formGreen());
+    EXPECT_EQ(others, 0);
+
+    // Leaving shows the window at 100 % with the panels chosen meanwhile.
+    form.setProjecting(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == c.client; }, 2000))
+        << form.width() << " x " << form.height();
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ProjectedPanels,
+    testing::Values(PanelCase{"none", 0, 0, {631, 560}}, PanelCase{"table", 1, 0, {631, 693}},
+        PanelCase{"graph", 0, 1, {1031, 560}}, PanelCase{"both", 1, 1, {1031, 693}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The help page explains every button and check box of the window under its caption, and
+// names the presenter keys with the keys every window has.
+TEST_F(BoardTest, TheHelpExplainsEveryButtonAndThePresenterKeys)
+{
+    QTextDocument page;
+    page.setHtml(classroom::helpHtml(funcboardHelp()));
+    const QString text = page.toPlainText().remove(QRegularExpression(QStringLiteral("\\s")));
+    int captions = 0;
+    for (const QAbstractButton* button : board->form().findChildren<QAbstractButton*>()) {
+        const QString caption = button->text().remove(QRegularExpression(QStringLiteral("\\s")));
+        // A box too small for its caption shows none (the one beside χ).
+        if (caption.isEmpty() || button->fontMetrics().horizontalAdvance(button->text()) > button->width())
+            continue;
+        ++captions;
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+    }
+    EXPECT_GT(captions, 8);
+    for (const char* key : {"PageDown", "PageUp", "→", "←", "F11", "Esc", "Ctrl＋C", "Ctrl＋＋", "Ctrl＋0", "F1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(key))) << key;
+}
+
+} // namespace
