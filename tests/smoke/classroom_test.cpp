@@ -47,4 +47,206 @@ TEST_P(ClassroomSmoke, TheWindowHasItsIconAndF1OpensTheHelp)
 INSTANTIATE_TEST_SUITE_P(Programs, ClassroomSmoke, testing::ValuesIn(Programs),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Projector mode, copy and zoom: a place of the client with a colour the program shows
+// there at start, and the colour of the window's background.
+struct Picture {
+    const char* name;
+    const char* executable;
+    const char* title;
+    QSize client;
+    QPoint place;
+    QRgb colour;
+    QRgb background;
+    // The client at the largest zoom step whose window fits the 1920 x 1080 screen.
+    QSize largestZoomed;
+};
+
+const Picture Pictures[] = {
+    // kokuban's green, left in the board.
+    {"funcboard", FUNCBOARD_EXE, "４.関数  (by Tovaki)", {631, 560}, {26, 314}, qRgb(0, 128, 0), qRgb(192, 255, 192),
+        {1104, 980}},
+    // The black title label in the top-left corner.
+    {"ratetri", RATETRI_EXE, "変化の割合ver.Ronmel", {750, 571}, {60, 40}, qRgb(0, 0, 0), qRgb(255, 255, 255),
+        {1313, 999}},
+};
+
+class PictureSmoke : public testing::TestWithParam<Picture> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.ok()) << "Xvfb or openbox did not start";
+        ASSERT_TRUE(session.start(QString::fromUtf8(GetParam().executable)));
+        ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(GetParam().title)));
+        ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == GetParam().client; }));
+        ASSERT_TRUE(shows(GetParam().place, GetParam().colour)) << "the window never painted";
+    }
+
+    // Whether the colour shows within a pixel or two of a client point: a scaled place
+    // rounds either way.
+    static bool near(const QImage& image, QPoint at, QRgb colour)
+    {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.valid(at + QPoint(dx, dy)) && image.pixel(at + QPoint(dx, dy)) == colour)
+                    return true;
+        return false;
+    }
+
+    bool shows(QPoint at, QRgb colour)
+    {
+        return session.waitUntil([&] { return near(session.screenshot(), at, colour); });
+    }
+
+    smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
+};
+
+TEST_P(PictureSmoke, F11FillsTheScreenWithTheContentScaledAndCentredAndEscRestoresIt)
+{
+    const Picture& p = GetParam();
+    const QSize screen = session.screenSize();
+    session.key(QStringLiteral("F11"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry() == QRect(QPoint(0, 0), screen); }))
+        << "the window does not fill the screen";
+
+    const double zoom
+        = std::min(double(screen.width()) / p.client.width(), double(screen.height()) / p.client.height());
+    const QSize shown(qRound(p.client.width() * zoom), qRound(p.client.height() * zoom));
+    const QPoint origin((screen.width() - shown.width()) / 2, (screen.height() - shown.height()) / 2);
+    const QPoint scaled = origin + QPointF((p.place + QPointF(0.5, 0.5)) * zoom).toPoint();
+    EXPECT_TRUE(shows(scaled, p.colour)) << "nothing of the colour at " << scaled.x() << ", " << scaled.y();
+    // The margins left and right of the content are the window's background colour all
+    // through: nothing parked past the client's edge shows in them.
+    const QImage shot = session.screenshot();
+    ASSERT_GT(origin.x(), 2);
+    int others = 0;
+    for (int y = 0; y < screen.height(); y += 5) {
+        for (int x = 0; x < origin.x() - 1; x += 5) {
+            others += shot.pixel(x, y) != p.background;
+            others += shot.pixel(screen.width() - 1 - x, y) != p.background;
+        }
+    }
+    EXPECT_EQ(others, 0);
+
+    session.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == p.client; }))
+        << "the window did not come back";
+    EXPECT_TRUE(shows(p.place, p.colour));
+}
+
+TEST_P(PictureSmoke, CtrlCPutsTheWindowsPictureOnTheClipboard)
+{
+    const Picture& p = GetParam();
+    session.key(QStringLiteral("ctrl+c"));
+    QImage copied;
+    ASSERT_TRUE(session.waitUntil([&] {
+        copied = session.clipboardImage();
+        return !copied.isNull();
+    })) << "no image on the clipboard";
+    EXPECT_EQ(copied.size(), p.client);
+    EXPECT_EQ(copied.pixel(p.place), p.colour);
+}
+
+TEST_P(PictureSmoke, CtrlPlusStopsAtTheLargestZoomThatFitsTheScreen)
+{
+    const Picture& p = GetParam();
+    for (int i = 0; i < 10; ++i)
+        session.key(QStringLiteral("ctrl+plus"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == p.largestZoomed; }))
+        << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+    EXPECT_TRUE(QRect(QPoint(0, 0), session.screenSize()).contains(session.clientGeometry()));
+    session.key(QStringLiteral("ctrl+0"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == p.client; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PictureSmoke, testing::ValuesIn(Pictures), [](const auto& info) { return std::string(info.param.name); });
+
+// funcboard's window keeps the size its boxes give it; ratetri's follows the hand.
+struct Resizing {
+    const char* name;
+    const char* executable;
+    const char* title;
+    QSize client;
+    bool resizable;
+};
+
+const Resizing Resizings[] = {
+    {"funcboard", FUNCBOARD_EXE, "４.関数  (by Tovaki)", {631, 560}, false},
+    {"ratetri", RATETRI_EXE, "変化の割合ver.Ronmel", {750, 571}, true},
+};
+
+class ResizeSmoke : public testing::TestWithParam<Resizing> {};
+
+TEST_P(ResizeSmoke, TheWindowManagerResizesAndMaximisesOnlyAResizableWindow)
+{
+    const Resizing& r = GetParam();
+    smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
+    ASSERT_TRUE(session.ok());
+    ASSERT_TRUE(session.start(QString::fromUtf8(r.executable)));
+    ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(r.title)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == r.client; }));
+
+    const QString allowed = session.property(QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    ASSERT_FALSE(allowed.isEmpty());
+    EXPECT_EQ(allowed.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")), r.resizable) << allowed.toStdString();
+    EXPECT_EQ(allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")), r.resizable) << allowed.toStdString();
+
+    const QSize asked = r.client + QSize(120, 90);
+    const QPoint before = session.clientGeometry().topLeft();
+    session.requestSize(asked);
+    session.requestMove(QPoint(40, 30));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().topLeft() != before; }))
+        << "the window manager did not move the window";
+    if (r.resizable)
+        EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == asked; }));
+    else
+        EXPECT_EQ(session.clientGeometry().size(), r.client);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ResizeSmoke, testing::ValuesIn(Resizings), [](const auto& info) { return std::string(info.param.name); });
+
+class FuncboardSmoke : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.ok());
+        ASSERT_TRUE(session.start(QStringLiteral(FUNCBOARD_EXE)));
+        ASSERT_TRUE(session.waitForWindow(QStringLiteral("４.関数  (by Tovaki)")));
+        ASSERT_TRUE(session.waitUntil([&] { return session.pixel(Dot.x(), Dot.y()) == Red; }))
+            << "the window never painted";
+    }
+
+    // The red dot at P, on B at the start (the board stands at 16, 64 of the client).
+    static constexpr QPoint Dot{16 + 301, 64 + 300};
+    static constexpr QRgb Red = qRgb(255, 0, 0);
+    smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
+};
+
+TEST_F(FuncboardSmoke, PageDownAndTheRightArrowStepPageUpAndTheLeftArrowStepBack)
+{
+    // One step moves P 10 px left of B.
+    const QPoint stepped = Dot - QPoint(10, 0);
+    const auto dotAt
+        = [&](QPoint at) { return session.waitUntil([&] { return session.pixel(at.x(), at.y()) == Red; }); };
+    ASSERT_NE(session.pixel(stepped.x(), stepped.y()), Red);
+    const std::pair<const char*, QPoint> presses[]
+        = {{"Next", stepped}, {"Prior", Dot}, {"Right", stepped}, {"Left", Dot}};
+    for (const auto& [key, dot] : presses) {
+        session.key(QString::fromLatin1(key));
+        EXPECT_TRUE(dotAt(dot)) << key;
+    }
+}
+
+TEST_F(FuncboardSmoke, CtrlCInTheReadOutWithTextSelectedCopiesTheText)
+{
+    // The read-out of x, Text1, at (264, 360) of the board.
+    session.click(16 + 264 + 30, 64 + 360 + 16);
+    session.key(QStringLiteral("ctrl+a"));
+    session.key(QStringLiteral("ctrl+c"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clipboardText().trimmed() == QStringLiteral("0.0"); }))
+        << session.clipboardText().toStdString();
+    EXPECT_TRUE(session.clipboardImage().isNull());
+}
+
 } // namespace
