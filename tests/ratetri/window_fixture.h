@@ -59,10 +59,17 @@ protected:
     QPointF planeAt(QPointF pixel) { return plane().fromPixels(pixel); }
 
     // True when some pixel of the square of `radius` around the plane point has the colour.
+    // Only the square is read: a whole picture per probe makes a scan along a curve slow.
     bool colourNear(double x, double y, forms::Colour colour, int radius = 1)
     {
-        return test_support::colourNear(
-            test_support::logicalImage(plane()), pixelOf(x, y), radius, test_support::rgbOf(colour));
+        const QPoint centre = pixelOf(x, y);
+        const QRect square = QRect(centre - QPoint(radius, radius), centre + QPoint(radius, radius))
+                                 .intersected(QRect(QPoint(0, 0), plane().clientSize()));
+        for (int j = square.top(); j <= square.bottom(); ++j)
+            for (int i = square.left(); i <= square.right(); ++i)
+                if (plane().pixel(i, j) == colour)
+                    return true;
+        return false;
     }
 
     // How many pixels of the composed picture have the colour.
