@@ -21,6 +21,10 @@ constexpr forms::Colour Yellow = RGB(255, 255, 0);
 // The top of the palette outlines' boxes.
 constexpr qint16 PaletteTop = 5;
 
+// A speed longer than any number's text is no speed a pupil means; the bound keeps a
+// flood of keys from making each keystroke lay out an ever longer text.
+constexpr int SpeedMaxLength = 64;
+
 Font layoutFont(double points, bool bold = false)
 {
     return Font{LayoutFace, points, bold};
@@ -127,6 +131,7 @@ void Board::createFormControls()
 
     Combo1 = &Form1.addComboBox({3360, 7680, 735, 315});
     Combo1->setLayoutFont(layoutFont(9.75));
+    Combo1->lineEdit()->setMaxLength(SpeedMaxLength);
     for (const char* item : {" 0", "10", "20", "50", "100", "200"})
         Combo1->AddItem(QString::fromLatin1(item));
     Combo1->setText(QStringLiteral("50"));

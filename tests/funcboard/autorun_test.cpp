@@ -97,6 +97,21 @@ INSTANTIATE_TEST_SUITE_P(SpeedTexts, PauseTest,
         PauseCase{"HugeNegative", "-1e999", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A flood of keys leaves a speed box that holds a number's text, not the whole flood,
+// and a run pauses by the number it holds.
+TEST_F(AutorunTest, FloodOfKeysFillsTheSpeedBoxUpToItsLength)
+{
+    b().Combo1->setText(QString());
+    QTest::keyClicks(b().Combo1, QStringLiteral("12."));
+    QTest::keyClicks(b().Combo1, QString(10000, QLatin1Char('5')));
+    const QString speed = b().Combo1->Text();
+    EXPECT_EQ(speed.size(), 64);
+    EXPECT_TRUE(speed.startsWith(QStringLiteral("12.555"))) << speed.toStdString();
+    b().jidou_Click();
+    // 12.555... times 5 is 62.777...
+    EXPECT_EQ(waits, std::vector<int>(20, 63));
+}
+
 TEST_F(AutorunTest, WaitOfZeroOrLessReturnsAtOnceWithoutProcessingEvents)
 {
     bool eventRan = false;
