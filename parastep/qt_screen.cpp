@@ -2,6 +2,7 @@
 
 #include "windowkeys.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -125,6 +126,24 @@ int toPixel(double value)
     return static_cast<int>(std::lround(std::clamp(value, -FarOff, FarOff)));
 }
 
+// The device pixels a rectangle of plane pixels covers at a scale: its edges rounded, so
+// that neighbouring cells share an edge and erasing a cell takes exactly what its glyph
+// could draw.
+QRect scaledRect(const QRect& plane, qreal scale)
+{
+    const auto edge = [scale](int value) { return int(std::lround(value * scale)); };
+    return QRect(QPoint(edge(plane.left()), edge(plane.top())),
+        QPoint(edge(plane.right() + 1) - 1, edge(plane.bottom() + 1) - 1));
+}
+
+void paintScaled(QImage& image, qreal scale, const std::function<void(QPainter&, qreal)>& drawing)
+{
+    QPainter painter(&image);
+    if (scale != 1)
+        painter.scale(scale, scale);
+    drawing(painter, scale);
+}
+
 } // namespace
 
 QtScreen::QtScreen(QWidget* parent)
@@ -137,23 +156,28 @@ QtScreen::QtScreen(QWidget* parent)
     m_font.setPixelSize(CellHeight);
     m_font.setStyleStrategy(QFont::NoAntialias);
 
-    m_plane.fill(paletteColour(m_background));
+    m_planeBackground = paletteColour(m_background);
+    m_plane.fill(m_planeBackground);
     m_text.fill(Qt::transparent);
 
     setWindowTitle(QStringLiteral("放物線のグラフ"));
     classroom::WindowActions actions;
+    actions.zoomIn = [this] { zoomIn(); };
+    actions.zoomOut = [this] { zoomOut(); };
+    actions.zoomReset = [this] { setZoom(classroom::MinZoom); };
+    actions.toggleProjector = [this] { setProjecting(!m_projecting); };
+    actions.leaveProjector = [this] { setProjecting(false); };
     actions.help = [this] { classroom::showHelp(*this, m_help); };
+    actions.copyPicture = [this] { copyPicture(); };
     m_windowKeys = new classroom::WindowKeys(*this, std::move(actions));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
-    // The zoom is whole in device pixels, so that every plane pixel is the same square
-    // of screen pixels at any screen scaling.
-    const QScreen* display = QGuiApplication::primaryScreen();
-    const qreal ratio = display ? display->devicePixelRatio() : 1;
-    const int zoom = display ? zoomFor(display->availableGeometry().size() * ratio) : 1;
-    setMinimumSize(QSizeF(PlaneWidth / ratio, PlaneHeight / ratio).toSize());
-    resize(QSizeF(PlaneWidth * zoom / ratio, PlaneHeight * zoom / ratio).toSize());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // The window opens as large as it did before the zoom keys: the largest whole zoom
+    // that fits the screen.
+    m_zoom = std::floor(largestFittingZoom());
+    setFixedSize(QSizeF(PlaneWidth * m_zoom, PlaneHeight * m_zoom).toSize());
 }
 
 QtScreen::~QtScreen() = default;
@@ -184,11 +208,6 @@ float QtScreen::leadingNumber(const QString& line)
     return static_cast<float>(value);
 }
 
-int QtScreen::zoomFor(QSize available)
-{
-    return std::max(1, std::min(available.width() / PlaneWidth, available.height() / PlaneHeight));
-}
-
 QChar QtScreen::cellChar(int column, int row) const
 {
     const Cell& cell = cellAt(column, row);
@@ -206,8 +225,14 @@ QPoint QtScreen::toPlane(double x, double y) const
 
 void QtScreen::ClearScreen()
 {
-    m_plane.fill(paletteColour(m_background));
+    m_planeBackground = paletteColour(m_background);
+    m_plane.fill(m_planeBackground);
     m_text.fill(Qt::transparent);
+    m_planeDrawings.clear();
+    if (!m_shownPlane.isNull()) {
+        m_shownPlane.fill(m_planeBackground);
+        m_shownText.fill(Qt::transparent);
+    }
     m_cells.fill(Cell{});
     m_column = 0;
     m_row = 0;
@@ -241,9 +266,32 @@ QRect QtScreen::cellRect(int column, int row, int count) const
 
 void QtScreen::clearCellPixels(int column, int row, int count)
 {
-    QPainter painter(&m_text);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(cellRect(column, row, count), Qt::transparent);
+    const auto clear = [&](QImage& layer, qreal scale) {
+        QPainter painter(&layer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(scaledRect(cellRect(column, row, count), scale), Qt::transparent);
+    };
+    clear(m_text, 1);
+    if (!m_shownText.isNull())
+        clear(m_shownText, m_shownScale);
+}
+
+// Draws a cell's character on a text layer at a scale, kept to its cells.
+void QtScreen::drawGlyph(QImage& layer, qreal scale, int column, int row) const
+{
+    const Cell& cell = cellAt(column, row);
+    if (cell.isTail || cell.character.isNull() || cell.character == u' ')
+        return;
+    const QRect rect = cellRect(column, row, cellsOf(cell.character));
+    QPainter painter(&layer);
+    painter.setClipRect(scaledRect(rect, scale));
+    if (scale != 1)
+        painter.scale(scale, scale);
+    painter.setFont(m_font);
+    painter.setPen(QColor::fromRgb(paletteColour(cell.colour)));
+    const QFontMetrics metrics(m_font);
+    const int baseline = rect.top() + (CellHeight - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPoint(rect.left(), baseline), QString(cell.character));
 }
 
 // Empties a cell; a full-width character loses both of its halves.
@@ -275,20 +323,13 @@ void QtScreen::putChar(QChar c)
 
     for (int i = 0; i < width; ++i)
         eraseCell(m_column + i, m_row);
-    cellAt(m_column, m_row) = Cell{c, false};
+    cellAt(m_column, m_row) = Cell{c, false, m_foreground};
     if (width == 2)
-        cellAt(m_column + 1, m_row) = Cell{QChar(), true};
+        cellAt(m_column + 1, m_row) = Cell{QChar(), true, m_foreground};
 
-    if (c != u' ') {
-        QPainter painter(&m_text);
-        const QRect rect = cellRect(m_column, m_row, width);
-        painter.setClipRect(rect);
-        painter.setFont(m_font);
-        painter.setPen(QColor::fromRgb(paletteColour(m_foreground)));
-        const QFontMetrics metrics(m_font);
-        const int baseline = rect.top() + (CellHeight - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(QPoint(rect.left(), baseline), QString(c));
-    }
+    drawGlyph(m_text, 1, m_column, m_row);
+    if (!m_shownText.isNull())
+        drawGlyph(m_shownText, m_shownScale, m_column, m_row);
     m_column += width;
 }
 
@@ -333,12 +374,9 @@ void QtScreen::inputMethodEvent(QInputMethodEvent* event)
 QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle) {
-        const QRectF picture = pictureRect();
-        const double zoom = picture.width() / PlaneWidth;
-        const QRect cell = cellRect(m_column, m_row);
-        return QRectF(picture.left() + cell.left() * zoom, picture.top() + cell.top() * zoom, cell.width() * zoom,
-            cell.height() * zoom)
-            .toAlignedRect();
+        const QRect cell = scaledRect(cellRect(m_column, m_row), shownScale()).translated(shownRect().topLeft());
+        const qreal ratio = devicePixelRatioF();
+        return QRectF(QPointF(cell.topLeft()) / ratio, QSizeF(cell.size()) / ratio).toAlignedRect();
     }
     if (query == Qt::ImEnabled)
         return true;
@@ -437,12 +475,33 @@ void QtScreen::SetWindow(float x1, float y1, float x2, float y2)
     m_y2 = y2;
 }
 
+// Draws on the plane and on its shown copy, and keeps the drawing for a later scale.
+void QtScreen::drawOnPlane(PlaneDrawing drawing)
+{
+    paintScaled(m_plane, 1, drawing);
+    if (!m_shownPlane.isNull())
+        paintScaled(m_shownPlane, m_shownScale, drawing);
+    m_planeDrawings.push_back(std::move(drawing));
+    update();
+}
+
 void QtScreen::DrawLine(float x1, float y1, float x2, float y2, int colour)
 {
-    QPainter painter(&m_plane);
-    painter.setPen(QColor::fromRgb(paletteColour(colour)));
-    painter.drawLine(toPlane(x1, y1), toPlane(x2, y2));
-    update();
+    const QPoint from = toPlane(x1, y1);
+    const QPoint to = toPlane(x2, y2);
+    const QColor pen = QColor::fromRgb(paletteColour(colour));
+    drawOnPlane([from, to, pen](QPainter& painter, qreal scale) {
+        if (scale == 1) {
+            painter.setPen(pen);
+            painter.drawLine(from, to);
+            return;
+        }
+        // A plane pixel wide through the centres of the end pixels, with square ends: at
+        // any scale the line covers the squares of the pixels it runs through.
+        const QPointF centre(0.5, 0.5);
+        painter.setPen(QPen(pen, 1, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+    });
 }
 
 // The radius is in plane pixels, so a marker keeps its size in every view.
@@ -454,46 +513,49 @@ void QtScreen::DrawCircle(
     const double rx = std::clamp(double(radius), 0.0, FarOff);
     const double ry = std::clamp(rx * std::abs(ratio), 0.0, FarOff);
     const QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    const bool whole = startAngle == endAngle;
+    // Qt counts angles in sixteenths of a degree; a negative angle means the same angle
+    // here.
+    const auto sixteenths = [](float radians) {
+        const double turn = std::fmod(std::abs(double(radians)), 2 * std::numbers::pi);
+        if (std::isnan(turn))
+            return 0;
+        return int(std::lround(turn * 180 * 16 / std::numbers::pi));
+    };
+    const int start = sixteenths(startAngle);
+    const int span = ((sixteenths(endAngle) - start) % FullTurn + FullTurn) % FullTurn;
 
-    QPainter painter(&m_plane);
-    painter.setPen(pen);
-    painter.setBrush(fill ? QBrush(pen) : QBrush(Qt::NoBrush));
-    if (startAngle == endAngle) {
-        painter.drawEllipse(box);
-    } else {
-        // Qt counts angles in sixteenths of a degree; a negative angle means the same
-        // angle here.
-        const auto sixteenths = [](float radians) {
-            const double turn = std::fmod(std::abs(double(radians)), 2 * std::numbers::pi);
-            if (std::isnan(turn))
-                return 0;
-            return int(std::lround(turn * 180 * 16 / std::numbers::pi));
-        };
-        const int start = sixteenths(startAngle);
-        const int span = ((sixteenths(endAngle) - start) % FullTurn + FullTurn) % FullTurn;
-        if (fill)
+    drawOnPlane([=](QPainter& painter, qreal) {
+        painter.setPen(pen);
+        painter.setBrush(fill ? QBrush(pen) : QBrush(Qt::NoBrush));
+        if (whole)
+            painter.drawEllipse(box);
+        else if (fill)
             painter.drawPie(box, start, span);
         else
             painter.drawArc(box, start, span);
-    }
-    update();
+    });
 }
 
 void QtScreen::DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour)
 {
-    const QFontMetrics metrics(m_font);
-    QPainter painter(&m_plane);
-    painter.translate(toPlane(x, y));
-    painter.scale(std::clamp(xMagnification, 1, 16), std::clamp(yMagnification, 1, 16));
-    painter.setFont(m_font);
-    painter.setPen(QColor::fromRgb(paletteColour(colour)));
-    int left = 0;
-    for (const QChar c : text) {
-        const int baseline = (CellHeight - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(QPoint(left, baseline), QString(c));
-        left += cellsOf(c) * CellWidth;
-    }
-    update();
+    const QPoint at = toPlane(x, y);
+    const int xScale = std::clamp(xMagnification, 1, 16);
+    const int yScale = std::clamp(yMagnification, 1, 16);
+    const QColor pen = QColor::fromRgb(paletteColour(colour));
+    drawOnPlane([this, at, xScale, yScale, pen, text](QPainter& painter, qreal) {
+        const QFontMetrics metrics(m_font);
+        painter.translate(at);
+        painter.scale(xScale, yScale);
+        painter.setFont(m_font);
+        painter.setPen(pen);
+        int left = 0;
+        for (const QChar c : text) {
+            const int baseline = (CellHeight - metrics.height()) / 2 + metrics.ascent();
+            painter.drawText(QPoint(left, baseline), QString(c));
+            left += cellsOf(c) * CellWidth;
+        }
+    });
 }
 
 void QtScreen::EndProgram()
@@ -504,29 +566,167 @@ void QtScreen::EndProgram()
 
 // Window -------------------------------------------------------------------------------
 
+void QtScreen::setZoom(qreal zoom)
+{
+    zoom = classroom::nearestStep(zoom);
+    if (m_projecting) {
+        m_normalZoom = zoom;
+        return;
+    }
+    m_zoom = zoom;
+    const QSize size = QSizeF(PlaneWidth * zoom, PlaneHeight * zoom).toSize();
+    keepOnScreen(QRect(frameGeometry().topLeft(), frameGeometry().size() - geometry().size() + size));
+    setFixedSize(size);
+    update();
+}
+
+// A window grown past an edge of its screen's available area moves back inside it.
+void QtScreen::keepOnScreen(const QRect& frame)
+{
+    const QScreen* display = screen();
+    if (!display || !isVisible())
+        return;
+    const QRect area = display->availableGeometry();
+    const int dx = std::max(area.left() - frame.left(), std::min(0, area.right() - frame.right()));
+    const int dy = std::max(area.top() - frame.top(), std::min(0, area.bottom() - frame.bottom()));
+    if (dx != 0 || dy != 0)
+        setGeometry(geometry().translated(dx, dy));
+}
+
+qreal QtScreen::largestFittingZoom() const
+{
+    const QScreen* display = screen();
+    if (!display)
+        return classroom::MinZoom;
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    return classroom::largestStepThatFits(QSize(PlaneWidth, PlaneHeight), frame, display->availableGeometry().size());
+}
+
+void QtScreen::zoomIn()
+{
+    if (m_projecting)
+        return;
+    const qreal next = m_zoom + classroom::ZoomStep;
+    if (next <= largestFittingZoom())
+        setZoom(next);
+}
+
+void QtScreen::zoomOut()
+{
+    if (!m_projecting)
+        setZoom(m_zoom - classroom::ZoomStep);
+}
+
+void QtScreen::setProjecting(bool projecting)
+{
+    if (projecting == m_projecting)
+        return;
+    m_windowKeys->setProjecting(projecting);
+    if (projecting) {
+        m_normalZoom = m_zoom;
+        m_normalPosition = pos();
+        m_projecting = true;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        update();
+        return;
+    }
+    m_projecting = false;
+    showNormal();
+    setZoom(m_normalZoom);
+    move(m_normalPosition);
+}
+
+// Device pixels per plane pixel: the zoom at the screen's pixel ratio, or in projector
+// mode the largest factor at which the plane fits the window.
+qreal QtScreen::shownScale() const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_projecting)
+        return m_zoom * ratio;
+    return classroom::fitZoom(QSizeF(PlaneWidth, PlaneHeight), QSizeF(size()) * ratio);
+}
+
+// The plane's place in device pixels of the widget, centred.
+QRect QtScreen::shownRect() const
+{
+    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    return classroom::centredRect(QSizeF(PlaneWidth, PlaneHeight), shownScale(), device);
+}
+
 QRectF QtScreen::pictureRect() const
 {
-    // Laid out in device pixels: a whole zoom at a whole offset keeps the picture crisp.
+    const QRect shown = shownRect();
     const qreal ratio = devicePixelRatioF();
-    const QSize device = (QSizeF(size()) * ratio).toSize();
-    const int zoom = zoomFor(device);
-    const QSize picture(PlaneWidth * zoom, PlaneHeight * zoom);
-    const QPoint offset((device.width() - picture.width()) / 2, (device.height() - picture.height()) / 2);
-    return QRectF(QPointF(offset) / ratio, QSizeF(picture) / ratio);
+    return QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio);
+}
+
+// Makes the shown copies again from the drawings and the cells when the scale changes.
+void QtScreen::updateShown()
+{
+    const qreal scale = shownScale();
+    const QSize size = shownRect().size();
+    if (scale == m_shownScale && size == m_shownPlane.size())
+        return;
+    m_shownScale = scale;
+    if (size.isEmpty()) {
+        m_shownPlane = QImage();
+        m_shownText = QImage();
+        return;
+    }
+    m_shownPlane = QImage(size, QImage::Format_RGB32);
+    m_shownPlane.fill(m_planeBackground);
+    for (const PlaneDrawing& drawing : m_planeDrawings)
+        paintScaled(m_shownPlane, scale, drawing);
+    m_shownText = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_shownText.fill(Qt::transparent);
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column)
+            drawGlyph(m_shownText, scale, column, row);
+    }
+}
+
+// The shown copies and the input cursor, with the copies' pixels filling `target`.
+void QtScreen::paintPicture(QPainter& painter, const QRectF& target) const
+{
+    painter.drawImage(target, m_shownPlane);
+    painter.drawImage(target, m_shownText);
+    if (m_inputActive) {
+        const QRect cursor = scaledRect(cursorRect(), m_shownScale);
+        const qreal unit = target.width() / m_shownPlane.width();
+        painter.fillRect(QRectF(target.topLeft() + QPointF(cursor.topLeft()) * unit, QSizeF(cursor.size()) * unit),
+            QColor::fromRgb(paletteColour(m_foreground)));
+    }
+}
+
+QImage QtScreen::picture()
+{
+    updateShown();
+    if (m_shownPlane.isNull())
+        return {};
+    QImage image(m_shownPlane.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintPicture(painter, QRectF(image.rect()));
+    return image;
+}
+
+void QtScreen::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(picture());
+}
+
+// Once the window has its new size, with the window manager's frame around it.
+void QtScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
 }
 
 void QtScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const QRectF picture = pictureRect();
-    painter.drawImage(picture, m_plane);
-    painter.drawImage(picture, m_text);
-    if (m_inputActive) {
-        const QRect cursor = cursorRect();
-        const double zoom = double(picture.width()) / PlaneWidth;
-        painter.fillRect(QRectF(picture.left() + cursor.left() * zoom, picture.top() + cursor.top() * zoom,
-                             cursor.width() * zoom, cursor.height() * zoom),
-            QColor::fromRgb(paletteColour(m_foreground)));
-    }
+    updateShown();
+    if (!m_shownPlane.isNull())
+        paintPicture(painter, pictureRect());
 }

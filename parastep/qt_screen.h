@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fit.h"
 #include "helpwindow.h"
 #include "screen.h"
 
@@ -9,16 +10,21 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 class QKeyEvent;
+class QPainter;
 
 namespace classroom {
 class WindowKeys;
 }
 
 // The text-and-graphics screen in a window: 80 x 25 text cells of 8 x 16 pixels over a
-// 640 x 400 graphics plane, shown at a whole zoom. The plane and the text layer are
-// images, so everything drawn can be read back.
+// 640 x 400 graphics plane. The program draws in plane pixels; the plane and the text
+// layer are images of that size, so everything drawn can be read back. The window shows
+// the same drawing made again at the zoom and the screen's pixel ratio, so it is sharp at
+// any size.
 class QtScreen : public QWidget, public Screen {
     Q_OBJECT
 
@@ -75,13 +81,34 @@ public:
     bool isClosed() const { return m_closed; }
     // F1 opens a help window with these texts.
     void setHelp(const classroom::HelpText& help) { m_help = help; }
-    // The largest whole zoom at which the screen fits the given size (at least 1).
-    static int zoomFor(QSize available);
-    // Where the screen is drawn inside the widget.
+
+    // The window's zoom, 100 % to 300 % in steps of 25 % (Ctrl and +, Ctrl and -, Ctrl
+    // and 0); the window is the plane at that zoom and is not resized by hand.
+    qreal zoom() const { return m_zoom; }
+    // The nearest step to `zoom`; while projecting it is kept for the return.
+    void setZoom(qreal zoom);
+    // One step larger, as long as the window then still fits the available area of its
+    // screen.
+    void zoomIn();
+    void zoomOut();
+    // The largest step at which the window fits the available area of its screen.
+    qreal largestFittingZoom() const;
+
+    // Projector mode, F11 (Esc leaves it): the window fills its screen and shows the
+    // plane centred at the largest zoom of any size that fits, the margin black. Leaving
+    // brings back the window's zoom and place from before.
+    bool isProjecting() const { return m_projecting; }
+    void setProjecting(bool projecting);
+
+    // Where the screen is drawn inside the widget, in widget pixels.
     QRectF pictureRect() const;
+    // The screen as shown, in device pixels (Ctrl+C copies it to the clipboard).
+    QImage picture();
+    void copyPicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -91,13 +118,24 @@ private:
     struct Cell {
         QChar character;
         bool isTail = false;
+        int colour = 7;
     };
+    // A drawing on the plane in plane pixels, kept since the last clear so that the
+    // shown copy can be made again at another scale.
+    using PlaneDrawing = std::function<void(QPainter&, qreal scale)>;
 
     void queueKeys(const QString& text);
     void throwIfClosed() const;
     void putChar(QChar c);
     void eraseCell(int column, int row);
     void clearCellPixels(int column, int row, int count);
+    void drawGlyph(QImage& layer, qreal scale, int column, int row) const;
+    void drawOnPlane(PlaneDrawing drawing);
+    void keepOnScreen(const QRect& frame);
+    qreal shownScale() const;
+    QRect shownRect() const;
+    void updateShown();
+    void paintPicture(QPainter& painter, const QRectF& target) const;
     void eraseToEndOfRow();
     QRect cellRect(int column, int row, int count = 1) const;
     QRect cursorRect() const;
@@ -106,6 +144,13 @@ private:
 
     QImage m_plane;
     QImage m_text;
+    QRgb m_planeBackground = 0;
+    std::vector<PlaneDrawing> m_planeDrawings;
+    // The plane and the text as shown: drawn again at m_shownScale device pixels per
+    // plane pixel whenever that changes, and along with the plane images in between.
+    QImage m_shownPlane;
+    QImage m_shownText;
+    qreal m_shownScale = 0;
     QFont m_font;
     std::array<Cell, Columns * Rows> m_cells{};
     int m_column = 0;
@@ -123,4 +168,9 @@ private:
     bool m_inputActive = false;
     classroom::HelpText m_help;
     classroom::WindowKeys* m_windowKeys = nullptr;
+    qreal m_zoom = classroom::MinZoom;
+    bool m_projecting = false;
+    // The zoom and place to come back to from projector mode.
+    qreal m_normalZoom = classroom::MinZoom;
+    QPoint m_normalPosition;
 };

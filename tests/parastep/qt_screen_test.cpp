@@ -325,31 +325,6 @@ TEST_F(QtScreenTest, SymbolsAreDrawnOnThePlaneFromTheirTopLeft)
     EXPECT_EQ(inkIn(screen.textLayer().rect()), 0);
 }
 
-TEST_F(QtScreenTest, WindowShowsPlaneAndTextAtAWholeZoom)
-{
-    screen.resize(1400, 900);
-    EXPECT_EQ(screen.pictureRect(), QRect(60, 50, 1280, 800));
-    screen.DrawCircle(150, 200, 4, 13, 0.899F, 0, 0, 1);
-    screen.Locate(0, 0);
-    screen.PrintText(QStringLiteral("█"));
-    const QImage shown = screen.grab().toImage();
-    EXPECT_EQ(shown.pixel(60 + 2 * 150, 50 + 2 * 200), LightMagenta);
-    EXPECT_EQ(shown.pixel(60 + 2 * 150 + 1, 50 + 2 * 200 + 1), LightMagenta);
-    EXPECT_EQ(shown.pixel(30, 30), Black);
-    const QRgb text = screen.textLayer().pixel(4, 8);
-    ASSERT_NE(qAlpha(text), 0);
-    EXPECT_EQ(shown.pixel(60 + 8, 50 + 16), text);
-}
-
-TEST(QtScreenZoom, IsTheLargestWholeZoomThatFits)
-{
-    EXPECT_EQ(QtScreen::zoomFor({1920, 1080}), 2);
-    EXPECT_EQ(QtScreen::zoomFor({1920, 1040}), 2);
-    EXPECT_EQ(QtScreen::zoomFor({2560, 1600}), 4);
-    EXPECT_EQ(QtScreen::zoomFor({1279, 800}), 1);
-    EXPECT_EQ(QtScreen::zoomFor({100, 100}), 1);
-}
-
 TEST(QtScreenCells, FullWidthFormsTakeTwoCellsAndHalfWidthOne)
 {
     for (const QChar c : QStringLiteral("あ。－１Ｙ～（漢"))

@@ -1,49 +1,66 @@
-// Run with a screen scaling of 150 %: the picture is still a whole zoom of the plane in
-// device pixels, so every plane pixel is the same square of screen pixels.
+// On a screen scaled by 150 % (1280 x 720 logical pixels, 1920 x 1080 device pixels): the
+// window shows the plane drawn afresh at the zoom times 1.5, pixel for pixel, at 100 %
+// and 200 % as in projector mode.
 
-#include "qt_screen.h"
+#include "shown_picture.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(QtScreenScaling, ThePictureIsAWholeZoomOfThePlaneInDevicePixels)
+using namespace parastep_test;
+
+constexpr double Ratio = 1.5;
+
+struct ScaledCase {
+    const char* name;
+    double zoom;
+    QSize device;
+};
+
+class ScaledScreen : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledScreen, ShowsThePlaneDrawnAtTheDeviceResolution)
 {
+    const ScaledCase& c = GetParam();
     QtScreen screen;
-    ASSERT_EQ(screen.devicePixelRatioF(), 1.5);
-    screen.resize(1000, 600); // 1500 x 900 device pixels: zoom 2
-    screen.SetWindow(0, 0, 639, 399);
-    screen.DrawLine(0, 0, 639, 399, 15);
-    screen.DrawCircle(320, 200, 30, 13, 0.899F, 0, 0, 1);
+    ASSERT_EQ(screen.devicePixelRatioF(), Ratio);
+    screen.setZoom(c.zoom);
+    drawSample(screen);
     screen.show();
 
     const QImage shown = screen.grab().toImage();
-    ASSERT_EQ(shown.size(), QSize(1500, 900));
-    const QRectF picture = screen.pictureRect();
-    const QPoint offset = (picture.topLeft() * 1.5).toPoint();
-    EXPECT_EQ((picture.size() * 1.5).toSize(), QSize(1280, 800));
-    EXPECT_EQ(offset, QPoint(110, 50));
-
-    const QImage& plane = screen.plane();
-    int wrong = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 1280; ++x)
-            wrong += shown.pixel(offset + QPoint(x, y)) != plane.pixel(x / 2, y / 2);
-    EXPECT_EQ(wrong, 0);
+    ASSERT_EQ(shown.size(), c.device);
+    // The window shows the picture as it is, unresampled.
+    const QImage picture = screen.picture();
+    EXPECT_EQ(test_support::pixelsDiffering(shown.convertToFormat(QImage::Format_RGB32), picture), 0);
+    expectSampleAtScale(screen, picture, c.zoom * Ratio);
 }
 
-TEST(QtScreenScaling, TheWindowStartsAroundAWholeZoomOfThePlane)
+INSTANTIATE_TEST_SUITE_P(Zooms, ScaledScreen,
+    testing::Values(ScaledCase{"Percent100", 1, {960, 600}}, ScaledCase{"Percent200", 2, {1920, 1200}}),
+    [](const testing::TestParamInfo<ScaledCase>& info) { return info.param.name; });
+
+TEST(ScaledScreenProjector, FillsTheScreenAtTheLargestFactorThatFits)
 {
-    // Logical pixels cannot always hit a device size exactly; the window is at most one
-    // device pixel larger than its whole-zoom picture.
     QtScreen screen;
-    const QSize device = (QSizeF(screen.size()) * 1.5).toSize();
-    const int zoom = QtScreen::zoomFor(device);
-    EXPECT_GE(zoom, 1);
-    EXPECT_LE(device.width() - 640 * zoom, 1) << device.width();
-    EXPECT_LE(device.height() - 400 * zoom, 1) << device.height();
+    drawSample(screen);
+    screen.show();
+    screen.setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.size() == QSize(1280, 720); }));
+
+    // 1080 / 400 = 2.7 device pixels per plane pixel: 1728 x 1080, 96 of black either side.
+    EXPECT_EQ(screen.pictureRect(), QRectF(64, 0, 1152, 720));
+    const QImage picture = screen.picture();
+    ASSERT_EQ(picture.size(), QSize(1728, 1080));
+    expectSampleAtScale(screen, picture, 2.7);
+    const QImage shown = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(1920, 1080));
+    EXPECT_EQ(test_support::pixelsDiffering(shown.copy(96, 0, 1728, 1080), picture), 0);
+    EXPECT_EQ(inkIn(shown, QRect(0, 0, 96, 1080)) + inkIn(shown, QRect(96 + 1728, 0, 96, 1080)), 0);
 }
 
 } // namespace

@@ -19,13 +19,15 @@ double curveY(double x)
     return 380 - ((x - 300) / 15) * ((x - 300) / 15);
 }
 
-// Where the normal view's world points show in the window: the plane is centred at the
-// largest whole zoom that fits, and the window (-5, -50)-(639, 399) spans its pixels.
+// Where the normal view's world points show in the window: the plane fills the window at
+// its zoom, or in projector mode is centred at the largest factor that fits, and the
+// window (-5, -50)-(639, 399) spans its pixels.
 class View {
 public:
     explicit View(QSize client)
-        : m_zoom(std::max(1, std::min(client.width() / PlaneWidth, client.height() / PlaneHeight)))
-        , m_origin((client.width() - PlaneWidth * m_zoom) / 2, (client.height() - PlaneHeight * m_zoom) / 2)
+        : m_zoom(std::min(double(client.width()) / PlaneWidth, double(client.height()) / PlaneHeight))
+        , m_origin(int(client.width() - std::lround(PlaneWidth * m_zoom)) / 2,
+              int(client.height() - std::lround(PlaneHeight * m_zoom)) / 2)
     {}
 
     QPoint planePixel(double x, double y) const
@@ -34,10 +36,11 @@ public:
             int(std::lround((x + 5) * (PlaneWidth - 1) / 644)), int(std::lround((y + 50) * (PlaneHeight - 1) / 449))};
     }
 
-    // The colour of a plane pixel in a screenshot.
+    // The colour at the middle of a plane pixel in a screenshot.
     QRgb at(const QImage& shot, QPoint plane) const
     {
-        const QPoint p = m_origin + plane * m_zoom + QPoint(m_zoom / 2, m_zoom / 2);
+        const QPointF middle = (QPointF(plane) + QPointF(0.5, 0.5)) * m_zoom;
+        const QPoint p = m_origin + QPoint(int(std::floor(middle.x())), int(std::floor(middle.y())));
         if (!shot.rect().contains(p))
             return 0xFF000000;
         return shot.pixel(p) & 0xFFFFFF;
@@ -79,10 +82,15 @@ public:
         return false;
     }
 
-    int zoom() const { return m_zoom; }
+    double zoom() const { return m_zoom; }
+    // Where the plane is shown in the window.
+    QRect shown() const
+    {
+        return QRect(m_origin, QSize(int(std::lround(PlaneWidth * m_zoom)), int(std::lround(PlaneHeight * m_zoom))));
+    }
 
 private:
-    int m_zoom;
+    double m_zoom;
     QPoint m_origin;
 };
 
@@ -172,6 +180,60 @@ TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
     EXPECT_TRUE(session.waitUntil([&] {
         return view.near(session.screenshot(), view.planePixel(150, curveY(150)), 4, LightMagenta);
     })) << "the next key did not start the second pass";
+}
+
+// At a classroom's 1024 x 768 under a window manager: Ctrl and + grows the window in steps
+// of 25 % while it fits (150 %), F11 fills the screen with the plane at 160 % between
+// black bands, and Esc brings the window back.
+TEST(ParastepSmoke, ZoomsWithCtrlPlusAndFillsTheScreenWithF11)
+{
+    smoke::Session session(smoke::SessionOptions{{1024, 768}, true});
+    ASSERT_TRUE(session.ok()) << "Xvfb or openbox did not start";
+    ASSERT_TRUE(session.start(Executable));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("放物線のグラフ")));
+    ASSERT_EQ(session.clientGeometry().size(), QSize(640, 400));
+
+    for (const QSize size : {QSize(800, 500), QSize(960, 600)}) {
+        session.key(QStringLiteral("ctrl+plus"));
+        EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == size; }))
+            << "the window is not " << size.width() << " x " << size.height();
+    }
+    session.key(QStringLiteral("ctrl+plus"));
+    EXPECT_FALSE(session.waitUntil([&] { return session.clientGeometry().size() != QSize(960, 600); }, 1000))
+        << "the window grew past the screen";
+    const View zoomed(session.clientGeometry().size());
+    ASSERT_TRUE(session.waitUntil([&] { return zoomed.menuShown(session.screenshot()); }))
+        << "the menu is not shown at 150 %";
+
+    session.key(QStringLiteral("2"));
+    ASSERT_TRUE(session.waitUntil([&] {
+        return zoomed.at(session.screenshot(), zoomed.planePixel(300, 200)) == White;
+    })) << "the normal view never appeared";
+
+    session.key(QStringLiteral("F11"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry() == QRect(0, 0, 1024, 768); }))
+        << "the window does not fill the screen";
+    const View projected(QSize(1024, 768));
+    EXPECT_EQ(projected.shown(), QRect(0, 64, 1024, 640));
+    ASSERT_TRUE(session.waitUntil([&] {
+        const QImage shot = session.screenshot();
+        return projected.at(shot, projected.planePixel(300, 200)) == White
+            && projected.at(shot, projected.planePixel(100, 380)) == White;
+    })) << "the axes are not shown at 160 %";
+    const QImage shot = session.screenshot();
+    int margin = 0;
+    for (int y : {0, 63, 704, 767}) {
+        for (int x = 0; x < 1024; ++x)
+            margin += (shot.pixel(x, y) & 0xFFFFFF) != 0;
+    }
+    EXPECT_EQ(margin, 0) << "the margin is not black";
+
+    session.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(960, 600); }))
+        << "Esc did not bring the window back";
+    // Esc left projector mode and answered no prompt: the first pass waits for its key.
+    EXPECT_TRUE(zoomed.inkInRow0(session.screenshot(), 38, 42));
+    EXPECT_FALSE(zoomed.near(session.screenshot(), zoomed.planePixel(300, curveY(300)), 4, LightMagenta));
 }
 
 } // namespace
