@@ -194,6 +194,7 @@ TEST_P(NoRestartTest, ReleaseOutsideTheDropAndTakeOffRowsOnlySendsTheFigureHome)
     setCard({0, 3, 0, 0, 0});
     forward(5);
     const QImage before = boardImage();
+    const forms::Colour drawingColour = b().kokuban->surface().ForeColor();
     b().kokuban_MouseDown(1, 0, 360, 250);
     b().kokuban_MouseMove(1, 0, c.releaseX, c.releaseY);
     b().kokuban_MouseUp(1, 0, c.releaseX, c.releaseY);
@@ -202,7 +203,7 @@ TEST_P(NoRestartTest, ReleaseOutsideTheDropAndTakeOffRowsOnlySendsTheFigureHome)
     EXPECT_EQ(b().DragPiece, 0);
     EXPECT_EQ(position(), 5);
     EXPECT_EQ(boardImage(), before);
-    EXPECT_EQ(b().kokuban->surface().ForeColor(), forms::RGB(255, 255, 255));
+    EXPECT_EQ(b().kokuban->surface().ForeColor(), drawingColour);
     expectPaletteAtHome();
 }
 

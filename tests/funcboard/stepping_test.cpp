@@ -223,24 +223,15 @@ struct GridCase {
     friend void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class GridTest : public BoardTest, public ::testing::WithParamInterface<GridCase> {
-protected:
-    // The card put together from the palette: a 2 x 4 rectangle in band 0, the triangle
-    // over bands 1 to 3, a square in band 4.
-    void buildFullCard()
-    {
-        dropFromPalette(Rect4, 0);
-        dropFromPalette(TriangleFirstSlice, 1);
-        dropFromPalette(Square, 4);
-    }
-};
+class GridTest : public BoardTest, public ::testing::WithParamInterface<GridCase> {};
 
 // Whatever the steps, the grid lies whole over the card while its box is ticked, and
 // no black is left on the board while it is not.
 TEST_P(GridTest, LiesWholeOverTheCardAfterEverySequenceOfSteps)
 {
-    buildFullCard();
-    ASSERT_EQ(card(), (Card{2, 4, 5, 6, 1}));
+    // A 2 x 4 rectangle, the triangle over bands 1 to 3 and a square: fills under the grid
+    // wherever P stands.
+    setCard({2, 4, 5, 6, 1});
     bool shown = false;
     for (const QString& click : QString::fromLatin1(GetParam().clicks).split(u' ')) {
         if (click == u"grid" || click == u"nogrid") {

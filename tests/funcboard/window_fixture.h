@@ -93,10 +93,22 @@ protected:
         return c;
     }
 
+    // Puts the card together through the mouse, as a pupil does: the pieces on the card
+    // are taken off, those of `c` dropped from the palette onto their bands; then 最初に.
     void setCard(const Card& c)
     {
-        for (int i = 0; i < 5; ++i)
-            board->Band(i) = c[static_cast<std::size_t>(i)];
+        const Card before = card();
+        for (int band = 0; band < 5; ++band) {
+            const int code = before[static_cast<std::size_t>(band)];
+            if (code >= Square && code <= TriangleFirstSlice)
+                drag(320 + 40 * band, 250, 320 + 40 * band, 100);
+        }
+        for (int band = 0; band < 5; ++band) {
+            const int code = c[static_cast<std::size_t>(band)];
+            if (code >= Square && code <= TriangleFirstSlice)
+                dropFromPalette(code, band);
+        }
+        EXPECT_EQ(card(), c) << "a card the mouse cannot build";
         board->Command2_Click();
     }
 
