@@ -580,7 +580,8 @@ void QtScreen::setZoom(qreal zoom)
     update();
 }
 
-// A window grown past an edge of its screen's available area moves back inside it.
+// A window whose frame would pass an edge of its screen's available area moves inside it
+// before it grows.
 void QtScreen::keepOnScreen(const QRect& frame)
 {
     const QScreen* display = screen();
@@ -714,12 +715,6 @@ QImage QtScreen::picture()
 void QtScreen::copyPicture()
 {
     QGuiApplication::clipboard()->setImage(picture());
-}
-
-// Once the window has its new size, with the window manager's frame around it.
-void QtScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
 }
 
 void QtScreen::paintEvent(QPaintEvent*)
