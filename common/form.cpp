@@ -208,7 +208,7 @@ void Form::setProjecting(bool projecting)
     m_keys->setProjecting(projecting);
     if (projecting) {
         m_normalZoom = zoom();
-        m_normalPosition = pos();
+        m_normalPlace = geometry().topLeft();
         m_projecting = true;
         setMinimumSize(0, 0);
         setMaximumSize(largestWindowSize());
@@ -222,7 +222,9 @@ void Form::setProjecting(bool projecting)
     applyZoom(m_normalZoom);
     setContentClip({});
     resizeClient(logical);
-    move(m_normalPosition);
+    // The client's place, not the frame's: the frame a window manager gives back after full
+    // screen is not known yet, and a move by it would be off by the frame.
+    setGeometry(QRect(m_normalPlace, size()));
 }
 
 // The content at the largest zoom that fits the window, centred.

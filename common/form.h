@@ -102,9 +102,9 @@ private:
     bool m_shown = false;
     bool m_resizable = true;
     bool m_projecting = false;
-    // The zoom and place to come back to from projector mode.
+    // The zoom and the client's place to come back to from projector mode.
     qreal m_normalZoom = MinZoom;
-    QPoint m_normalPosition;
+    QPoint m_normalPlace;
     QSize m_resizedTo;
     classroom::HelpText m_help;
     classroom::WindowKeys* m_keys = nullptr;

@@ -104,6 +104,7 @@ TEST_P(PictureSmoke, F11FillsTheScreenWithTheContentScaledAndCentredAndEscRestor
 {
     const Picture& p = GetParam();
     const QSize screen = session.screenSize();
+    const QRect before = session.clientGeometry();
     session.key(QStringLiteral("F11"));
     ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry() == QRect(QPoint(0, 0), screen); }))
         << "the window does not fill the screen";
@@ -128,9 +129,27 @@ TEST_P(PictureSmoke, F11FillsTheScreenWithTheContentScaledAndCentredAndEscRestor
     EXPECT_EQ(others, 0);
 
     session.key(QStringLiteral("Escape"));
-    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == p.client; }))
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry() == before; }))
         << "the window did not come back";
     EXPECT_TRUE(shows(p.place, p.colour));
+}
+
+TEST_P(PictureSmoke, EscComesBackToTheZoomAndPlaceFromBefore)
+{
+    const Picture& p = GetParam();
+    session.key(QStringLiteral("ctrl+plus"));
+    const QSize zoomed(qRound(p.client.width() * 1.25), qRound(p.client.height() * 1.25));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == zoomed; }));
+    session.requestMove(QPoint(70, 50));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().x() < 100; }));
+    const QRect before = session.clientGeometry();
+
+    session.key(QStringLiteral("F11"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == session.screenSize(); }));
+    session.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry() == before; }))
+        << session.clientGeometry().x() << ", " << session.clientGeometry().y() << " "
+        << session.clientGeometry().width() << " x " << session.clientGeometry().height();
 }
 
 TEST_P(PictureSmoke, CtrlCPutsTheWindowsPictureOnTheClipboard)
