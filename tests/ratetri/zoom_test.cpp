@@ -4,29 +4,38 @@
 #include "pixels.h"
 #include "window_fixture.h"
 
+#include <QScreen>
 #include <QTest>
+
+#include <functional>
 
 namespace ratetri_test {
 namespace {
 
 // Tick the triangle, drag the first point from x 2 to x 1, then pan by (60, -30) pixels;
-// at both zooms the gestures hit the same logical pixels.
-void playLesson(RateWindow& window, int zoom)
+// at every zoom the gestures hit the same logical pixels, which `shown` places in the
+// window.
+void playLesson(RateWindow& window, const std::function<QPoint(QPointF logical)>& shown)
 {
     window.Check2->setValue(1);
     forms::Form& form = window.form();
-    const auto at = [&](double x, double y) { return form.surface().toPixels(x, y).toPoint() * zoom; };
+    const auto at = [&](double x, double y) { return shown(form.surface().toPixels(x, y)); };
     QTest::mousePress(&form, Qt::LeftButton, {}, at(2, 2));
     for (int i = 1; i <= 10; ++i) {
         const double x = 2 - 0.1 * i;
         QTest::mouseMove(&form, at(x, 0.5 * x * x));
     }
     QTest::mouseRelease(&form, Qt::LeftButton, {}, at(1, 0.5));
-    const QPoint start = at(-6, -4);
-    QTest::mousePress(&form, Qt::LeftButton, {}, start);
+    const QPointF start = form.surface().toPixels(-6, -4);
+    QTest::mousePress(&form, Qt::LeftButton, {}, shown(start));
     for (int i = 1; i <= 6; ++i)
-        QTest::mouseMove(&form, start + QPoint(10, -5) * zoom * i);
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, start + QPoint(60, -30) * zoom);
+        QTest::mouseMove(&form, shown(start + QPointF(10, -5) * i));
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, shown(start + QPointF(60, -30)));
+}
+
+void playLesson(RateWindow& window, int zoom)
+{
+    playLesson(window, [zoom](QPointF logical) { return logical.toPoint() * zoom; });
 }
 
 TEST(RateZoom, TheSameGesturesGiveTheSameStateAndTheFiguresTwiceAsLarge)
@@ -67,6 +76,40 @@ TEST(RateZoom, ResizingAZoomedWindowStretchesThePlaneAsAtOneHundredPercent)
     EXPECT_EQ(window.form().Width(), 900 * 15 + forms::FrameWidthTwips);
     EXPECT_DOUBLE_EQ(window.YTop - window.YBottom, height);
     EXPECT_DOUBLE_EQ(window.XMax - window.XMin, 24);
+}
+
+// Projector mode shows the plane at a zoom of any size, centred: a pointer lands on the
+// plane where it lands at 100 %, to within the part of a logical pixel that the finer
+// screen pixels divide.
+TEST(RateZoom, InProjectorModeTheSameGesturesGiveTheSameState)
+{
+    forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
+    RateWindow plain;
+    plain.form().showForm();
+    RateWindow projected;
+    projected.form().showForm();
+    forms::Form& form = projected.form();
+    form.setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
+    const QRect content = form.contentRect();
+    ASSERT_NE(form.zoom(), 1);
+    EXPECT_EQ(form.surface().clientSize(), plain.form().surface().clientSize());
+
+    playLesson(plain, 1);
+    playLesson(projected,
+        [&](QPointF logical) { return content.topLeft() + (QPointF(logical.toPoint()) * form.zoom()).toPoint(); });
+    // One screen pixel, in the plane's units.
+    const double pixel = (plain.XMax - plain.XMin) / plain.form().surface().clientSize().width();
+    EXPECT_NEAR(projected.Pt1X, plain.Pt1X, pixel);
+    EXPECT_NEAR(projected.XMin, plain.XMin, pixel);
+    EXPECT_NEAR(projected.YTop, plain.YTop, pixel);
+    EXPECT_DOUBLE_EQ(projected.XMax - projected.XMin, plain.XMax - plain.XMin);
+
+    // Leaving brings the window of 100 % back, its plane as it was.
+    form.setProjecting(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == plain.form().size(); }, 2000));
+    EXPECT_DOUBLE_EQ(projected.XMax - projected.XMin, plain.XMax - plain.XMin);
+    forms::setErrorReporter({});
 }
 
 } // namespace
