@@ -373,11 +373,8 @@ void QtScreen::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (query == Qt::ImCursorRectangle) {
-        const QRect cell = scaledRect(cellRect(m_column, m_row), shownScale()).translated(shownRect().topLeft());
-        const qreal ratio = devicePixelRatioF();
-        return QRectF(QPointF(cell.topLeft()) / ratio, QSizeF(cell.size()) / ratio).toAlignedRect();
-    }
+    if (query == Qt::ImCursorRectangle)
+        return toWidget(cellRect(m_column, m_row));
     if (query == Qt::ImEnabled)
         return true;
     return QWidget::inputMethodQuery(query);
@@ -395,9 +392,13 @@ void QtScreen::throwIfClosed() const
         throw Closed{};
 }
 
+// The window takes in events only when every key it had is handed out: a flood of keys
+// that came in one go is then read in one go, with one repaint at its end instead of
+// one for every key.
 QString QtScreen::InKey()
 {
-    QCoreApplication::processEvents();
+    if (m_keys.isEmpty())
+        QCoreApplication::processEvents();
     throwIfClosed();
     if (m_keys.isEmpty())
         return {};
@@ -444,6 +445,9 @@ float QtScreen::InputNumber(const QString& prompt)
         }
         if (key == ReturnKey)
             break;
+        // A key that changes the line repaints the cells it changed and the cursor's;
+        // any other key costs nothing.
+        const int before = m_column;
         if (key == BackspaceKey) {
             if (line.isEmpty())
                 continue;
@@ -453,8 +457,11 @@ float QtScreen::InputNumber(const QString& prompt)
         } else if (isPrintable(key) && m_column + cellsOf(key) < Columns) {
             line.append(key);
             putChar(key);
+        } else {
+            continue;
         }
-        update();
+        const int from = std::min(before, m_column);
+        update(toWidget(cellRect(from, m_row, std::abs(m_column - before) + 1)));
     }
     m_inputActive = false;
     m_column = 0;
@@ -715,6 +722,13 @@ QImage QtScreen::picture()
 void QtScreen::copyPicture()
 {
     QGuiApplication::clipboard()->setImage(picture());
+}
+
+QRect QtScreen::toWidget(const QRect& planeRect) const
+{
+    const QRect shown = scaledRect(planeRect, shownScale()).translated(shownRect().topLeft());
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio).toAlignedRect();
 }
 
 void QtScreen::paintEvent(QPaintEvent*)

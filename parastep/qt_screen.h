@@ -138,6 +138,8 @@ private:
     void eraseToEndOfRow();
     QRect cellRect(int column, int row, int count = 1) const;
     QRect cursorRect() const;
+    // The widget's pixels that show a rectangle of plane pixels.
+    QRect toWidget(const QRect& planeRect) const;
     Cell& cellAt(int column, int row) { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
     const Cell& cellAt(int column, int row) const { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
 

@@ -67,6 +67,8 @@ public:
     bool scriptDone() const { return m_steps.empty(); }
     // How often anything looked for a key.
     int inKeyCalls() const { return m_inKeyCalls; }
+    // How often the window was painted.
+    int paints() const { return m_paints; }
 
     // The user acts only when no key is waiting.
     QString InKey() override
@@ -101,6 +103,13 @@ public:
         QtScreen::DrawCircle(x, y, radius, colour, ratio, startAngle, endAngle, fill);
     }
 
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++m_paints;
+        QtScreen::paintEvent(event);
+    }
+
 private:
     std::deque<Step> m_steps;
     QString m_duringPass;
@@ -109,6 +118,7 @@ private:
     int m_polls = 0;
     int m_prompts = 0;
     int m_inKeyCalls = 0;
+    int m_paints = 0;
 };
 
 class QtScreenTest : public testing::Test {
@@ -423,6 +433,23 @@ TEST_F(QtScreenTest, WaitingForAKeySleepsUntilAnEventComes)
     QTimer::singleShot(300, &screen, [this] { postText(QStringLiteral("k")); });
     EXPECT_EQ(screen.waitForKey(), QStringLiteral("k"));
     EXPECT_LE(screen.inKeyCalls(), 3);
+}
+
+// A flood of keys that came in one go is read in one go: the window is painted once it
+// has read them all, not once for every key, and a key the line cannot take paints
+// nothing.
+TEST_F(QtScreenTest, AFloodOfKeysAtThePromptIsPaintedOnce)
+{
+    screen.show();
+    QCoreApplication::processEvents();
+    screen.script([](QtScreen& target) {
+        ::postText(&target, QString(2000, u'9') + QStringLiteral("\b\b\b\b\b\b\b\b\b\b\b\b\b5\r"));
+    });
+    screen.Locate(29, 14);
+    const int paintsBefore = screen.paints();
+    EXPECT_EQ(screen.InputNumber(RatePromptText), 95);
+    QCoreApplication::processEvents();
+    EXPECT_LE(screen.paints() - paintsBefore, 3);
 }
 
 TEST_F(QtScreenTest, ClosingTheWindowEndsTheWaitForAKey)
