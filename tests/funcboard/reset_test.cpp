@@ -103,38 +103,22 @@ protected:
         EXPECT_EQ(graphPixel(59 + 3, 470), panelYellow());
     }
 
-    // A card built on every band, pulled out to chi = 5, with all panels and boxes on.
+    // A card built on every band, pulled out to chi = 5 with the table and the graph
+    // shown and the envelope covered, and the palette's triangle held over the board,
+    // all through the clicks and the mouse.
     void buildAndPullOut()
     {
         b().Check2->setValue(1);
         b().Check3->setValue(1);
+        setCard({1, 4, 5, 6, 2});
+        forward(10);
         b().Check5->setValue(1);
-        b().kokuban->surface().setForeColor(forms::QBColor(14));
-        const double bands[] = {1, 4, 5, 6, 2};
-        for (int i = 0; i <= 4; ++i)
-            b().Band(i) = bands[i];
-        for (int i = 1; i <= 10; ++i)
-            b().StepGain(i) = 1;
-        b().StepKind = 6;
-        b().DragFrom = 3;
-        b().DragPiece = 4;
-        placeP(200, QStringLiteral(" 5.0"));
-        b().DrawCard(200);
-        b().Label4(8).setLeft(182);
-        b().Shape1->setLeft(196);
-        b().Label4(6).setVisible(true);
-        b().Line5(4).setY1(300);
-        b().Line5(4).setY2(300);
-        b().DrawTrianglePiece(150, 200);
-        b().Label9(6).setVisible(false);
-        b().Label9(7).setVisible(false);
-        b().tomeru->setEnabled(true);
-        b().TableSum = 8;
-        b().PrintTableColumn(0);
-        b().GraphSum = 10;
-        b().GraphX = 185;
-        b().GraphY = 405;
-        b().gamen->surface().Line(35, 480, 185, 405, forms::QBColor(9));
+        b().kokuban_MouseDown(1, 0, 500, 60);
+        b().kokuban_MouseMove(1, 0, 225, 275);
+        ASSERT_EQ(b().DragPiece, TriangleFirstSlice);
+        ASSERT_FALSE(b().Label9(6).Visible());
+        ASSERT_EQ(b().Line8(0).X1(), 150);
+        ASSERT_EQ(b().TableSum, cardArea({1, 4, 5, 6, 2}, 5));
     }
 };
 
@@ -152,6 +136,9 @@ TEST_F(ResetTest, InitialScreenButtonClearsABuiltCard)
 {
     buildAndPullOut();
     ASSERT_GT(drawnPixels(b()), 1000);
+    const float gain = b().StepGain(10);
+    const qint16 stepKind = b().StepKind;
+    const double dragFrom = b().DragFrom;
     QTest::mouseClick(b().Command1, Qt::LeftButton);
 
     expectInitialScreen();
@@ -166,9 +153,10 @@ TEST_F(ResetTest, InitialScreenButtonClearsABuiltCard)
     EXPECT_EQ(b().Check4->Value(), 1);
     EXPECT_EQ(b().Form1.size(), QSize(1031, 693));
     EXPECT_EQ(b().kokuban->surface().ForeColor(), forms::QBColor(14));
-    EXPECT_EQ(b().StepGain(10), 1);
-    EXPECT_EQ(b().StepKind, 6);
-    EXPECT_EQ(b().DragFrom, 3);
+    EXPECT_EQ(b().StepGain(10), gain);
+    EXPECT_GT(gain, 0);
+    EXPECT_EQ(b().StepKind, stepKind);
+    EXPECT_EQ(b().DragFrom, dragFrom);
     EXPECT_TRUE(errors.empty());
 }
 
