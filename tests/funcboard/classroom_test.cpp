@@ -31,8 +31,8 @@ TEST_P(PresenterKeys, StepTheCardFromAButtonABoxOrTheBoard)
     QWidget* focusPlaces[] = {board->susumu, board->Command2, board->Check1, board->kokuban};
     for (QWidget* place : focusPlaces) {
         SCOPED_TRACE(place->metaObject()->className());
-        board->PX = 290;
-        board->Text1->setText(QStringLiteral(" 0.5"));
+        board->Command2_Click();
+        board->susumu_Click();
         place->setFocus();
         QTest::keyClick(place, GetParam().key);
         EXPECT_EQ(board->PX, GetParam().pxAfter);

@@ -234,7 +234,7 @@ TEST_F(BoardTest, ChiBarFollowsItsBox)
     EXPECT_EQ(b().Line5(4).X2(), 300);
     EXPECT_EQ(b().Line5(4).Y2(), 300);
 
-    b().PX = 200;
+    forward(10);
     b().Check4->setValue(0);
     EXPECT_EQ(b().Line5(4).X1(), 300);
     EXPECT_EQ(b().Line5(4).Y1(), 800);
