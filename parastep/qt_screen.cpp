@@ -632,7 +632,7 @@ void QtScreen::setProjecting(bool projecting)
     m_windowKeys->setProjecting(projecting);
     if (projecting) {
         m_normalZoom = m_zoom;
-        m_normalPosition = pos();
+        m_normalPlace = geometry().topLeft();
         m_projecting = true;
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -643,7 +643,9 @@ void QtScreen::setProjecting(bool projecting)
     m_projecting = false;
     showNormal();
     setZoom(m_normalZoom);
-    move(m_normalPosition);
+    // The client's place, not the frame's: the frame a window manager puts back after
+    // full screen is not known yet, and a move by it would be off by the frame.
+    setGeometry(QRect(m_normalPlace, size()));
 }
 
 // Device pixels per plane pixel: the zoom at the screen's pixel ratio, or in projector

@@ -173,5 +173,5 @@ private:
     bool m_projecting = false;
     // The zoom and place to come back to from projector mode.
     qreal m_normalZoom = classroom::MinZoom;
-    QPoint m_normalPosition;
+    QPoint m_normalPlace;
 };

@@ -210,6 +210,7 @@ TEST(ParastepSmoke, ZoomsWithCtrlPlusAndFillsTheScreenWithF11)
         return zoomed.at(session.screenshot(), zoomed.planePixel(300, 200)) == White;
     })) << "the normal view never appeared";
 
+    const QRect window = session.clientGeometry();
     session.key(QStringLiteral("F11"));
     ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry() == QRect(0, 0, 1024, 768); }))
         << "the window does not fill the screen";
@@ -229,8 +230,8 @@ TEST(ParastepSmoke, ZoomsWithCtrlPlusAndFillsTheScreenWithF11)
     EXPECT_EQ(margin, 0) << "the margin is not black";
 
     session.key(QStringLiteral("Escape"));
-    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(960, 600); }))
-        << "Esc did not bring the window back";
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry() == window; }))
+        << "Esc did not bring the window back to its place";
     // Esc left projector mode and answered no prompt: the first pass waits for its key.
     EXPECT_TRUE(zoomed.inkInRow0(session.screenshot(), 38, 42));
     EXPECT_FALSE(zoomed.near(session.screenshot(), zoomed.planePixel(300, curveY(300)), 4, LightMagenta));

@@ -138,7 +138,7 @@ TEST_F(ScreenWindow, F11FillsTheScreenWithThePlaneCentredAndEscBringsTheWindowBa
     screen.setZoom(1.25);
     screen.move(100, 50);
     showActive();
-    const QPoint place = screen.pos();
+    const QPoint place = screen.geometry().topLeft();
 
     press(Qt::Key_F11);
     ASSERT_TRUE(screen.isProjecting());
@@ -164,7 +164,7 @@ TEST_F(ScreenWindow, F11FillsTheScreenWithThePlaneCentredAndEscBringsTheWindowBa
     EXPECT_FALSE(screen.isProjecting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.size() == QSize(800, 500); }));
     EXPECT_EQ(screen.zoom(), 1.25);
-    EXPECT_EQ(screen.pos(), place);
+    EXPECT_EQ(screen.geometry().topLeft(), place);
     EXPECT_EQ(screen.pictureRect(), QRectF(0, 0, 800, 500));
 
     press(Qt::Key_F11);
