@@ -55,12 +55,18 @@ constexpr std::array<QRgb, 16> Palette = {
     qRgb(255, 255, 255),
 };
 
-// Full-width ASCII forms (！ to ～) read as their ASCII characters, so full-width digits
-// typed through an input method are digits.
+// Typed text reads as the suite's other programs read it: full-width ASCII forms (！ to
+// ～) as their ASCII characters, the ideographic space as a blank and the minus sign as
+// a hyphen-minus, so that what an input method gives reads as what it looks like.
 QChar foldFullWidth(QChar c)
 {
-    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
-        return QChar(c.unicode() - 0xFF01 + 0x21);
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        return QChar(u - 0xFF01 + 0x21);
+    if (u == 0x3000)
+        return u' ';
+    if (u == 0x2212)
+        return u'-';
     return c;
 }
 
@@ -198,8 +204,12 @@ int QtScreen::cellsOf(QChar c)
 
 float QtScreen::leadingNumber(const QString& line)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
-    const QRegularExpressionMatch match = number.match(line);
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[ \t\r\n]*([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?))"));
+    QString folded = line;
+    for (QChar& c : folded)
+        c = foldFullWidth(c);
+    const QRegularExpressionMatch match = number.match(folded);
     if (!match.hasMatch())
         return 0;
     const double value = match.captured(1).toDouble();

@@ -67,7 +67,8 @@ public:
     static QString keyText(const QKeyEvent& event);
     // Cells a character takes: 2 for full-width characters, else 1.
     static int cellsOf(QChar c);
-    // The leading number of a typed line, 0 when there is none or it does not fit.
+    // The leading number of a typed line after blanks of either width, 0 when there is
+    // none or it does not fit a float; full-width digits and signs read as ASCII ones.
     static float leadingNumber(const QString& line);
 
     const QImage& plane() const { return m_plane; }

@@ -515,8 +515,53 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputNumber,
         InputCase{"FullWidthDigits", "１００", true, 100, "100"}, InputCase{"NotANumber", "abc", false, 0, "abc"},
         InputCase{"LeadingNumber", "12abc", false, 12, "12abc"}, InputCase{"Negative", "-3.5", false, -3.5F, "-3.5"},
         InputCase{"TooLargeForSingle", "1e99", false, 0, "1e99"}, InputCase{"Empty", "", false, 0, ""},
+        InputCase{"IdeographicSpaceAndFullWidthDigits", "　５０", true, 50, " 50"},
         InputCase{"KeepsToTheRow", "123456789012345678", false, 12345678901234.0F, "12345678901234"}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+struct NumberCase {
+    const char* name;
+    QString line;
+    float value;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeadingNumber : public testing::TestWithParam<NumberCase> {};
+
+// Whatever a pupil types, the line reads as its leading number or as 0, never as
+// anything else; blanks of either width may come before and after it.
+TEST_P(LeadingNumber, OfHostileLines)
+{
+    const NumberCase& c = GetParam();
+    const float value = QtScreen::leadingNumber(c.line);
+    if (c.value == 0)
+        EXPECT_EQ(value, 0);
+    else
+        EXPECT_FLOAT_EQ(value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LeadingNumber,
+    testing::Values(NumberCase{"IdeographicSpaceFirst", "　５０", 50},
+        NumberCase{"BlanksOfBothWidths", " 　 50　 ", 50}, NumberCase{"TrailingIdeographicSpace", "５０　", 50},
+        NumberCase{"TabAndReturn", "\t\r\n50", 50}, NumberCase{"FullWidthSignAndPoint", "－１２．５", -12.5F},
+        NumberCase{"MinusSign", "−5", -5}, NumberCase{"FullWidthPlus", "＋７", 7},
+        NumberCase{"FullWidthExponent", "１Ｅ２", 100}, NumberCase{"OnlyBlanks", "　 　", 0},
+        NumberCase{"BlankInsideTheNumber", "5　0", 5}, NumberCase{"PointAlone", ".", 0},
+        NumberCase{"SignAlone", "-", 0}, NumberCase{"LeadingPoint", "-.5", -0.5F},
+        NumberCase{"ExponentWithoutDigits", "5e+", 5}, NumberCase{"Hexadecimal", "0x10", 0},
+        NumberCase{"NotANumberWord", "nan", 0}, NumberCase{"InfinityWord", "inf", 0},
+        NumberCase{"BeyondSingle", "1e39", 0}, NumberCase{"FortyDigits", QString(40, u'9'), 0},
+        NumberCase{"BelowSingle", "1e-60", 0}, NumberCase{"ArabicIndicDigits", "٥٠", 0},
+        NumberCase{"FullWidthLetters", "ａｂｃ", 0}, NumberCase{"CommaDecimal", "1,5", 1},
+        NumberCase{"ControlCharacter",
+            "\x01"
+            "50",
+            0}),
+    [](const testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
 
 TEST_F(QtScreenTest, ThePromptComesBackWithAnEmptyLine)
 {
