@@ -153,13 +153,17 @@ protected:
     void postText(const QString& text) { ::postText(&screen, text); }
     void postCommit(const QString& text) { ::postCommit(&screen, text); }
 
-    // The typed line after the rate prompt at (29, 14).
+    // The typed line after the rate prompt at (29, 14), read cell by cell up to the
+    // first empty one, so a gap in the line cuts it short.
     QString inputLine() const
     {
         QString shown;
-        for (int column = 29 + 36; column < QtScreen::Columns; ++column) {
-            if (!screen.cellChar(column, 14).isNull())
-                shown += screen.cellChar(column, 14);
+        for (int column = 29 + 36; column < QtScreen::Columns;) {
+            const QChar c = screen.cellChar(column, 14);
+            if (c.isNull())
+                break;
+            shown += c;
+            column += QtScreen::cellsOf(c);
         }
         return shown;
     }
@@ -516,6 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, InputNumber,
         InputCase{"LeadingNumber", "12abc", false, 12, "12abc"}, InputCase{"Negative", "-3.5", false, -3.5F, "-3.5"},
         InputCase{"TooLargeForSingle", "1e99", false, 0, "1e99"}, InputCase{"Empty", "", false, 0, ""},
         InputCase{"IdeographicSpaceAndFullWidthDigits", "　５０", true, 50, " 50"},
+        InputCase{"BackspaceAfterFullWidth", "あい\b\b5", true, 5, "5"},
+        InputCase{"BackspaceInsideFullWidth", "5あ\b0", true, 50, "50"},
         InputCase{"KeepsToTheRow", "123456789012345678", false, 12345678901234.0F, "12345678901234"}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
