@@ -140,6 +140,7 @@ TEST_P(WaitTest, LastsAtLeastThePauseAndProcessesEvents)
     now = c.start;
     if (c.stride > 0) {
         forms::setEventWaiter([this, &c](int milliseconds) {
+            readsSinceWait = 0;
             waits.push_back(milliseconds);
             now += static_cast<quint32>(std::min(milliseconds, c.stride));
         });
@@ -164,6 +165,15 @@ INSTANTIATE_TEST_SUITE_P(Counters, WaitTest,
         WaitCase{"ShortWakeUpsAcrossTheWrap", 0xFFFFFFF0u, 100, 7}, WaitCase{"LongestPause", 0x80000000u, Longest, 0},
         WaitCase{"LongestPauseInSteps", 0xF0000000u, Longest, 1 << 29}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Between two waits for events a pause reads the counter once or twice: it sleeps until
+// an event or its end comes, and never polls the counter in a loop.
+TEST_F(AutorunTest, PausesWaitForEventsInsteadOfPollingTheCounter)
+{
+    runAt("50");
+    ASSERT_EQ(waits, std::vector<int>(20, 250));
+    EXPECT_LE(counterReads, 3 * 20);
+}
 
 TEST_F(AutorunTest, ButtonsDuringAndAfterARun)
 {
@@ -349,6 +359,7 @@ TEST_P(LongPauseTest, StopEndsThePauseUnderWayAtOnce)
 {
     // The clock moves a second per wait for events, so only the stop can end the pause.
     forms::setEventWaiter([this](int milliseconds) {
+        readsSinceWait = 0;
         waits.push_back(milliseconds);
         now += 1000;
         if (waits.size() == 1)
@@ -467,8 +478,17 @@ void endDuringAPause(Ending ending, bool nested)
     board.form().showForm();
     quint32 clock = 0;
     int pauses = 0;
-    forms::setTickSource([&clock] { return clock; });
+    int readsSinceWait = 0;
+    forms::setTickSource([&] {
+        // A pause that spins would never see this clock move.
+        if (++readsSinceWait > MaxReadsBetweenWaits) {
+            std::fprintf(stderr, "a pause spins\n");
+            std::exit(4);
+        }
+        return clock;
+    });
     forms::setEventWaiter([&](int milliseconds) {
+        readsSinceWait = 0;
         clock += static_cast<quint32>(milliseconds);
         ++pauses;
         if (nested && pauses == 2) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,14 +40,18 @@ inline double cardArea(const Card& card, double chi)
     return area;
 }
 
+// A pause reads the millisecond counter once or twice between two waits for events.
+constexpr int MaxReadsBetweenWaits = 8;
+
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         forms::setEndHandler([this](int status) { endStatuses.push_back(status); });
         forms::setErrorReporter([this](const forms::RuntimeError& error) { errors.push_back(error.number()); });
-        forms::setTickSource([this] { return now; });
+        forms::setTickSource([this] { return readCounter(); });
         forms::setEventWaiter([this](int milliseconds) {
+            readsSinceWait = 0;
             waits.push_back(milliseconds);
             now += static_cast<quint32>(milliseconds);
             if (duringWait)
@@ -69,6 +74,24 @@ protected:
     }
 
     Board& b() { return *board; }
+
+    // A pause reads the counter at its start and around each wait for events; one that
+    // reads it on and on without waiting spins, and on the fake counter it would spin
+    // for ever. The counter reports that and jumps past any pause, so such a wait fails
+    // the test at once instead of hanging it.
+    quint32 readCounter()
+    {
+        ++counterReads;
+        if (++readsSinceWait > MaxReadsBetweenWaits) {
+            if (!spinReported)
+                ADD_FAILURE() << "a pause read the counter " << readsSinceWait
+                              << " times without waiting for events: it spins";
+            spinReported = true;
+            readsSinceWait = 0;
+            now += static_cast<quint32>(std::numeric_limits<qint32>::max());
+        }
+        return now;
+    }
 
     forms::Colour boardPixel(int x, int y) const { return board->kokuban->surface().pixel(x, y); }
     forms::Colour tablePixel(int x, int y) const { return board->hyo->surface().pixel(x, y); }
@@ -157,6 +180,10 @@ protected:
     quint32 now = 1000;
     std::vector<int> waits;
     std::function<void(int wait)> duringWait;
+    // How often the counter was read, in all and since the last wait for events.
+    int counterReads = 0;
+    int readsSinceWait = 0;
+    bool spinReported = false;
     std::vector<int> endStatuses;
     std::vector<int> errors;
 };
