@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include <limits>
+#include <sys/mman.h>
 
 namespace forms {
 
@@ -65,6 +69,8 @@ QRect deviceRect(const QRect& logical, qreal dpr, const QImage& image)
 {
     if (logical.isEmpty())
         return {};
+    if (dpr == 1)
+        return logical & image.rect();
     const QRectF device(logical.x() * dpr, logical.y() * dpr, logical.width() * dpr, logical.height() * dpr);
     return device.toAlignedRect() & image.rect();
 }
@@ -74,9 +80,13 @@ QRect logicalRect(const QRect& device, qreal dpr)
 {
     if (device.isEmpty())
         return {};
+    if (dpr == 1)
+        return device;
     const QRectF logical(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
     return logical.toAlignedRect();
 }
+
+constexpr int NarrowFill = 64;
 
 // Fills a rectangle of device pixels with the image's own fast fill.
 void fillRows(QImage& image, const QRect& device, QRgb value)
@@ -87,25 +97,105 @@ void fillRows(QImage& image, const QRect& device, QRgb value)
         image.fill(value);
         return;
     }
+    // A wrapper image costs more than the narrow strips of a grid line take to fill.
+    if (device.width() < NarrowFill) {
+        uchar* const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+            std::fill(line + device.left(), line + device.right() + 1, value);
+        }
+        return;
+    }
     QImage rows(image.scanLine(device.top()) + device.left() * 4, device.width(), device.height(), image.bytesPerLine(),
         image.format());
     rows.fill(value);
 }
 
-// Writes a span of one row; whether any pixel changed.
-bool writeSpan(QRgb* line, int first, int last, QRgb value)
-{
-    bool any = false;
-    for (int x = first; x <= last; ++x) {
-        any |= line[x] != value;
-        line[x] = value;
-    }
-    return any;
-}
+} // namespace
 
+// Writes spans of rows in one colour straight into an image, noting whether any pixel
+// changed and the device pixels written.
+class SpanWriter {
+public:
+    SpanWriter(QImage& image, QRgb value)
+        : m_bits(image.bits())
+        , m_bytesPerLine(image.bytesPerLine())
+        , m_value(value)
+    {}
+
+    void write(int row, int first, int last)
+    {
+        auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
+        for (int x = first; x <= last; ++x) {
+            m_changed |= line[x] != m_value;
+            line[x] = m_value;
+        }
+        m_left = std::min(m_left, first);
+        m_right = std::max(m_right, last);
+        m_top = std::min(m_top, row);
+        m_bottom = std::max(m_bottom, row);
+    }
+
+    // The same span on each row from top to bottom, as the body of a vertical line.
+    void writeColumn(int top, int bottom, int first, int last)
+    {
+        if (top > bottom)
+            return;
+        for (int row = top; row <= bottom; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
+            for (int x = first; x <= last; ++x) {
+                m_changed |= line[x] != m_value;
+                line[x] = m_value;
+            }
+        }
+        m_left = std::min(m_left, first);
+        m_right = std::max(m_right, last);
+        m_top = std::min(m_top, top);
+        m_bottom = std::max(m_bottom, bottom);
+    }
+
+    bool changed() const { return m_changed; }
+    QRect written() const
+    {
+        return m_left <= m_right ? QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)) : QRect();
+    }
+
+private:
+    uchar* m_bits;
+    qsizetype m_bytesPerLine;
+    QRgb m_value;
+    bool m_changed = false;
+    int m_left = std::numeric_limits<int>::max();
+    int m_right = std::numeric_limits<int>::min();
+    int m_top = std::numeric_limits<int>::max();
+    int m_bottom = std::numeric_limits<int>::min();
+};
+
+namespace {
+
+// A 32-bit image whose rows lie an odd number of cache lines apart. With rows a power of
+// two apart (a window 1024 pixels wide), a walk down a column, as a vertical line or the
+// clear of a narrow strip makes, lands every row in one set of the cache and misses on
+// each; the padding spreads them over all sets.
 QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 {
-    QImage image(QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))), format);
+    constexpr qsizetype CacheLine = 64;
+    constexpr std::size_t HugePage = 2 << 20;
+    const QSize size(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr)));
+    qsizetype bytesPerLine = (qsizetype(size.width()) * 4 + CacheLine - 1) / CacheLine * CacheLine;
+    if ((bytesPerLine / CacheLine) % 2 == 0)
+        bytesPerLine += CacheLine;
+    const auto bytes = static_cast<std::size_t>(bytesPerLine * size.height());
+    void* bits = nullptr;
+    // A window-sized image in huge pages: a column walks one page a row, and in small
+    // pages a tall column costs a miss of the address cache on every row.
+    if (bytes >= HugePage && posix_memalign(&bits, HugePage, (bytes + HugePage - 1) / HugePage * HugePage) == 0)
+        madvise(bits, (bytes + HugePage - 1) / HugePage * HugePage, MADV_HUGEPAGE);
+    else
+        bits = std::malloc(bytes);
+    Q_CHECK_PTR(bits);
+    QImage image(static_cast<uchar*>(bits), size.width(), size.height(), bytesPerLine, format, std::free, bits);
     image.setDevicePixelRatio(dpr);
     return image;
 }
@@ -200,7 +290,7 @@ void Surface::setDevicePixelRatio(qreal ratio)
         resetScale();
     allocate(m_clientSize, false);
     if (m_opsComplete) {
-        for (const DrawOp& op : m_ops)
+        for (DrawOp& op : m_ops)
             draw(op);
     } else {
         // Too much was drawn since the last clear to keep it all; enlarge the pixels.
@@ -214,6 +304,7 @@ void Surface::setDevicePixelRatio(qreal ratio)
         m_persistentInk = QRect(QPoint(0, 0), m_clientSize);
         m_transientBlank = transientWasBlank;
         m_transientDirty = transientDirty;
+        markTransient(transientDirty);
     }
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
 }
@@ -235,11 +326,13 @@ void Surface::allocate(QSize pixels, bool keep)
     }
     m_persistent = persistent;
     m_transient = transient;
+    resetTransientTiles();
     if (!keep) {
         m_persistentInk = QRect();
         m_transientBlank = true;
         m_transientDirty = QRect();
     }
+    markTransient(m_transientDirty);
 }
 
 void Surface::setScaleMode(int mode)
@@ -346,8 +439,10 @@ void Surface::setBackColor(Colour colour)
 void Surface::setFont(const Font& font)
 {
     m_font = font;
-    m_qfont = toQFont(font);
-    m_lineHeight = QFontMetricsF(m_qfont).height();
+    const QFont qfont = toQFont(font);
+    const QFontMetricsF metrics(qfont);
+    m_printFont = std::make_shared<const PrintFont>(PrintFont{qfont, qfont.key(), metrics.ascent()});
+    m_lineHeight = metrics.height();
 }
 
 void Surface::setFontSize(double points)
@@ -432,7 +527,7 @@ void Surface::Print(const QString& text)
     const QPointF at = toPixels(m_currentX, m_currentY);
     if (!tooFar(at)) {
         const QPointF topLeft(std::round(at.x()), std::round(at.y()));
-        record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_qfont, 0, 0});
+        record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_printFont, 0, 0});
     }
     m_currentX = m_scaleLeft;
     m_currentY = m_currentY + pixelsToHeight(m_lineHeight);
@@ -451,8 +546,7 @@ void Surface::Cls()
     clearTransient();
     if (m_autoRedraw) {
         changed |= m_persistentInk;
-        fillRows(m_persistent, deviceRect(m_persistentInk, m_dpr, m_persistent), toQColor(m_backColor).rgb());
-        m_persistentInk = QRect();
+        clearPersistent();
     }
     forgetOps(m_autoRedraw);
     m_currentX = m_scaleLeft;
@@ -461,10 +555,79 @@ void Surface::Cls()
         notifyChanged(changed);
 }
 
+// The drawings since the last clear set pixels only within their reaches; while they
+// are all known, and cover less than the ink's bounding box, they alone are filled. A
+// grid is a few thin strips of a window-sized box.
+void Surface::clearPersistent()
+{
+    const QRect ink = deviceRect(m_persistentInk, m_dpr, m_persistent);
+    m_persistentInk = QRect();
+    const QRgb back = toQRgb(m_backColor);
+    if (ink.isEmpty())
+        return;
+    if (m_opsComplete) {
+        qint64 area = 0;
+        for (const DrawOp& op : m_ops) {
+            if (!op.persistent)
+                continue;
+            const QRect r = deviceRect(op.reach, m_dpr, m_persistent) & ink;
+            area += qint64(r.width()) * r.height();
+        }
+        if (area < qint64(ink.width()) * ink.height()) {
+            for (const DrawOp& op : m_ops) {
+                if (op.persistent)
+                    fillRows(m_persistent, deviceRect(op.reach, m_dpr, m_persistent) & ink, back);
+            }
+            return;
+        }
+    }
+    fillRows(m_persistent, ink, back);
+}
+
+void Surface::resetTransientTiles()
+{
+    m_tileColumns = (m_transient.width() + TileSize - 1) / TileSize;
+    const int rows = (m_transient.height() + TileSize - 1) / TileSize;
+    m_transientTiles.assign(static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(rows), 0);
+}
+
+void Surface::markTransient(const QRect& logicalReach)
+{
+    const QRect device = deviceRect(logicalReach, m_dpr, m_transient);
+    if (device.isEmpty())
+        return;
+    for (int row = device.top() / TileSize; row <= device.bottom() / TileSize; ++row) {
+        unsigned char* tiles = m_transientTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        std::fill(tiles + device.left() / TileSize, tiles + device.right() / TileSize + 1, 1);
+    }
+}
+
+// Calls run(deviceRect) for each run of marked tiles along a row of tiles, within the
+// image.
+template <typename Run> void Surface::forEachTransientRun(Run run) const
+{
+    const int rows = m_tileColumns == 0 ? 0 : static_cast<int>(m_transientTiles.size()) / m_tileColumns;
+    for (int row = 0; row < rows; ++row) {
+        const unsigned char* tiles = m_transientTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        for (int column = 0; column < m_tileColumns;) {
+            if (!tiles[column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < m_tileColumns && tiles[column])
+                ++column;
+            run(QRect(first * TileSize, row * TileSize, (column - first) * TileSize, TileSize) & m_transient.rect());
+        }
+    }
+}
+
 void Surface::clearTransient()
 {
-    if (!m_transientBlank)
-        fillRows(m_transient, deviceRect(m_transientDirty, m_dpr, m_transient), 0);
+    if (!m_transientBlank) {
+        forEachTransientRun([this](const QRect& device) { fillRows(m_transient, device, 0); });
+        std::fill(m_transientTiles.begin(), m_transientTiles.end(), 0);
+    }
     m_transientBlank = true;
     m_transientDirty = QRect();
 }
@@ -498,20 +661,41 @@ Colour Surface::pixel(int x, int y) const
 
 void Surface::paint(QPainter& painter, const QRegion& region) const
 {
-    // Rectangle by rectangle: a blit inside one rectangle of the clip is a plain copy,
-    // while one across a ragged clip goes span by span.
+    // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
+    // widget with children on it, the painter blits span by span and hands the spans to
+    // threads, several times slower than a plain copy of the rectangle.
+    const QTransform transform = painter.transform();
+    const bool clipped = painter.hasClipping();
+    const QRegion clip = painter.clipRegion();
+    const auto clipTo = [&](const QRect& logical) {
+        painter.resetTransform();
+        painter.setClipRect(transform.mapRect(QRectF(logical)).toAlignedRect());
+        painter.setTransform(transform);
+    };
+    const auto deviceSource = [this](const QRect& r) {
+        return QRectF(r.x() * m_dpr, r.y() * m_dpr, r.width() * m_dpr, r.height() * m_dpr);
+    };
     for (const QRect& logical : region) {
-        const QRectF target(logical);
-        const QRectF source(
-            logical.x() * m_dpr, logical.y() * m_dpr, logical.width() * m_dpr, logical.height() * m_dpr);
-        painter.drawImage(target, m_persistent, source);
-        // Blending the transient layer costs by the pixel, so only its drawn part is.
-        const QRect over = logical & m_transientDirty;
-        if (m_transientBlank || over.isEmpty())
-            continue;
-        painter.drawImage(QRectF(over), m_transient,
-            QRectF(over.x() * m_dpr, over.y() * m_dpr, over.width() * m_dpr, over.height() * m_dpr));
+        clipTo(logical);
+        painter.drawImage(QRectF(logical), m_persistent, deviceSource(logical));
     }
+    // Blending the transient layer costs by the pixel, so only its drawn tiles are.
+    if (!m_transientBlank && region.intersects(m_transientDirty)) {
+        forEachTransientRun([&](const QRect& device) {
+            const QRect tiles = logicalRect(device, m_dpr);
+            for (const QRect& logical : region) {
+                const QRect over = logical & tiles & m_transientDirty;
+                if (over.isEmpty())
+                    continue;
+                clipTo(over);
+                painter.drawImage(QRectF(over), m_transient, deviceSource(over));
+            }
+        });
+    }
+    if (clipped)
+        painter.setClipRegion(clip);
+    else
+        painter.setClipping(false);
 }
 
 bool Surface::floodFill(int x, int y, Colour colour, int fillType)
@@ -550,7 +734,7 @@ void Surface::forgetOps(bool persistentToo)
     std::erase_if(m_ops, [](const DrawOp& op) { return !op.persistent; });
 }
 
-bool Surface::draw(const DrawOp& op)
+bool Surface::draw(DrawOp& op)
 {
     QImage& image = op.persistent ? m_persistent : m_transient;
     const QRgb rgb = toQRgb(op.colour);
@@ -572,9 +756,10 @@ bool Surface::draw(const DrawOp& op)
         break;
     }
     case DrawOp::AxisLine: {
-        const int grow = op.width + 1;
-        reach = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
-        if (drawAxisLine(image, op, rgb))
+        SpanWriter writer(image, rgb);
+        drawAxisLine(writer, image.size(), op);
+        reach = logicalRect(writer.written(), m_dpr);
+        if (writer.changed())
             changed = reach;
         break;
     }
@@ -582,16 +767,11 @@ bool Surface::draw(const DrawOp& op)
         // Written straight into the image: a chain of a thousand dots is the common case,
         // and a painter per dot would cost more than the dots.
         const QPointF centre = op.a + QPointF(centreOffset(op.width), centreOffset(op.width));
-        bool any = false;
-        uchar* const bits = image.bits();
-        const qsizetype bytesPerLine = image.bytesPerLine();
+        SpanWriter writer(image, rgb);
         forEachDiscSpan(centre.x() * m_dpr, centre.y() * m_dpr, op.width * m_dpr / 2, image.rect(),
-            [&](int row, int first, int last) {
-                any |= writeSpan(reinterpret_cast<QRgb*>(bits + row * bytesPerLine), first, last, rgb);
-            });
-        const int grow = op.width + 1;
-        reach = QRect(op.a.toPoint(), QSize(1, 1)).adjusted(-grow, -grow, grow, grow);
-        if (any)
+            [&writer](int row, int first, int last) { writer.write(row, first, last); });
+        reach = logicalRect(writer.written(), m_dpr);
+        if (writer.changed())
             changed = reach;
         break;
     }
@@ -603,7 +783,7 @@ bool Surface::draw(const DrawOp& op)
         if (!stamp.usable) {
             drawText(image, op);
             changed = reach;
-        } else if (applyStamp(image, stamp.mask, at, rgb)) {
+        } else if (applyStamp(image, stamp, at, rgb)) {
             changed = reach;
         }
         break;
@@ -619,11 +799,13 @@ bool Surface::draw(const DrawOp& op)
         break;
     }
     }
+    op.reach = reach;
     if (op.persistent) {
         m_persistentInk |= changed;
     } else {
         m_transientBlank = false;
         m_transientDirty |= reach;
+        markTransient(reach);
     }
     if (!changed.isEmpty())
         notifyChanged(changed);
@@ -634,9 +816,9 @@ void Surface::drawText(QImage& image, const DrawOp& op) const
 {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(op.font);
+    painter.setFont(op.font->font);
     painter.setPen(toQColor(op.colour));
-    painter.drawText(op.a + QPointF(0, QFontMetricsF(op.font).ascent()), op.text);
+    painter.drawText(op.a + QPointF(0, op.font->ascent), op.text);
 }
 
 // The pixels a text sets, as the painter draws it with its baseline's origin at the
@@ -645,17 +827,17 @@ void Surface::drawText(QImage& image, const DrawOp& op) const
 // `origin` receives the device pixel of the baseline's origin.
 const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
 {
-    const QFontMetricsF metrics(op.font);
-    const QPointF baseline = op.a + QPointF(0, metrics.ascent());
+    const QPointF baseline = op.a + QPointF(0, op.font->ascent);
     const QPointF device = baseline * m_dpr;
     origin = QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
-    const TextKey key{op.text, op.font.key(), m_dpr, device.x() - origin.x(), device.y() - origin.y()};
+    const TextKey key{op.text, op.font->key, m_dpr, device.x() - origin.x(), device.y() - origin.y()};
     auto found = m_textStamps.find(key);
     if (found != m_textStamps.end())
         return *found;
     if (m_textStamps.size() >= MaxTextStamps)
         m_textStamps.clear();
 
+    const QFontMetricsF metrics(op.font->font);
     // The advance box and the glyphs' own box, for faces whose glyphs overhang.
     const QRectF box = QRectF(op.a, QSizeF(metrics.horizontalAdvance(op.text), metrics.height()))
                            .united(metrics.boundingRect(op.text).translated(baseline))
@@ -672,7 +854,7 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
         QPainter painter(&stamp.mask);
         painter.setTransform(QTransform(m_dpr, 0, 0, m_dpr, -deviceBox.x(), -deviceBox.y()));
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(op.font);
+        painter.setFont(op.font->font);
         painter.setPen(Qt::white);
         painter.drawText(baseline, op.text);
     }
@@ -680,28 +862,36 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
     stamp.usable = true;
     for (int y = 0; y < stamp.mask.height() && stamp.usable; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(stamp.mask.constScanLine(y));
-        stamp.usable
-            = std::all_of(line, line + stamp.mask.width(), [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; });
+        for (int x = 0; x < stamp.mask.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) {
+                stamp.usable = false;
+                break;
+            }
+            if (alpha == 0)
+                continue;
+            if (!stamp.runs.empty() && stamp.runs.back().y == y && stamp.runs.back().last == x - 1)
+                stamp.runs.back().last = x;
+            else
+                stamp.runs.push_back({y, x, x});
+        }
     }
     return *m_textStamps.insert(key, stamp);
 }
 
 // Sets the pixels of the mask placed at `at` in the colour; whether any changed.
-bool Surface::applyStamp(QImage& image, const QImage& mask, QPoint at, QRgb rgb)
+bool Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
 {
-    const QRect target = QRect(at, mask.size()) & image.rect();
-    bool any = false;
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const auto* set = reinterpret_cast<const QRgb*>(mask.constScanLine(y - at.y())) - at.x();
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = target.left(); x <= target.right(); ++x) {
-            if (qAlpha(set[x]) == 255 && line[x] != rgb) {
-                line[x] = rgb;
-                any = true;
-            }
-        }
+    const QRect bounds = image.rect();
+    SpanWriter writer(image, rgb);
+    for (const TextStamp::Run& run : stamp.runs) {
+        const int y = at.y() + run.y;
+        const int first = std::max(bounds.left(), at.x() + run.first);
+        const int last = std::min(bounds.right(), at.x() + run.last);
+        if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
+            writer.write(y, first, last);
     }
-    return any;
+    return writer.changed();
 }
 
 size_t qHash(const Surface::TextKey& key, size_t seed)
@@ -711,9 +901,8 @@ size_t qHash(const Surface::TextKey& key, size_t seed)
 
 // A line along an axis, with its round ends: the pixels whose centres lie within half
 // the width of the segment, as the painter draws it. Grids, outlines and axes are made
-// of these, so they skip the painter and its path stroking. Returns whether any pixel
-// changed.
-bool Surface::drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const
+// of these, so they skip the painter and its path stroking.
+void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const
 {
     const QPointF offset(centreOffset(op.width), centreOffset(op.width));
     const QPointF a = (op.a + offset) * m_dpr;
@@ -726,14 +915,11 @@ bool Surface::drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const
     const double across = horizontal ? a.y() : a.x();
     const int maxX = image.width() - 1;
     const int maxY = image.height() - 1;
-    uchar* const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    bool any = false;
     const auto span = [&](int row, double left, double right) {
         const int first = std::max(0, ceilInt(left - 0.5));
         const int last = std::min(maxX, floorInt(right - 0.5));
         if (first <= last)
-            any |= writeSpan(reinterpret_cast<QRgb*>(bits + row * bytesPerLine), first, last, rgb);
+            writer.write(row, first, last);
     };
     if (horizontal) {
         const int top = std::max(0, floorInt(across - r));
@@ -745,7 +931,7 @@ bool Surface::drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const
             const double half = dy == 0 ? r : std::sqrt(r * r - dy * dy);
             span(j, low - half, high + half);
         }
-        return any;
+        return;
     }
     // A vertical line: the rows whose centres lie between its ends have the full span,
     // the rows above and below them the narrowing spans of the round ends.
@@ -765,13 +951,10 @@ bool Surface::drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const
         end(j);
     const int first = std::max(0, ceilInt(across - r - 0.5));
     const int last = std::min(maxX, floorInt(across + r - 0.5));
-    if (first <= last) {
-        for (int j = innerTop; j <= innerBottom; ++j)
-            any |= writeSpan(reinterpret_cast<QRgb*>(bits + j * bytesPerLine), first, last, rgb);
-    }
+    if (first <= last)
+        writer.writeColumn(innerTop, innerBottom, first, last);
     for (int j = std::max(top, innerBottom + 1); j <= bottom; ++j)
         end(j);
-    return any;
 }
 
 void Surface::notifyChanged(const QRect& logicalRect)

@@ -11,11 +11,14 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
 
 namespace forms {
+
+class SpanWriter;
 
 enum ScaleModeKind : int {
     ScaleUser = 0,
@@ -161,6 +164,13 @@ public:
     std::function<void(const QRect&)> onChanged;
 
 private:
+    // The Qt font of Print with what each printed text needs of it, made once per font.
+    struct PrintFont {
+        QFont font;
+        QString key;
+        double ascent = 0;
+    };
+
     // One drawing since the last clear of its layer, in logical pixels, kept so that a
     // change of the device pixel ratio can draw it again at the new resolution.
     struct DrawOp {
@@ -171,9 +181,11 @@ private:
         Colour colour;
         int width;
         QString text;
-        QFont font;
+        std::shared_ptr<const PrintFont> font;
         Colour fillColour;
         int fillType;
+        // The logical pixels the drawing can have set, once drawn.
+        QRect reach = {};
     };
 
     void notifyChanged(const QRect& logicalRect);
@@ -188,6 +200,13 @@ private:
         QImage mask;
         QPoint offset;
         bool usable = false;
+        // The runs of set pixels of a usable mask, row by row: x from first to last.
+        struct Run {
+            int y;
+            int first;
+            int last;
+        };
+        std::vector<Run> runs;
     };
     struct TextKey {
         QString text;
@@ -199,12 +218,19 @@ private:
     };
     friend size_t qHash(const TextKey& key, size_t seed);
 
-    bool draw(const DrawOp& op);
+    bool draw(DrawOp& op);
     void drawText(QImage& image, const DrawOp& op) const;
     const TextStamp& textStamp(const DrawOp& op, QPoint& origin);
-    static bool applyStamp(QImage& image, const QImage& mask, QPoint at, QRgb rgb);
-    bool drawAxisLine(QImage& image, const DrawOp& op, QRgb rgb) const;
+    static bool applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
+    void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
+    void clearPersistent();
     void clearTransient();
+    // The transient layer's drawn part as tiles of device pixels: a curve across the
+    // window touches a small share of its bounding box, and only that share is cleared
+    // and blended.
+    void markTransient(const QRect& logicalReach);
+    void resetTransientTiles();
+    template <typename Run> void forEachTransientRun(Run run) const;
     bool tooFar(QPointF p) const;
 
     static constexpr std::size_t MaxOps = 50000;
@@ -219,6 +245,9 @@ private:
     QImage m_transient;
     // Nothing has been drawn on the transient layer since it was last cleared.
     bool m_transientBlank = true;
+    static constexpr int TileSize = 64;
+    int m_tileColumns = 0;
+    std::vector<unsigned char> m_transientTiles;
 
     int m_scaleMode = ScaleTwips;
     double m_scaleLeft = 0;
@@ -238,7 +267,7 @@ private:
     Font m_font = defaultFont();
     // The Qt font and its line height for m_font, made when the font changes rather
     // than for every Print.
-    QFont m_qfont;
+    std::shared_ptr<const PrintFont> m_printFont;
     double m_lineHeight = 0;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;

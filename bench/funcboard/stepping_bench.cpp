@@ -41,6 +41,7 @@ void prepare(Board& board, bool panels = true)
 }
 
 // One susumu click; with repaint, also the event processing that shows its result.
+// The processor time is the whole process's, Qt's blitting threads included.
 // Argument: the window's zoom in per cent. Restarts at the end are not timed.
 void forwardSteps(benchmark::State& state, bool repaint)
 {
@@ -62,13 +63,18 @@ void BM_ForwardStep(benchmark::State& state)
 {
     forwardSteps(state, false);
 }
-BENCHMARK(BM_ForwardStep)->ArgName("zoom")->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ForwardStep)->ArgName("zoom")->Arg(100)->Arg(300)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ForwardStepAndRepaint(benchmark::State& state)
 {
     forwardSteps(state, true);
 }
-BENCHMARK(BM_ForwardStepAndRepaint)->ArgName("zoom")->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ForwardStepAndRepaint)
+    ->ArgName("zoom")
+    ->Arg(100)
+    ->Arg(300)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 double processSeconds()
 {

@@ -1,7 +1,8 @@
 // One pan step and one point-drag step of ratetri with the parabola and the triangle
 // shown, at the start size, at 1024 x 768 and at full HD, with and without the repaint
-// they cause. Run with --benchmark_repetitions=N and read the medians: the machine's
-// load varies more than the figures.
+// they cause. The processor time is the whole process's: Qt may hand a large blit to
+// threads of its own. Run with --benchmark_repetitions=N and read the medians: the
+// machine's load varies more than the figures.
 
 #include "window.h"
 
@@ -97,7 +98,7 @@ void BM_Part(benchmark::State& state)
     }
     state.SetLabel(part == 0 ? "background" : part == 1 ? "parabola" : "triangle");
 }
-BENCHMARK(BM_Part)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Part)->DenseRange(0, 2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void sizesAndRepaint(benchmark::internal::Benchmark* bench)
 {
@@ -105,7 +106,7 @@ void sizesAndRepaint(benchmark::internal::Benchmark* bench)
     for (int size = 0; size < SizeCount; ++size)
         for (int repaint = 0; repaint < 2; ++repaint)
             bench->Args({size, repaint});
-    bench->Unit(benchmark::kMicrosecond);
+    bench->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_PanStep)->Apply(sizesAndRepaint);
