@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include <cmath>
+#include <deque>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,12 +15,19 @@ namespace {
 
 constexpr int EventsPerSequence = 600;
 constexpr int NestingLimit = 2;
+// The sequences at scale: eight seeds of 12,500 events each, 100,000 events in all.
+constexpr int EventsPerSequenceAtScale = 12500;
+// The events shown with a failure.
+constexpr std::size_t EventsShown = 12;
 
 class RandomTest : public BoardTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override
     {
         BoardTest::SetUp();
+        // A run-time error names the seed and the events that led to it, too.
+        forms::setErrorReporter(
+            [this](const forms::RuntimeError& error) { ADD_FAILURE() << error.what() << context(); });
         rng.seed(GetParam());
         duringWait = [this](int) {
             if (depth < NestingLimit && chance(0.3))
@@ -91,6 +99,7 @@ protected:
     void playEvent()
     {
         ++depth;
+        ++played;
         switch (pick(0, 15)) {
         case 0:
         case 1:
@@ -166,21 +175,24 @@ protected:
     void log(const std::string& event)
     {
         history.push_back(std::string(static_cast<std::size_t>(depth - 1) * 2, ' ') + event);
+        if (history.size() > EventsShown)
+            history.pop_front();
     }
 
     std::string context() const
     {
         std::ostringstream out;
-        out << "\nseed " << GetParam() << ", last events:";
-        const std::size_t from = history.size() > 12 ? history.size() - 12 : 0;
-        for (std::size_t i = from; i < history.size(); ++i)
-            out << "\n  " << history[i];
+        out << "\nseed " << GetParam() << ", event " << played << ", last events:";
+        for (const std::string& event : history)
+            out << "\n  " << event;
         return out.str();
     }
 
     std::mt19937 rng;
     int depth = 0;
-    std::vector<std::string> history;
+    // The events played so far, also those inside the pauses of a run.
+    int played = 0;
+    std::deque<std::string> history;
 };
 
 TEST_P(RandomTest, EveryEventKeepsPTheCardAndThePanelsInLine)
@@ -188,6 +200,20 @@ TEST_P(RandomTest, EveryEventKeepsPTheCardAndThePanelsInLine)
     for (int i = 0; i < EventsPerSequence && !HasFailure(); ++i)
         playEvent();
 }
+
+// The same at scale. The window is hidden, so that the pauses do not repaint it; the
+// invariants read the state, not the pixels.
+class AtScaleRandomTest : public RandomTest {};
+
+TEST_P(AtScaleRandomTest, EveryEventKeepsPTheCardAndThePanelsInLine)
+{
+    b().form().hide();
+    while (played < EventsPerSequenceAtScale && !HasFailure())
+        playEvent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, AtScaleRandomTest, ::testing::Values(11u, 12u, 13u, 14u, 20261223u, 31337u, 65521u, 99991u));
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomTest, ::testing::Values(1u, 2u, 3u, 20261222u, 777u, 4242u));
 
