@@ -338,6 +338,7 @@ TEST_P(TakeOverTest, NewRunInsideAPauseTakesOverTheRunUnderWay)
     };
     runAt("10");
     EXPECT_EQ(positionAfter, c.atWait == 20 ? 0 : c.atWait);
+    EXPECT_EQ(deepestPauseNesting, 1) << "the new run waited inside the old one's pause";
     EXPECT_EQ(waits.size(), c.pauses);
     EXPECT_EQ(b().PX, 100);
     for (const Buttons& during : later)
@@ -409,8 +410,9 @@ long residentKiB()
 }
 
 // Stop, jidou, jidou in every pause of a long run, as a pupil might click on and on:
-// each jidou that can be clicked starts a run inside the pause of the one before. The
-// stack depth at which the pauses wait and the process's memory stay where they were.
+// each jidou that can be clicked starts a run inside the pause of the one before. No
+// pause waits inside another, and the stack depth at which the pauses wait and the
+// process's memory stay where they were.
 // The window is hidden, so that the pauses do not repaint it.
 class AtScaleRunTest : public AutorunTest {};
 
@@ -424,6 +426,9 @@ TEST_F(AtScaleRunTest, RunsStartedInsidePausesLeaveTheStackAndTheMemoryFlat)
     long warmResident = 0;
     duringWait = [&](int) {
         waits.clear();
+        // Runs that nest would soon overflow the stack; one nesting is enough to tell.
+        if (pauseNesting > 1)
+            cycles = Cycles;
         const int marker = cycles;
         const auto at = reinterpret_cast<std::uintptr_t>(&marker);
         lowest = std::min(lowest, at);
@@ -441,6 +446,7 @@ TEST_F(AtScaleRunTest, RunsStartedInsidePausesLeaveTheStackAndTheMemoryFlat)
     while (cycles < Cycles && !HasFailure())
         b().jidou->click();
 
+    EXPECT_EQ(deepestPauseNesting, 1) << "pauses waited inside one another";
     EXPECT_LT(highest - lowest, 64u * 1024) << "the pauses waited at stack depths this far apart";
     ASSERT_GT(warmResident, 0);
     EXPECT_LT(residentKiB() - warmResident, 8 * 1024) << "KiB more than after " << WarmUp << " cycles";

@@ -54,8 +54,11 @@ protected:
             readsSinceWait = 0;
             waits.push_back(milliseconds);
             now += static_cast<quint32>(milliseconds);
+            ++pauseNesting;
+            deepestPauseNesting = std::max(deepestPauseNesting, pauseNesting);
             if (duringWait)
                 duringWait(static_cast<int>(waits.size()));
+            --pauseNesting;
         });
         board = std::make_unique<Board>();
         board->form().showForm();
@@ -180,6 +183,10 @@ protected:
     quint32 now = 1000;
     std::vector<int> waits;
     std::function<void(int wait)> duringWait;
+    // How many pauses wait one inside the other now, and the most there ever were: a run
+    // started inside the pause of another would wait inside that pause.
+    int pauseNesting = 0;
+    int deepestPauseNesting = 0;
     // How often the counter was read, in all and since the last wait for events.
     int counterReads = 0;
     int readsSinceWait = 0;
