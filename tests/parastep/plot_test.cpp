@@ -262,6 +262,30 @@ TEST(PassPrompt, AnyKeyStartsAPassButAModifierAloneDoesNot)
     EXPECT_EQ(chunks.back().back().kind, Kind::End);
 }
 
+// A remote pressed three times quickly at each prompt steps one pass each time: the
+// presses that come while the pass draws answer nothing.
+TEST(PassPrompt, RemotePressesDuringAPassAreDropped)
+{
+    const QString pageDown = keyText(Qt::Key_PageDown);
+    const QString down = keyText(Qt::Key_Down);
+    const QString burst = pageDown + down + pageDown;
+    RecordingScreen screen(QStringList{"2"} + QStringList(PassTotal, burst) + QStringList{"1"});
+    const auto calls = run(screen);
+    EXPECT_TRUE(screen.scriptDone());
+    const auto chunks = chunksByKey(calls);
+    ASSERT_EQ(chunks.size(), PassTotal + 3U);
+    for (int pass = 1; pass <= PassTotal; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(chunks[pass].back().text, pageDown);
+        EXPECT_EQ(ofKind(chunks[pass + 1], Kind::Circle).size(), (1U << pass) + 1);
+    }
+    QStringList dropped;
+    for (const Call& drop : ofKind(calls, Kind::Drop))
+        dropped << drop.text;
+    EXPECT_EQ(dropped, QStringList(PassTotal, down + pageDown));
+    EXPECT_EQ(calls.back().kind, Kind::End);
+}
+
 struct StaleKeysCase {
     const char* name;
     QStringList keys;

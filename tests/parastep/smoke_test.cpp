@@ -148,9 +148,10 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
     EXPECT_EQ(exitCode, 0);
 }
 
-// Nine quick presses of "1" at the first pass prompt start one pass: the other eight
-// come before the next prompt appears and answer nothing, so the program neither runs
-// through its passes unseen nor ends at a closing prompt nobody saw.
+// A burst of keys at the first pass prompt, a presenter's remote pressed again and again
+// and nine quick presses of "1", starts one pass: the other keys come before the next
+// prompt appears and answer nothing, so the program neither runs through its passes
+// unseen nor ends at a closing prompt nobody saw.
 TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
 {
     smoke::Session session;
@@ -163,10 +164,10 @@ TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
     ASSERT_TRUE(session.waitUntil([&] { return view.inkInRow0(session.screenshot(), 38, 42); }))
         << "the pass prompt never appeared";
 
-    // The program is held while the keys go out, so all nine wait for it when the first
-    // starts the pass, as they would for a slow machine, however loaded this one is.
+    // The program is held while the keys go out, so all of them wait for it when the
+    // first starts the pass, as they would for a slow machine, however loaded this one is.
     session.suspendProgram();
-    session.keys(QStringList(9, QStringLiteral("1")));
+    session.keys(QStringList{"Next", "Down", "Next", "Right"} + QStringList(9, QStringLiteral("1")));
     session.resumeProgram();
     const QPoint firstPassDisc = view.planePixel(300, curveY(300));
     ASSERT_TRUE(session.waitUntil([&] { return view.near(session.screenshot(), firstPassDisc, 4, LightMagenta); }))
