@@ -1,0 +1,166 @@
+// What the window shows after each pan or drag step, repainted only where the step
+// changed it, is what a full paint of the window shows; and after a whole gesture the
+// plane holds the pixels of a window drawn afresh at the state the gesture left. (The
+// screens of the two windows are not compared: only one of them has the focus.)
+
+#include "pixels.h"
+#include "window_fixture.h"
+
+#include <QScreen>
+
+#include <functional>
+#include <string>
+
+namespace ratetri_test {
+namespace {
+
+// The window as the screen shows it now: the backing store, repainted step by step.
+QImage onScreen(forms::Form& form)
+{
+    forms::processPendingEvents();
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window painted whole, from its surfaces and controls.
+QImage paintedWhole(forms::Form& form)
+{
+    return form.snapshot().convertToFormat(QImage::Format_RGB32);
+}
+
+struct Gesture {
+    const char* name;
+    // Plays the gesture on the window, calling `step` after each event of it.
+    std::function<void(RateWindow&, const std::function<void()>& step)> play;
+};
+
+void pan(RateWindow& w, double fromX, double fromY, double dx, double dy, int steps, const std::function<void()>& step)
+{
+    w.Form_MouseDown(1, 0, fromX, fromY);
+    step();
+    // Each move is measured in the view the previous one shifted, as the mouse reports it.
+    for (int i = 1; i <= steps; ++i) {
+        w.Form_MouseMove(1, 0, fromX + dx, fromY + dy);
+        step();
+    }
+    w.Form_MouseUp(1, 0, fromX, fromY);
+    step();
+}
+
+void dragFirstPoint(RateWindow& w, const std::vector<double>& xs, const std::function<void()>& step)
+{
+    const double a = w.coefficient();
+    w.Form_MouseDown(1, 0, w.Pt1X, CurveY(a, w.Pt1X));
+    step();
+    for (const double x : xs) {
+        w.Form_MouseMove(1, 0, x, CurveY(a, x));
+        step();
+    }
+    w.Form_MouseUp(1, 0, xs.back(), CurveY(a, xs.back()));
+    step();
+}
+
+const Gesture Gestures[] = {
+    {"pan_in_small_steps", [](RateWindow& w, const auto& step) { pan(w, -6, -6, 0.13, -0.07, 12, step); }},
+    {"pan_far_out_and_back",
+        [](RateWindow& w, const auto& step) {
+            pan(w, -6, -6, 3.5, 2.5, 4, step);
+            pan(w, 5, 5, -3.5, -2.5, 4, step);
+        }},
+    {"drag_a_point_across_the_other",
+        [](RateWindow& w, const auto& step) {
+            dragFirstPoint(w, {2.4, 2.9, 3.5, 4.1, 4.8, 5.2, 5.9}, step);
+        }},
+    {"drag_then_pan",
+        [](RateWindow& w, const auto& step) {
+            dragFirstPoint(w, {1.6, 1.1, 0.5, -0.2}, step);
+            pan(w, -8, 4, -0.4, 0.3, 5, step);
+        }},
+    {"secant_extended_while_panning",
+        [](RateWindow& w, const auto& step) {
+            w.Check3->setValue(1);
+            step();
+            pan(w, -6, -6, 0.45, 0.2, 6, step);
+        }},
+    {"downward_curve_dragged_and_panned",
+        [](RateWindow& w, const auto& step) {
+            w.Text1->setText(QStringLiteral("-0.25"));
+            w.Text1_EditingFinished();
+            step();
+            dragFirstPoint(w, {1.5, 0.7, -0.6}, step);
+            pan(w, -7, 6, 0.9, -0.6, 4, step);
+        }},
+    {"triangle_off_and_on_during_a_pan",
+        [](RateWindow& w, const auto& step) {
+            w.Check2->setValue(0);
+            step();
+            pan(w, -6, -6, 0.3, 0.3, 3, step);
+            w.Check2->setValue(1);
+            step();
+            pan(w, -6, -6, -0.3, 0.2, 3, step);
+        }},
+};
+
+struct Size {
+    const char* name;
+    int width;
+    int height;
+    qreal zoom;
+};
+
+// The start size at three zooms, one whose rows are a power of two of bytes long, and
+// full HD.
+const Size Sizes[] = {{"start", 750, 571, 1}, {"start", 750, 571, 1.5}, {"start", 750, 571, 2},
+    {"1024x768", 1024, 768, 1}, {"full_hd", 1920, 1080, 1}};
+
+// A window of that client size at that zoom with the triangle ticked, shown.
+void prepare(RateWindow& w, const Size& size)
+{
+    w.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
+    w.Form1.showForm();
+    w.Form1.setZoom(size.zoom);
+    w.Check2->setValue(1);
+    forms::processPendingEvents();
+}
+
+class RepaintAfterSteps : public testing::TestWithParam<Gesture> {};
+
+TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
+{
+    forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
+    for (const Size& size : Sizes) {
+        SCOPED_TRACE(testing::Message() << size.name << " at zoom " << size.zoom);
+        RateWindow w;
+        prepare(w, size);
+        int event = 0;
+        GetParam().play(w, [&] {
+            ++event;
+            ASSERT_EQ(test_support::pixelsDiffering(onScreen(w.Form1), paintedWhole(w.Form1)), 0)
+                << "after event " << event;
+        });
+
+        // The same state drawn on a window that never moved.
+        RateWindow fresh;
+        prepare(fresh, size);
+        fresh.Text1->setText(w.Text1->Text());
+        fresh.Check3->setValue(w.Check3->Value());
+        fresh.Check2->setValue(w.Check2->Value());
+        fresh.XMin = w.XMin;
+        fresh.XMax = w.XMax;
+        fresh.YBottom = w.YBottom;
+        fresh.YTop = w.YTop;
+        fresh.Pt1X = w.Pt1X;
+        fresh.Pt2X = w.Pt2X;
+        fresh.Form1.surface().Cls();
+        fresh.Form_Activate();
+        fresh.DrawParabola();
+        fresh.DrawRateTriangle(fresh.Pt1X, fresh.Pt2X);
+        EXPECT_EQ(test_support::pixelsDiffering(w.Form1.surface().composed(), fresh.Form1.surface().composed()), 0);
+    }
+    forms::setErrorReporter({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, RepaintAfterSteps, testing::ValuesIn(Gestures),
+    [](const testing::TestParamInfo<Gesture>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ratetri_test
