@@ -8,10 +8,11 @@ The program is taken to the rate prompt of the enlarged view (key 1). Then one x
 command sends N nines with no delay between them and 13 Backspaces: the line takes
 the first fourteen nines, finds the row full for the others, and keeps one nine.
 Reported per run: the time from xdotool's return (every key is with the X server)
-until a screenshot (ImageMagick's import, taken back to back, about 0.1 s apart) shows
-that one nine alone, and the CPU time of all the program's threads from the first key
-to that moment, per key. Then Backspace, "50" and Return must bring the first pass's
-message, or the run fails.
+until the end of the first screenshot that shows that one nine alone (ImageMagick's
+import, taken back to back, some 60 ms each), with the start of the last screenshot
+without it as the lower bound, and the CPU time of all the program's threads from the
+first key to that moment, per key. Then Backspace, "50" and Return must bring the
+first pass's message, or the run fails.
 """
 
 import argparse
@@ -72,11 +73,15 @@ def ink(shot, column, row, cells):
 
 
 def wait_for(window, env, cond, what, timeout=60):
+    """(start of the last screenshot that did not show it, end of the first that did)."""
     t0 = time.monotonic()
+    last_without = t0
     while time.monotonic() - t0 < timeout:
+        start = time.monotonic()
         shot = screenshot(window, env)
         if shot and cond(shot):
-            return time.monotonic()
+            return last_without, time.monotonic()
+        last_without = start
     sys.exit(f"the screen never showed {what}")
 
 
@@ -99,9 +104,6 @@ def flood_once(exe, env, keys):
             window = find_window(env)
         # The menu's first line, then the rate prompt at (29, 14).
         wait_for(window, env, lambda shot: ink(shot, 28, 5, 24), "the menu")
-        # A key sent the moment the menu first shows is sometimes lost at start-up; a
-        # second's pause keeps that out of the figure.
-        time.sleep(1)
         run(["xdotool", "windowfocus", "--sync", window, "key", "1"], env)
         wait_for(window, env, lambda shot: ink(shot, 29, 14, 36), "the rate prompt")
         cpu0 = cpu_seconds(program.pid)
@@ -112,13 +114,13 @@ def flood_once(exe, env, keys):
         sender.wait()
         sent = time.monotonic()
         # The cursor shows in the cell after the nine.
-        answered = wait_for(window, env, lambda shot: ink(shot, 65, 14, 1) and not ink(shot, 67, 14, 12),
-                            "the end of the flood", timeout=300)
+        before, answered = wait_for(window, env, lambda shot: ink(shot, 65, 14, 1) and not ink(shot, 67, 14, 12),
+                                    "the end of the flood", timeout=300)
         cpu = cpu_seconds(program.pid) - cpu0
         # The program still answers: a rate of 50 starts the view.
         run(["xdotool", "key", "BackSpace", "5", "0", "Return"], env)
         wait_for(window, env, lambda shot: ink(shot, 0, 0, 42), "the pass message")
-        return sent - sent0, answered - sent, cpu
+        return sent - sent0, max(0.0, before - sent), answered - sent, cpu
     finally:
         program.kill()
         program.wait()
@@ -140,14 +142,17 @@ def main():
     try:
         while subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode != 0:
             time.sleep(0.05)
-        lags, cpus = [], []
+        lows, lags, cpus = [], [], []
         for i in range(options.runs):
-            sending, lag, cpu = flood_once(options.exe, env, options.keys)
+            sending, low, lag, cpu = flood_once(options.exe, env, options.keys)
+            lows.append(low)
             lags.append(lag)
             cpus.append(cpu)
-            print(f"run {i + 1}: keys sent in {sending:.3f} s; the flood was read {1000 * lag:.0f} ms "
-                  f"after the last key; CPU {cpu:.3f} s, {1e6 * cpu / options.keys:.1f} us a key")
-        print(f"median over {options.runs} runs: {1000 * statistics.median(lags):.0f} ms after the last key, "
+            print(f"run {i + 1}: keys sent in {sending:.3f} s; the flood was read {1000 * lag:.0f} ms after the "
+                  f"last key at most ({1000 * low:.0f} ms at least); CPU {cpu:.3f} s, "
+                  f"{1e6 * cpu / options.keys:.1f} us a key")
+        print(f"median over {options.runs} runs: read {1000 * statistics.median(lags):.0f} ms after the last key at "
+              f"most ({1000 * statistics.median(lows):.0f} ms at least), "
               f"{1e6 * statistics.median(cpus) / options.keys:.1f} us of CPU a key ({options.keys} keys)")
     finally:
         server.terminate()
