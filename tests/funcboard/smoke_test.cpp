@@ -121,3 +121,29 @@ TEST(FuncboardSmoke, StartsInTheInitialScreenAndShowsItsPanels)
     EXPECT_TRUE(session.waitForExit(10000, &status));
     EXPECT_EQ(status, 0);
 }
+
+// With no window manager, another client can make the window as large as X allows. The
+// program takes back the size its boxes give it, its peak resident memory stays under
+// 512 MiB (at 32767 x 32767 Qt's buffer for the window alone would take 4 GiB), and it
+// shows its board and still steps.
+TEST(FuncboardSmoke, AWindowMadeHugeByAnotherClientStaysBoundedAndAnswers)
+{
+    smoke::Session session;
+    ASSERT_TRUE(session.ok());
+    ASSERT_TRUE(session.start(QStringLiteral(PROGRAM_EXE)));
+    ASSERT_TRUE(session.waitForWindow(Title));
+    const QSize start(631, 560);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == start; }));
+    const auto board = [&](int x, int y) { return session.pixel(BoardLeft + x, BoardTop + y); };
+    ASSERT_TRUE(session.waitUntil([&] { return board(301, 300) == rgb(255, 0, 0); }));
+
+    session.requestSize(QSize(32767, 32767));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == start; }));
+    EXPECT_TRUE(session.waitUntil([&] { return board(301, 300) == rgb(255, 0, 0); }));
+    // 出す: P and its red dot move 10 px to the left.
+    session.click(304 + 32, 488 + 24);
+    EXPECT_TRUE(session.waitUntil([&] { return board(291, 300) == rgb(255, 0, 0); }));
+    const long peak = session.peakResidentKiB();
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 512 * 1024);
+}

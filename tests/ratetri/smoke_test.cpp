@@ -99,3 +99,21 @@ TEST_F(RatetriSmoke, PlaneTriangleDragAndPan)
 }
 
 } // namespace
+
+// With no window manager, another client can make the window as large as X allows. The
+// window is held at its largest size (4096 x 4096 beside this 1920 x 1080 screen) and,
+// brought back, shows the start view again; the program's peak resident memory stays
+// under 512 MiB (at 32767 x 32767 Qt's buffer for the window alone would take 4 GiB).
+TEST_F(RatetriSmoke, AWindowMadeHugeByAnotherClientStaysBounded)
+{
+    session.requestSize(QSize(32767, 32767));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(4096, 4096); }));
+
+    session.requestSize(QSize(750, 571));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(750, 571); }));
+    EXPECT_TRUE(shows(startPixel(6.5, 0), Black)) << "the x-axis";
+    EXPECT_TRUE(shows(startPixel(0, 0), Red)) << "the origin";
+    const long peak = session.peakResidentKiB();
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 512 * 1024);
+}

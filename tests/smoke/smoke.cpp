@@ -1,6 +1,7 @@
 #include "smoke.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -402,6 +403,20 @@ bool Session::waitForExit(int timeoutMs, int* exitCode)
 bool Session::running() const
 {
     return m_program && m_program->state() != QProcess::NotRunning;
+}
+
+long Session::peakResidentKiB() const
+{
+    if (!running())
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_program->processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 void Session::suspendProgram()

@@ -93,6 +93,8 @@ public:
     bool waitForExit(int timeoutMs, int* exitCode = nullptr);
 
     bool running() const;
+    // The program's peak resident memory so far in KiB (VmHWM), -1 when none runs.
+    long peakResidentKiB() const;
 
     // Stops the program (SIGSTOP) and lets it go on (SIGCONT): input sent in between
     // waits for it as it waits for a program busy drawing.
