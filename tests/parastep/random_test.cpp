@@ -44,22 +44,26 @@ struct Tally {
 };
 
 struct Press {
+    const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     QString text;
 };
 
 // Keys with no character of their own, and modifiers alone.
-const std::vector<Press> SpecialKeys{{Qt::Key_Up, Qt::NoModifier, ""}, {Qt::Key_Down, Qt::NoModifier, ""},
-    {Qt::Key_Left, Qt::NoModifier, ""}, {Qt::Key_Right, Qt::NoModifier, ""}, {Qt::Key_PageUp, Qt::NoModifier, ""},
-    {Qt::Key_PageDown, Qt::NoModifier, ""}, {Qt::Key_Home, Qt::NoModifier, ""}, {Qt::Key_End, Qt::NoModifier, ""},
-    {Qt::Key_Insert, Qt::NoModifier, ""}, {Qt::Key_Delete, Qt::NoModifier, "\x7f"}, {Qt::Key_Tab, Qt::NoModifier, "\t"},
-    {Qt::Key_Backtab, Qt::ShiftModifier, ""}, {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
-    {Qt::Key_F1, Qt::NoModifier, ""}, {Qt::Key_F5, Qt::NoModifier, ""}, {Qt::Key_F11, Qt::NoModifier, ""},
-    {Qt::Key_F12, Qt::NoModifier, ""}, {Qt::Key_C, Qt::ControlModifier, "\x03"}, {Qt::Key_Down, Qt::ShiftModifier, ""},
-    {Qt::Key_Plus, Qt::ControlModifier, "+"}, {Qt::Key_Shift, Qt::ShiftModifier, ""},
-    {Qt::Key_Control, Qt::ControlModifier, ""}, {Qt::Key_Alt, Qt::AltModifier, ""},
-    {Qt::Key_Meta, Qt::MetaModifier, ""}, {Qt::Key_CapsLock, Qt::NoModifier, ""}};
+const std::vector<Press> SpecialKeys{{"Up", Qt::Key_Up, Qt::NoModifier, ""}, {"Down", Qt::Key_Down, Qt::NoModifier, ""},
+    {"Left", Qt::Key_Left, Qt::NoModifier, ""}, {"Right", Qt::Key_Right, Qt::NoModifier, ""},
+    {"PageUp", Qt::Key_PageUp, Qt::NoModifier, ""}, {"PageDown", Qt::Key_PageDown, Qt::NoModifier, ""},
+    {"Home", Qt::Key_Home, Qt::NoModifier, ""}, {"End", Qt::Key_End, Qt::NoModifier, ""},
+    {"Insert", Qt::Key_Insert, Qt::NoModifier, ""}, {"Delete", Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"}, {"Shift+Backtab", Qt::Key_Backtab, Qt::ShiftModifier, ""},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"}, {"F1", Qt::Key_F1, Qt::NoModifier, ""},
+    {"F5", Qt::Key_F5, Qt::NoModifier, ""}, {"F11", Qt::Key_F11, Qt::NoModifier, ""},
+    {"F12", Qt::Key_F12, Qt::NoModifier, ""}, {"Control+C", Qt::Key_C, Qt::ControlModifier, "\x03"},
+    {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, ""}, {"Control+Plus", Qt::Key_Plus, Qt::ControlModifier, "+"},
+    {"Shift+Shift", Qt::Key_Shift, Qt::ShiftModifier, ""},
+    {"Control+Control", Qt::Key_Control, Qt::ControlModifier, ""}, {"Alt+Alt", Qt::Key_Alt, Qt::AltModifier, ""},
+    {"Meta+Meta", Qt::Key_Meta, Qt::MetaModifier, ""}, {"CapsLock", Qt::Key_CapsLock, Qt::NoModifier, ""}};
 
 const QStringList Lines{"50", "100", "10", "5", "0.25", "0", "-5", "100.5", "1e99", "1e39", "　５０", "５０　", "abc",
     "", "12345678901234567890", "−３", ".5", "7e1", "9.99e1"};
@@ -71,6 +75,9 @@ const QStringList FullWidthTexts{"あ", "５０", "漢字", "１００", "ア", 
 // the invariants are checked after every event.
 class RandomUser : public QtScreen {
 public:
+    // Thrown out of the program at the first failure.
+    struct Stopped {};
+
     RandomUser(std::mt19937& rng, int& events, std::deque<std::string>& log, Tally& tally)
         : m_rng(rng)
         , m_events(events)
@@ -80,9 +87,14 @@ public:
 
     QString InKey() override
     {
+        // The first failure ends the session, with the events that led to it.
+        if (testing::Test::HasFailure())
+            throw Stopped{};
         QString key = QtScreen::InKey();
         if (key.isEmpty()) {
             checkScreen();
+            if (testing::Test::HasFailure())
+                throw Stopped{};
             act();
             key = QtScreen::InKey();
         }
@@ -200,11 +212,11 @@ private:
     {
         for (const QChar c : text) {
             if (c == u'\r')
-                post({Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")});
+                post({"Return", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")});
             else if (c == u'\b')
-                post({Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")});
+                post({"Backspace", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")});
             else
-                post({Qt::Key_unknown, Qt::NoModifier, QString(c)});
+                post({"", Qt::Key_unknown, Qt::NoModifier, QString(c)});
         }
     }
 
@@ -245,7 +257,7 @@ private:
     {
         if (m_closing) {
             ADD_FAILURE() << "the window was closed and the program went on";
-            throw Closed{};
+            throw Stopped{};
         }
         if (m_events >= EventTotal || chance(0.0005)) {
             close("close");
@@ -264,8 +276,7 @@ private:
             postText(QStringLiteral("\b"));
         } else if (kind < 80) {
             const Press& press = SpecialKeys[std::size_t(pick(0, int(SpecialKeys.size()) - 1))];
-            note("special key " + std::to_string(int(press.key)) + " modifiers "
-                + std::to_string(int(press.modifiers.toInt())));
+            note(std::string("key ") + press.name);
             post(press);
         } else if (kind < 88) {
             const QString line = Lines[pick(0, int(Lines.size()) - 1)] + QStringLiteral("\r");
@@ -387,7 +398,7 @@ TEST(RandomSession, HoldsItsInvariantsAfterEveryEvent)
             EXPECT_TRUE(user.isClosed());
         } catch (const QtScreen::Closed&) {
             EXPECT_TRUE(user.isClosed());
-        }
+        } catch (const RandomUser::Stopped&) {}
         if (testing::Test::HasFailure()) {
             ADD_FAILURE() << context();
             return;
