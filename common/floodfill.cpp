@@ -18,6 +18,71 @@ struct Seed {
 
 } // namespace
 
+namespace {
+
+// The scanline fill proper, for one kind of fill: a border fill takes every pixel but the
+// border colour, a surface fill only that colour. `done` marks the pixels filled, one
+// byte a pixel, all clear on entry; the rows it marked are cleared on return.
+template <bool Surface>
+long long fillFrom(QImage& image, int x, int y, QRgb match, QRgb paint, std::vector<unsigned char>& done, QRect* bounds)
+{
+    const int w = image.width();
+    const int h = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto row = [&](int py) { return reinterpret_cast<QRgb*>(bits + py * bytesPerLine); };
+    const auto marks = [&](int py) { return done.data() + static_cast<std::size_t>(py) * static_cast<std::size_t>(w); };
+    const auto inside = [match](QRgb pixel) { return Surface ? pixel == match : pixel != match; };
+
+    long long painted = 0;
+    int minX = x;
+    int maxX = x;
+    int minY = y;
+    int maxY = y;
+    std::vector<Seed> stack{{x, y}};
+    while (!stack.empty()) {
+        const Seed s = stack.back();
+        stack.pop_back();
+        QRgb* const line = row(s.y);
+        unsigned char* const mark = marks(s.y);
+        if (mark[s.x] || !inside(line[s.x]))
+            continue;
+        int left = s.x;
+        while (left > 0 && !mark[left - 1] && inside(line[left - 1]))
+            --left;
+        int right = s.x;
+        while (right + 1 < w && !mark[right + 1] && inside(line[right + 1]))
+            ++right;
+        std::fill(line + left, line + right + 1, paint);
+        std::fill(mark + left, mark + right + 1, 1);
+        painted += right - left + 1;
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+
+        for (const int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            const QRgb* const next = row(ny);
+            const unsigned char* const nextMark = marks(ny);
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool open = !nextMark[px] && inside(next[px]);
+                if (open && !inRun)
+                    stack.push_back({px, ny});
+                inRun = open;
+            }
+        }
+    }
+    std::fill(marks(minY), marks(maxY + 1), 0);
+    if (bounds && painted > 0)
+        *bounds = QRect(QPoint(minX, minY), QPoint(maxX, maxY));
+    return painted;
+}
+
+} // namespace
+
 long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour, QRect* bounds)
 {
     if (bounds)
@@ -31,17 +96,8 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
 
     const QRgb match = toQRgb(colour);
     const QRgb paint = toQRgb(fillColour);
-    // One detach up front, then plain pointers: the fill touches every pixel of its area.
-    uchar* const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    const auto row = [&](int py) { return reinterpret_cast<QRgb*>(bits + py * bytesPerLine); };
-    const auto pixelAt = [&](int px, int py) { return row(py)[px]; };
-    // Border fill: everything but the border colour; surface fill: only that colour.
-    const auto inside = [&](int px, int py) {
-        const bool isColour = pixelAt(px, py) == match;
-        return fillType == FloodFillSurface ? isColour : !isColour;
-    };
-    if (!inside(x, y))
+    const QRgb seed = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    if ((fillType == FloodFillSurface) != (seed == match))
         return 0;
 
     // The marks of pixels already filled, kept between fills: a fill clears the rows it
@@ -50,54 +106,8 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
     const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (done.size() < cells)
         done.assign(cells, 0);
-    const auto open = [&](int px, int py) { return !done[static_cast<std::size_t>(py) * w + px] && inside(px, py); };
-
-    long long painted = 0;
-    int minX = x;
-    int maxX = x;
-    int minY = y;
-    int maxY = y;
-    std::vector<Seed> stack{{x, y}};
-    while (!stack.empty()) {
-        const Seed s = stack.back();
-        stack.pop_back();
-        if (!open(s.x, s.y))
-            continue;
-        int left = s.x;
-        while (left > 0 && open(left - 1, s.y))
-            --left;
-        int right = s.x;
-        while (right + 1 < w && open(right + 1, s.y))
-            ++right;
-
-        QRgb* line = row(s.y);
-        for (int px = left; px <= right; ++px) {
-            line[px] = paint;
-            done[static_cast<std::size_t>(s.y) * w + px] = 1;
-        }
-        painted += right - left + 1;
-        minX = std::min(minX, left);
-        maxX = std::max(maxX, right);
-        minY = std::min(minY, s.y);
-        maxY = std::max(maxY, s.y);
-
-        for (const int ny : {s.y - 1, s.y + 1}) {
-            if (ny < 0 || ny >= h)
-                continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool o = open(px, ny);
-                if (o && !inRun)
-                    stack.push_back({px, ny});
-                inRun = o;
-            }
-        }
-    }
-    std::fill(done.begin() + static_cast<std::ptrdiff_t>(minY) * w,
-        done.begin() + static_cast<std::ptrdiff_t>(maxY + 1) * w, 0);
-    if (bounds && painted > 0)
-        *bounds = QRect(QPoint(minX, minY), QPoint(maxX, maxY));
-    return painted;
+    return fillType == FloodFillSurface ? fillFrom<true>(image, x, y, match, paint, done, bounds)
+                                        : fillFrom<false>(image, x, y, match, paint, done, bounds);
 }
 
 bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType)
