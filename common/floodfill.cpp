@@ -22,7 +22,7 @@ namespace {
 
 // The scanline fill proper, for one kind of fill: a border fill takes every pixel but the
 // border colour, a surface fill only that colour. `done` marks the pixels filled, one
-// byte a pixel, all clear on entry; the rows it marked are cleared on return.
+// byte a pixel, all clear on entry; the box it marked is cleared on return.
 template <bool Surface>
 long long fillFrom(QImage& image, int x, int y, QRgb match, QRgb paint, std::vector<unsigned char>& done, QRect* bounds)
 {
@@ -75,7 +75,8 @@ long long fillFrom(QImage& image, int x, int y, QRgb match, QRgb paint, std::vec
             }
         }
     }
-    std::fill(marks(minY), marks(maxY + 1), 0);
+    for (int py = minY; py <= maxY; ++py)
+        std::fill(marks(py) + minX, marks(py) + maxX + 1, 0);
     if (bounds && painted > 0)
         *bounds = QRect(QPoint(minX, minY), QPoint(maxX, maxY));
     return painted;
@@ -100,7 +101,7 @@ long long floodFill(QImage& image, int x, int y, Colour colour, int fillType, Co
     if ((fillType == FloodFillSurface) != (seed == match))
         return 0;
 
-    // The marks of pixels already filled, kept between fills: a fill clears the rows it
+    // The marks of pixels already filled, kept between fills: a fill clears the box it
     // marked, so the next one starts clean without clearing a whole image's worth.
     static thread_local std::vector<unsigned char> done;
     const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
