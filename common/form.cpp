@@ -327,6 +327,34 @@ Application::Application(int& argc, char** argv)
     setFont(toQFont(defaultFont()));
     // Desktops match the window to the program's desktop entry, named after the program.
     setDesktopFileName(applicationName());
+
+    m_cursorFlashTime = cursorFlashTime();
+    m_caretRest.setParent(this);
+    m_caretRest.setObjectName(QStringLiteral("caretRest"));
+    m_caretRest.setSingleShot(true);
+    m_caretRest.setInterval(CaretBlinkMs);
+    QObject::connect(&m_caretRest, &QTimer::timeout, this, [] { setCursorFlashTime(0); });
+    m_caretRest.start();
+    installEventFilter(this);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::InputMethod:
+        // Only the first input after a rest changes the flash time, which every text
+        // box then follows.
+        if (cursorFlashTime() != m_cursorFlashTime)
+            setCursorFlashTime(m_cursorFlashTime);
+        if (m_caretRest.remainingTime() < CaretBlinkMs - 100)
+            m_caretRest.start();
+        break;
+    default:
+        break;
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 int Application::run(Form& form)

@@ -6,6 +6,7 @@
 #include "helpwindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace classroom {
 class WindowKeys;
@@ -117,6 +118,18 @@ public:
     Application(int& argc, char** argv);
     // Shows the form (raising Load) and runs the event loop.
     int run(Form& form);
+
+    // How long a text caret blinks after the last key or click before it stays on.
+    static constexpr int CaretBlinkMs = 10000;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A caret blinks while the user works and then rests, as on the desktops, so that a
+    // window nobody touches does not wake for it twice a second.
+    QTimer m_caretRest;
+    int m_cursorFlashTime = 0;
 };
 
 } // namespace forms

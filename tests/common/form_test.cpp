@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,55 @@ TEST_F(FormTest, AWindowMadeHugeFromOutsideStaysBoundedAndComesBack)
     for (const QSize& size : resizedTo)
         EXPECT_LE(size.width(), 4096) << size.height();
     EXPECT_EQ(resizedTo.back(), QSize(300, 200));
+}
+
+// A text caret blinks after a key or a click and then rests, shown, until the next one:
+// a window nobody touches does not wake to blink it. The rest comes here at once.
+TEST_F(FormTest, ATextCaretRestsShownAndBlinksAgainAfterAKey)
+{
+    form.setClientSizeTwips(300 * 15, 200 * 15);
+    TextBox& box = form.addTextBox({300, 300, 1500, 450}, QString());
+    box.setBackColor(RGB(255, 255, 255));
+    form.showForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(&box, Qt::LeftButton);
+    ASSERT_TRUE(box.hasFocus());
+    const int blinking = QApplication::cursorFlashTime();
+    ASSERT_GT(blinking, 0);
+    // The caret is the one dark line inside the white box, between its borders 2 px wide.
+    const auto darkInside = [&box] {
+        const QImage shot = box.grab().toImage();
+        int dark = 0;
+        for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y) {
+            for (int x = 2; x < shot.width() - 2; ++x)
+                dark += qGray(shot.pixel(x, y)) < 128;
+        }
+        return dark;
+    };
+    EXPECT_GT(darkInside(), 0) << "blinking, just after the click";
+
+    auto* rest = qApp->findChild<QTimer*>(QStringLiteral("caretRest"));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(rest->isActive()) << "the click set the caret blinking for a while";
+    rest->start(0);
+    QApplication::processEvents();
+    rest->setInterval(Application::CaretBlinkMs);
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+    EXPECT_FALSE(rest->isActive());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(darkInside(), 0) << "at rest, paint " << i;
+        QApplication::processEvents();
+    }
+    box.clearFocus();
+    EXPECT_EQ(darkInside(), 0) << "without the focus, no caret";
+    box.setFocus();
+
+    QTest::keyClick(&box, Qt::Key_5);
+    EXPECT_EQ(box.text(), QStringLiteral("5"));
+    EXPECT_EQ(QApplication::cursorFlashTime(), blinking);
+    EXPECT_TRUE(rest->isActive());
 }
 
 TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
