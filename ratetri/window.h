@@ -42,8 +42,9 @@ TriangleNumbers triangleNumbers(double a, double x1, double x2);
 //   drawing.cpp      the parabola, the triangle and the secant
 //   interaction.cpp  press, move and release on the plane, the three check boxes
 //
-// Controls and module state are public so that tests can read them back; the
-// controls are owned by Form1 (Qt parent-child) and set once by the constructor.
+// Controls and module state are private; the tests read them back through
+// RateWindowProbe. The controls are owned by Form1 (Qt parent-child) and set once by
+// the constructor.
 class RateWindow {
 public:
     RateWindow();
@@ -77,27 +78,41 @@ public:
     // The coefficient a as Text1 reads now.
     double coefficient() const;
 
-    // The window.
+private:
+    // The probe of the tests and benchmarks reads the controls and the state back.
+    friend class RateWindowProbe;
+
+    // The window: its client area is the coordinate plane.
     forms::Form Form1;
 
-    // Controls on the window.
+    // Controls on the window, over the plane's top-left corner.
+    // The title 変化の割合, white on black.
     forms::Label* Label1 = nullptr;
+    // The formula "y=   x", with the coefficient box in its gap.
     forms::Label* Label2 = nullptr;
+    // The coefficient a of the formula, typed by the user.
     forms::TextBox* Text1 = nullptr;
+    // The exponent 2 of the formula's x.
     forms::Label* Label3 = nullptr;
+    // グラフを描く: shows the parabola.
     forms::CheckBox* Check1 = nullptr;
+    // 変化の割合: shows the rate-of-change triangle between the two points.
     forms::CheckBox* Check2 = nullptr;
+    // 補助線: shows the secant through the two points across the plane.
     forms::CheckBox* Check3 = nullptr;
+    // Hidden boxes that receive the last pan offset in x and in y; nothing reads them.
     forms::TextBox* Text2 = nullptr;
     forms::TextBox* Text3 = nullptr;
 
-    // Module state. The view in plane units, x to the right and y upwards.
+    // Module state. The view in plane units, x to the right and y upwards: its left,
+    // right, bottom and top edges, and its width and height (one unit as long on both axes).
     double XMin = 0;
     double XMax = 0;
     double YBottom = 0;
     double YTop = 0;
     double XSpan = 0;
     double YSpan = 0;
+    // π, for the secant's angle.
     double Pi = 0;
     // 1 no drag in progress, 2 a drag in progress.
     double MouseState = 0;
@@ -114,7 +129,6 @@ public:
     double PanDX = 0;
     double PanDY = 0;
 
-private:
     // Building the window (window.cpp).
     void createControls();
     void connectHandlers();

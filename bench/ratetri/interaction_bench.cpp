@@ -4,7 +4,7 @@
 // threads of its own. Run with --benchmark_repetitions=N and read the medians: the
 // machine's load varies more than the figures.
 
-#include "window.h"
+#include "rate_window_probe.h"
 
 #include <QCoreApplication>
 
@@ -32,19 +32,19 @@ public:
         window.Check2->setValue(1);
         QCoreApplication::processEvents();
     }
-    RateWindow window;
+    RateWindowProbe window;
 };
 
 // One move of the mouse with what it causes; a function of its own so that
 // valgrind --tool=callgrind --toggle-collect='*measuredMove*' counts the steps alone.
-[[gnu::noinline]] void measuredMove(RateWindow& w, double x, double y, bool repaint)
+[[gnu::noinline]] void measuredMove(RateWindowProbe& w, double x, double y, bool repaint)
 {
     w.Form_MouseMove(1, 0, x, y);
     if (repaint)
         QCoreApplication::processEvents();
 }
 
-void label(benchmark::State& state, RateWindow& w)
+void label(benchmark::State& state, RateWindowProbe& w)
 {
     state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
 }
@@ -52,7 +52,7 @@ void label(benchmark::State& state, RateWindow& w)
 void BM_PanStep(benchmark::State& state)
 {
     ShownWindow shown(Sizes[state.range(0)]);
-    RateWindow& w = shown.window;
+    RateWindowProbe& w = shown.window;
     const bool repaint = state.range(1) != 0;
     // A press away from both points; the moves swing the view 0.1 to and fro.
     w.Form_MouseDown(1, 0, -6, -6);
@@ -67,7 +67,7 @@ void BM_PanStep(benchmark::State& state)
 void BM_PointDragStep(benchmark::State& state)
 {
     ShownWindow shown(Sizes[state.range(0)]);
-    RateWindow& w = shown.window;
+    RateWindowProbe& w = shown.window;
     const bool repaint = state.range(1) != 0;
     w.Form_MouseDown(1, 0, 2, 2);
     if (w.DragTarget != 1)
@@ -85,7 +85,7 @@ void BM_PointDragStep(benchmark::State& state)
 void BM_Part(benchmark::State& state)
 {
     ShownWindow shown(Sizes[0]);
-    RateWindow& w = shown.window;
+    RateWindowProbe& w = shown.window;
     const int part = static_cast<int>(state.range(0));
     for (auto _ : state) {
         w.Form1.surface().Cls();

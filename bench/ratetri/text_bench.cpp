@@ -1,7 +1,7 @@
 // A flood of keystrokes into the coefficient box: what one keystroke costs while
 // 10,000 of them wait in the queue, and how soon the window answers after the last.
 
-#include "window.h"
+#include "rate_window_probe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ public:
         window.Text1->selectAll();
         QCoreApplication::processEvents();
     }
-    RateWindow window;
+    RateWindowProbe window;
 };
 
 void postKey(QWidget* to, int key, const QString& text)

@@ -40,7 +40,7 @@ protected:
     // and these boxes ticked.
     QImage freshPicture(const QString& a, bool curve, bool triangle)
     {
-        RateWindow fresh;
+        RateWindowProbe fresh;
         fresh.form().showForm();
         fresh.Text1->setText(a);
         fresh.Pt1X = window.Pt1X;
@@ -159,7 +159,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
     };
     for (const StaleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RateWindow& w = window;
+        RateWindowProbe& w = window;
         c.steps(*this);
         ASSERT_EQ(w.Check1->Value(), c.curve ? 1 : 0);
         ASSERT_EQ(w.Check2->Value(), c.triangle ? 1 : 0);

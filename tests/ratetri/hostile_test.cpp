@@ -44,7 +44,7 @@ const char* const HostileTexts[] = {
     "7",
 };
 
-bool viewIsSound(const RateWindow& w)
+bool viewIsSound(const RateWindowProbe& w)
 {
     const double values[] = {w.XMin, w.XMax, w.YBottom, w.YTop, w.Pt1X, w.Pt2X};
     for (double v : values)

@@ -30,10 +30,11 @@ QImage paintedWhole(forms::Form& form)
 struct Gesture {
     const char* name;
     // Plays the gesture on the window, calling `step` after each event of it.
-    std::function<void(RateWindow&, const std::function<void()>& step)> play;
+    std::function<void(RateWindowProbe&, const std::function<void()>& step)> play;
 };
 
-void pan(RateWindow& w, double fromX, double fromY, double dx, double dy, int steps, const std::function<void()>& step)
+void pan(
+    RateWindowProbe& w, double fromX, double fromY, double dx, double dy, int steps, const std::function<void()>& step)
 {
     w.Form_MouseDown(1, 0, fromX, fromY);
     step();
@@ -46,7 +47,7 @@ void pan(RateWindow& w, double fromX, double fromY, double dx, double dy, int st
     step();
 }
 
-void dragFirstPoint(RateWindow& w, const std::vector<double>& xs, const std::function<void()>& step)
+void dragFirstPoint(RateWindowProbe& w, const std::vector<double>& xs, const std::function<void()>& step)
 {
     const double a = w.coefficient();
     w.Form_MouseDown(1, 0, w.Pt1X, CurveY(a, w.Pt1X));
@@ -60,29 +61,29 @@ void dragFirstPoint(RateWindow& w, const std::vector<double>& xs, const std::fun
 }
 
 const Gesture Gestures[] = {
-    {"pan_in_small_steps", [](RateWindow& w, const auto& step) { pan(w, -6, -6, 0.13, -0.07, 12, step); }},
+    {"pan_in_small_steps", [](RateWindowProbe& w, const auto& step) { pan(w, -6, -6, 0.13, -0.07, 12, step); }},
     {"pan_far_out_and_back",
-        [](RateWindow& w, const auto& step) {
+        [](RateWindowProbe& w, const auto& step) {
             pan(w, -6, -6, 3.5, 2.5, 4, step);
             pan(w, 5, 5, -3.5, -2.5, 4, step);
         }},
     {"drag_a_point_across_the_other",
-        [](RateWindow& w, const auto& step) {
+        [](RateWindowProbe& w, const auto& step) {
             dragFirstPoint(w, {2.4, 2.9, 3.5, 4.1, 4.8, 5.2, 5.9}, step);
         }},
     {"drag_then_pan",
-        [](RateWindow& w, const auto& step) {
+        [](RateWindowProbe& w, const auto& step) {
             dragFirstPoint(w, {1.6, 1.1, 0.5, -0.2}, step);
             pan(w, -8, 4, -0.4, 0.3, 5, step);
         }},
     {"secant_extended_while_panning",
-        [](RateWindow& w, const auto& step) {
+        [](RateWindowProbe& w, const auto& step) {
             w.Check3->setValue(1);
             step();
             pan(w, -6, -6, 0.45, 0.2, 6, step);
         }},
     {"downward_curve_dragged_and_panned",
-        [](RateWindow& w, const auto& step) {
+        [](RateWindowProbe& w, const auto& step) {
             w.Text1->setText(QStringLiteral("-0.25"));
             w.Text1_EditingFinished();
             step();
@@ -90,7 +91,7 @@ const Gesture Gestures[] = {
             pan(w, -7, 6, 0.9, -0.6, 4, step);
         }},
     {"triangle_off_and_on_during_a_pan",
-        [](RateWindow& w, const auto& step) {
+        [](RateWindowProbe& w, const auto& step) {
             w.Check2->setValue(0);
             step();
             pan(w, -6, -6, 0.3, 0.3, 3, step);
@@ -113,7 +114,7 @@ const Size Sizes[] = {{"start", 750, 571, 1}, {"start", 750, 571, 1.5}, {"start"
     {"1024x768", 1024, 768, 1}, {"full_hd", 1920, 1080, 1}};
 
 // A window of that client size at that zoom with the triangle ticked, shown.
-void prepare(RateWindow& w, const Size& size)
+void prepare(RateWindowProbe& w, const Size& size)
 {
     w.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
     w.Form1.showForm();
@@ -129,7 +130,7 @@ TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
     forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
     for (const Size& size : Sizes) {
         SCOPED_TRACE(testing::Message() << size.name << " at zoom " << size.zoom);
-        RateWindow w;
+        RateWindowProbe w;
         prepare(w, size);
         int event = 0;
         GetParam().play(w, [&] {
@@ -139,7 +140,7 @@ TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
         });
 
         // The same state drawn on a window that never moved.
-        RateWindow fresh;
+        RateWindowProbe fresh;
         prepare(fresh, size);
         fresh.Text1->setText(w.Text1->Text());
         fresh.Check3->setValue(w.Check3->Value());

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "rate_window_probe.h"
 #include "surface_pixels.h"
-#include "window.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -161,7 +161,7 @@ protected:
         forms::processPendingEvents();
     }
 
-    RateWindow window;
+    RateWindowProbe window;
     std::vector<int> errors;
     std::vector<int> ends;
 };

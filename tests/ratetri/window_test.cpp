@@ -253,7 +253,7 @@ TEST_F(AxisNumbersTest, AxisNumbersStandNextToTheirTicks)
 }
 
 // A pan from (-6, -6) to (-4, -3) shifts the view left by 2 and down by 3.
-void panByTwoAndThree(PlaneTest& test, RateWindow& window)
+void panByTwoAndThree(PlaneTest& test, RateWindowProbe& window)
 {
     (void)test;
     window.Form_MouseDown(1, 0, -6, -6);
@@ -282,7 +282,7 @@ TEST_F(PlaneTest, ResizeRecentresTheViewAndStretchesThePlane)
 
 struct ResizeCase {
     const char* name;
-    std::function<void(PlaneTest&, RateWindow&)> before;
+    std::function<void(PlaneTest&, RateWindowProbe&)> before;
     QSize client;
     // The view the resize leaves: its x range kept, its height recentred on the x-axis.
     double xMin;
@@ -293,7 +293,7 @@ struct ResizeCase {
 };
 
 // A drag of the point at x `from` on y = x² / 2 to x `to`, in short moves along it.
-void dragHalfSquare(RateWindow& window, double from, double to)
+void dragHalfSquare(RateWindowProbe& window, double from, double to)
 {
     window.Form_MouseDown(1, 0, from, from * from / 2);
     const int moves = static_cast<int>(std::ceil(std::abs(to - from) / 0.1));
@@ -310,23 +310,23 @@ void dragHalfSquare(RateWindow& window, double from, double to)
 TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
 {
     const ResizeCase cases[] = {
-        {"the start triangle, wider and lower", [](PlaneTest&, RateWindow& w) { w.Check2->click(); }, {900, 400}, -12,
-            2, 4, false},
+        {"the start triangle, wider and lower", [](PlaneTest&, RateWindowProbe& w) { w.Check2->click(); }, {900, 400},
+            -12, 2, 4, false},
         {"a dragged point, narrower and taller",
-            [](PlaneTest&, RateWindow& w) {
+            [](PlaneTest&, RateWindowProbe& w) {
                 w.Check2->click();
                 dragHalfSquare(w, 2, 1.3);
             },
             {600, 700}, -12, 1.3, 4, false},
         {"after a pan, with the auxiliary line",
-            [](PlaneTest& t, RateWindow& w) {
+            [](PlaneTest& t, RateWindowProbe& w) {
                 panByTwoAndThree(t, w);
                 w.Check2->click();
                 w.Check3->click();
             },
             {1000, 571}, -14, 2, 4, true},
         {"points in reverse order",
-            [](PlaneTest&, RateWindow& w) {
+            [](PlaneTest&, RateWindowProbe& w) {
                 w.Check2->click();
                 dragHalfSquare(w, 4, -1.5);
                 dragHalfSquare(w, 2, 3.5);

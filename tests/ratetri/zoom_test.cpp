@@ -15,7 +15,7 @@ namespace {
 // Tick the triangle, drag the first point from x 2 to x 1, then pan by (60, -30) pixels;
 // at every zoom the gestures hit the same logical pixels, which `shown` places in the
 // window.
-void playLesson(RateWindow& window, const std::function<QPoint(QPointF logical)>& shown)
+void playLesson(RateWindowProbe& window, const std::function<QPoint(QPointF logical)>& shown)
 {
     window.Check2->setValue(1);
     forms::Form& form = window.form();
@@ -33,7 +33,7 @@ void playLesson(RateWindow& window, const std::function<QPoint(QPointF logical)>
     QTest::mouseRelease(&form, Qt::LeftButton, {}, shown(start + QPointF(60, -30)));
 }
 
-void playLesson(RateWindow& window, int zoom)
+void playLesson(RateWindowProbe& window, int zoom)
 {
     playLesson(window, [zoom](QPointF logical) { return logical.toPoint() * zoom; });
 }
@@ -41,9 +41,9 @@ void playLesson(RateWindow& window, int zoom)
 TEST(RateZoom, TheSameGesturesGiveTheSameStateAndTheFiguresTwiceAsLarge)
 {
     forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
-    RateWindow plain;
+    RateWindowProbe plain;
     plain.form().showForm();
-    RateWindow zoomed;
+    RateWindowProbe zoomed;
     zoomed.form().showForm();
     zoomed.form().setZoom(2);
     EXPECT_EQ(zoomed.form().size(), plain.form().size() * 2);
@@ -67,7 +67,7 @@ TEST(RateZoom, TheSameGesturesGiveTheSameStateAndTheFiguresTwiceAsLarge)
 
 TEST(RateZoom, ResizingAZoomedWindowStretchesThePlaneAsAtOneHundredPercent)
 {
-    RateWindow window;
+    RateWindowProbe window;
     window.form().showForm();
     window.form().setZoom(2);
     const double height = window.YTop - window.YBottom;
@@ -84,9 +84,9 @@ TEST(RateZoom, ResizingAZoomedWindowStretchesThePlaneAsAtOneHundredPercent)
 TEST(RateZoom, InProjectorModeTheSameGesturesGiveTheSameState)
 {
     forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
-    RateWindow plain;
+    RateWindowProbe plain;
     plain.form().showForm();
-    RateWindow projected;
+    RateWindowProbe projected;
     projected.form().showForm();
     forms::Form& form = projected.form();
     form.setProjecting(true);
