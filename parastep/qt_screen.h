@@ -115,6 +115,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // One text cell: its character, whether it is the second cell of a full-width one,
+    // and its palette colour.
     struct Cell {
         QChar character;
         bool isTail = false;
@@ -144,19 +146,27 @@ private:
     Cell& cellAt(int column, int row) { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
     const Cell& cellAt(int column, int row) const { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
 
+    // The graphics plane, 640 x 400, at one image pixel a plane pixel.
     QImage m_plane;
+    // The text layer over it, transparent where no character stands.
     QImage m_text;
+    // The plane's colour after the last clear.
     QRgb m_planeBackground = 0;
+    // What has been drawn on the plane since the last clear, in order.
     std::vector<PlaneDrawing> m_planeDrawings;
     // The plane and the text as shown: drawn again at m_shownScale device pixels per
     // plane pixel whenever that changes, and along with the plane images in between.
     QImage m_shownPlane;
     QImage m_shownText;
     qreal m_shownScale = 0;
+    // The face of the text cells.
     QFont m_font;
+    // The characters of the 80 x 25 cells, row by row.
     std::array<Cell, Columns * Rows> m_cells{};
+    // The text cursor: the cell the next character goes to.
     int m_column = 0;
     int m_row = 0;
+    // The palette colours of the text and of the background a clear paints.
     int m_foreground = 7;
     int m_background = 0;
     // The world window's corners: (x1, y1) on the top-left pixel, (x2, y2) on the
@@ -165,11 +175,17 @@ private:
     double m_y1 = 0;
     double m_x2 = PlaneWidth - 1;
     double m_y2 = PlaneHeight - 1;
+    // The keys pressed and not yet taken by InKey, oldest first.
     QList<QChar> m_keys;
+    // The window has been closed: every wait for a key ends.
     bool m_closed = false;
+    // A line is being typed after a prompt: the input cursor shows.
     bool m_inputActive = false;
+    // What F1 shows.
     classroom::HelpText m_help;
+    // The classroom keys (F1, zoom, projector mode, copy), owned by the widget.
     classroom::WindowKeys* m_windowKeys = nullptr;
+    // The window's zoom, and whether it fills the screen in projector mode.
     qreal m_zoom = classroom::MinZoom;
     bool m_projecting = false;
     // The zoom and place to come back to from projector mode.
