@@ -121,8 +121,8 @@ struct PieceKind {
 //   mouse.cpp         press, move and release on the board
 //   panels.cpp        value table and graph
 //
-// Controls and module state are public so that tests can read them back; the
-// controls are owned by Form1 (Qt parent-child) and set once by the constructor.
+// Controls and module state are private; the tests read them back through BoardProbe.
+// The controls are owned by Form1 (Qt parent-child) and set once by the constructor.
 class Board {
 public:
     Board();
@@ -200,55 +200,98 @@ private:
     // Whether the held piece was lifted off the card rather than taken from the palette.
     bool m_heldFromCard = false;
 
-public:
+    // The probe of the tests and benchmarks reads the controls and the state back.
+    friend class BoardProbe;
+
     // The window.
     forms::Form Form1;
 
     // Controls on the window.
+    // The title 関数の利用.
     forms::Label* Label6 = nullptr;
+    // 初期画面: back to the initial screen, an empty card.
     forms::CommandButton* Command1 = nullptr;
+    // 方眼: the 1 cm grid over the board.
     forms::CheckBox* Check1 = nullptr;
+    // 終了: ends the program.
     forms::CommandButton* end = nullptr;
+    // The blackboard: the envelope, the card, the palette and the distance read-out.
     forms::PictureBox* kokuban = nullptr;
+    // 自動: pulls the card out step by step at the chosen speed.
     forms::CommandButton* jidou = nullptr;
+    // ストップ: stops the automatic run.
     forms::CommandButton* tomeru = nullptr;
+    // The caption 速度 of the speed box.
     forms::Label* Label3 = nullptr;
+    // The speed of the automatic run; the pause after each step is 5 ms a unit.
     forms::ComboBox* Combo1 = nullptr;
+    // 出す: one step forward, P 0.5 cm to the left.
     forms::CommandButton* susumu = nullptr;
+    // 戻す: one step back.
     forms::CommandButton* modoru = nullptr;
+    // 最初に: P back to the start, the card kept, the table and the graph afresh.
     forms::CommandButton* Command2 = nullptr;
+    // 表: shows the value table (the window grows downwards).
     forms::CheckBox* Check3 = nullptr;
+    // グラフ: shows the graph (the window grows to the right).
     forms::CheckBox* Check2 = nullptr;
+    // 封筒をかくす: covers the envelope and the card.
     forms::CheckBox* Check5 = nullptr;
+    // The cover over the lower board, shown while Check5 is ticked.
     forms::PictureBox* Picture1 = nullptr;
+    // The value table of χ and y.
     forms::PictureBox* hyo = nullptr;
+    // The graph of y against χ.
     forms::PictureBox* gamen = nullptr;
+    // The credit line.
     forms::Label* Label8 = nullptr;
 
     // Controls inside kokuban.
+    // The dark band behind the palette strip.
     forms::LineControl* Line1 = nullptr;
+    // The envelope: (0) the base line, (1) to (3) the sides CD, DA and AB, (4) the red χ
+    // bar from B to P, (5) to (7) the flap left of AB.
     forms::ControlArray<forms::LineControl> Line5;
+    // The outline of the palette's square, which follows the mouse while it is held.
     forms::ControlArray<forms::LineControl> Line6;
+    // The outline of the palette's rectangle 2 x 4.
     forms::ControlArray<forms::LineControl> Line7;
+    // The outline of the palette's triangle.
     forms::ControlArray<forms::LineControl> Line8;
+    // The outline of the palette's rectangle 2 x 6.
     forms::ControlArray<forms::LineControl> Line9;
+    // The figure's captions: (0) to (3) the corners A, B, C, D, (4) and (5) the sides
+    // 10 cm and 6 cm, (6) the χ label under the bar, (8) P's name.
     forms::ControlArray<forms::Label> Label4;
+    // The palette pieces' size captions, two a piece in the order of the palette.
     forms::ControlArray<forms::Label> Label9;
+    // The red dot at P.
     forms::Shape* Shape1 = nullptr;
+    // The read-out's caption 点Ｐが動いた距離χ.
     forms::Label* Label1 = nullptr;
-    // Element 1 of the control array Line4, its only element.
+    // The read-out caption's red underline; element 1 of the control array Line4, its
+    // only element.
     forms::LineControl* Line4 = nullptr;
+    // Shows or parks the χ bar.
     forms::CheckBox* Check4 = nullptr;
+    // The distance χ in cm, as the steps write it; the table and the graph read it back.
     forms::TextBox* Text1 = nullptr;
+    // The read-out's unit, cm.
     forms::Label* Label2 = nullptr;
 
     // Controls inside hyo.
+    // The heading χ of the top row.
     forms::Label* Label5 = nullptr;
+    // The heading ｙ of the bottom row.
     forms::Label* Label7 = nullptr;
+    // The vertical rule after the headings.
     forms::LineControl* Line2 = nullptr;
+    // The rule between the two rows.
     forms::LineControl* Line3 = nullptr;
 
-    // Module state. Corners of the envelope, P and the base line in kokuban pixels.
+    // Module state, in kokuban pixels unless said otherwise.
+    // The envelope's corners: A top left, B bottom left (AB is the opening; BY is also the
+    // y of P, its label, the dot and the χ bar), C bottom right, D top right.
     double AX = 0;
     double AY = 0;
     double BX = 0;
@@ -257,25 +300,30 @@ public:
     double CY = 0;
     double DX = 0;
     qint16 DY = 0;
+    // P, the card's left edge: 300 at χ = 0, 100 at χ = 10 cm.
     double PX = 0;
+    // The y of the base line's left end.
     double BaseY = 0;
-    // The graph pen's last point in gamen pixels.
+    // The graph pen's last point, in gamen pixels.
     double GraphX = 0;
     qint16 GraphY = 0;
-    // Piece codes: 0 empty, 1 square, 2 and 3 rectangles 2 x 4 and 2 x 6, 4, 5, 6 the
-    // three 2 cm slices of the triangle.
+    // The code of the piece the mouse holds, 0 for none.
     double DragPiece = 0;
+    // The piece code in each 2 cm band of the card, band 0 next to the opening: 0 empty,
+    // 1 square, 2 and 3 rectangles 2 x 4 and 2 x 6, 4, 5, 6 the triangle's three slices.
     forms::CheckedArray<double, 0, 4> Band;
+    // The band the held piece was lifted from.
     double DragFrom = 0;
+    // The code of the band in which the latest forward step ended.
     qint16 StepKind = 0;
-    // Running y totals of the table and of the graph pen.
+    // The running y total of the table, and of the graph pen.
     double TableSum = 0;
     double GraphSum = 0;
-    // Area gained in each half-centimetre step, index 2 * chi.
+    // The area gained in each half-centimetre step, index 2 χ.
     forms::CheckedArray<float, 0, 21> StepGain;
+    // 1 asks the automatic run to stop.
     qint16 StopFlag = 0;
 
-private:
     // Building the window (window.cpp).
     void createFormControls();
     void createBoardControls();

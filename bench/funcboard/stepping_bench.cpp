@@ -1,7 +1,7 @@
 // funcboard's stepping: the time of one forward step with the table and the graph
 // shown, and the processor time an automatic run uses while it waits between steps.
 
-#include "window.h"
+#include "board_probe.h"
 
 #include <QApplication>
 
@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 // A shown window with a full card (square, triangle, rectangle 2 x 6), with or
 // without the two panels ticked.
-void prepare(Board& board, bool panels = true)
+void prepare(BoardProbe& board, bool panels = true)
 {
     board.form().showForm();
     board.Band(0) = 1;
@@ -33,7 +33,7 @@ void prepare(Board& board, bool panels = true)
 
 // One forward step with what it causes; a function of its own so that
 // valgrind --tool=callgrind --toggle-collect='*measuredStep*' counts the steps alone.
-[[gnu::noinline]] void measuredStep(Board& board, bool repaint)
+[[gnu::noinline]] void measuredStep(BoardProbe& board, bool repaint)
 {
     board.susumu_Click();
     if (repaint)
@@ -45,7 +45,7 @@ void prepare(Board& board, bool panels = true)
 // Argument: the window's zoom in per cent. Restarts at the end are not timed.
 void forwardSteps(benchmark::State& state, bool repaint)
 {
-    Board board;
+    BoardProbe board;
     board.form().setZoom(static_cast<double>(state.range(0)) / 100);
     prepare(board);
     for (auto _ : state) {
@@ -89,7 +89,7 @@ double processSeconds()
 // time. Argument 1: the table and the graph shown; 0: as at start-up.
 void BM_AutomaticRunCpuShare(benchmark::State& state)
 {
-    Board board;
+    BoardProbe board;
     prepare(board, state.range(0) != 0);
     board.Combo1->setText(QStringLiteral("50"));
     double cpu = 0;
@@ -111,7 +111,7 @@ BENCHMARK(BM_AutomaticRunCpuShare)->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()
 // The wait alone, as long as one run's pauses, with nothing to do in between.
 void BM_WaitCpuShare(benchmark::State& state)
 {
-    Board board;
+    BoardProbe board;
     prepare(board);
     double cpu = 0;
     double wall = 0;

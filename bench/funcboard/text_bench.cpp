@@ -2,7 +2,7 @@
 // keystroke costs while 10,000 of them wait in the queue, and how soon the window
 // answers after the last.
 
-#include "window.h"
+#include "board_probe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ public:
     QWidget* target() const { return QApplication::focusWidget(); }
     QString text(Field field) const { return field == SpeedBox ? board.Combo1->Text() : board.Text1->Text(); }
 
-    Board board;
+    BoardProbe board;
 };
 
 void postKey(QWidget* to, int key, const QString& text)

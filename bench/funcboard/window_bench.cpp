@@ -1,16 +1,16 @@
 // Figures of the funcboard window: painting a card of five pieces, and one table
 // column with one pen step, with the panels shown. Run on the offscreen platform.
 
-#include "window.h"
+#include "board_probe.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-Board& loadedBoard()
+BoardProbe& loadedBoard()
 {
-    static Board* board = [] {
-        auto* b = new Board;
+    static BoardProbe* board = [] {
+        auto* b = new BoardProbe;
         b->form().showForm();
         return b;
     }();
@@ -19,7 +19,7 @@ Board& loadedBoard()
 
 void BM_DrawCardFivePieces(benchmark::State& state)
 {
-    Board& board = loadedBoard();
+    BoardProbe& board = loadedBoard();
     const double bands[] = {1, 2, 3, 2, 1};
     for (int i = 0; i <= 4; ++i)
         board.Band(i) = bands[i];
@@ -32,7 +32,7 @@ BENCHMARK(BM_DrawCardFivePieces)->Unit(benchmark::kMicrosecond);
 
 void BM_TableColumnAndPenStep(benchmark::State& state)
 {
-    Board& board = loadedBoard();
+    BoardProbe& board = loadedBoard();
     board.Check2->setValue(1);
     board.Check3->setValue(1);
     for (int i = 1; i <= 8; ++i)

@@ -480,7 +480,7 @@ void endDuringAPause(Ending ending, bool nested)
 {
     forms::setEndHandler({});
     forms::setErrorReporter({});
-    Board board;
+    BoardProbe board;
     board.form().showForm();
     quint32 clock = 0;
     int pauses = 0;

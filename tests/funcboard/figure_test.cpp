@@ -52,7 +52,7 @@ const std::vector<std::vector<forms::Colour (*)()>> cardExpected = {
     {white, white, grey, grey, green},
 };
 
-void setBands(Board& board, const Bands& bands)
+void setBands(BoardProbe& board, const Bands& bands)
 {
     for (int i = 0; i < 5; ++i)
         board.Band(i) = bands[static_cast<std::size_t>(i)];

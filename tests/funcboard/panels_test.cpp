@@ -6,7 +6,7 @@
 
 namespace {
 
-QImage shownTable(const Board& board)
+QImage shownTable(const BoardProbe& board)
 {
     return board.hyo->surface().composed();
 }

@@ -9,29 +9,29 @@ namespace {
 
 struct Place {
     const char* what;
-    double (*value)(Board&);
+    double (*value)(BoardProbe&);
     double expected;
 };
 
 const Place initialPlaces[] = {
-    {"A left", [](Board& b) { return b.Label4(0).Left(); }, 292},
-    {"A top", [](Board& b) { return b.Label4(0).Top(); }, 145},
-    {"B left", [](Board& b) { return b.Label4(1).Left(); }, 304},
-    {"B top", [](Board& b) { return b.Label4(1).Top(); }, 300},
-    {"C left", [](Board& b) { return b.Label4(2).Left(); }, 492},
-    {"C top", [](Board& b) { return b.Label4(2).Top(); }, 300},
-    {"D left", [](Board& b) { return b.Label4(3).Left(); }, 492},
-    {"D top", [](Board& b) { return b.Label4(3).Top(); }, 145},
-    {"10cm left", [](Board& b) { return b.Label4(4).Left(); }, 380},
-    {"10cm top", [](Board& b) { return b.Label4(4).Top(); }, 305},
-    {"6cm left", [](Board& b) { return b.Label4(5).Left(); }, 505},
-    {"6cm top", [](Board& b) { return b.Label4(5).Top(); }, 200},
-    {"chi label left", [](Board& b) { return b.Label4(6).Left(); }, 300},
-    {"chi label top", [](Board& b) { return b.Label4(6).Top(); }, 330},
-    {"P left", [](Board& b) { return b.Label4(8).Left(); }, 282},
-    {"P top", [](Board& b) { return b.Label4(8).Top(); }, 300},
-    {"dot left", [](Board& b) { return b.Shape1->Left(); }, 296},
-    {"dot top", [](Board& b) { return b.Shape1->Top(); }, 296},
+    {"A left", [](BoardProbe& b) { return b.Label4(0).Left(); }, 292},
+    {"A top", [](BoardProbe& b) { return b.Label4(0).Top(); }, 145},
+    {"B left", [](BoardProbe& b) { return b.Label4(1).Left(); }, 304},
+    {"B top", [](BoardProbe& b) { return b.Label4(1).Top(); }, 300},
+    {"C left", [](BoardProbe& b) { return b.Label4(2).Left(); }, 492},
+    {"C top", [](BoardProbe& b) { return b.Label4(2).Top(); }, 300},
+    {"D left", [](BoardProbe& b) { return b.Label4(3).Left(); }, 492},
+    {"D top", [](BoardProbe& b) { return b.Label4(3).Top(); }, 145},
+    {"10cm left", [](BoardProbe& b) { return b.Label4(4).Left(); }, 380},
+    {"10cm top", [](BoardProbe& b) { return b.Label4(4).Top(); }, 305},
+    {"6cm left", [](BoardProbe& b) { return b.Label4(5).Left(); }, 505},
+    {"6cm top", [](BoardProbe& b) { return b.Label4(5).Top(); }, 200},
+    {"chi label left", [](BoardProbe& b) { return b.Label4(6).Left(); }, 300},
+    {"chi label top", [](BoardProbe& b) { return b.Label4(6).Top(); }, 330},
+    {"P left", [](BoardProbe& b) { return b.Label4(8).Left(); }, 282},
+    {"P top", [](BoardProbe& b) { return b.Label4(8).Top(); }, 300},
+    {"dot left", [](BoardProbe& b) { return b.Shape1->Left(); }, 296},
+    {"dot top", [](BoardProbe& b) { return b.Shape1->Top(); }, 296},
 };
 
 // (X1, Y1, X2, Y2) of Line5(0) to Line5(7).
@@ -46,7 +46,7 @@ const double initialLines[8][4] = {
     {280, 285, 300, 300},
 };
 
-int drawnPixels(const Board& board)
+int drawnPixels(const BoardProbe& board)
 {
     const QImage image = test_support::logicalImage(board.kokuban->surface());
     return image.width() * image.height() - test_support::countColour(image, test_support::rgbOf(boardGreen()));

@@ -5,7 +5,7 @@
 // millisecond counter and the wait for events run on a fake clock, so that an automatic
 // run takes no real time.
 
-#include "window.h"
+#include "board_probe.h"
 
 #include <QApplication>
 #include <QImage>
@@ -60,7 +60,7 @@ protected:
                 duringWait(static_cast<int>(waits.size()));
             --pauseNesting;
         });
-        board = std::make_unique<Board>();
+        board = std::make_unique<BoardProbe>();
         board->form().showForm();
     }
 
@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(errors.empty()) << "run-time errors reported: " << testing::PrintToString(errors);
     }
 
-    Board& b() { return *board; }
+    BoardProbe& b() { return *board; }
 
     // A pause reads the counter at its start and around each wait for events; one that
     // reads it on and on without waiting spins, and on the fake counter it would spin
@@ -177,7 +177,7 @@ protected:
         }
     }
 
-    std::unique_ptr<Board> board;
+    std::unique_ptr<BoardProbe> board;
     // The fake counter, the pauses asked of the wait (one entry per wait for events),
     // and what a test does while the run waits (called with the number of the wait).
     quint32 now = 1000;
@@ -231,7 +231,7 @@ struct Text {
 };
 
 // What the table panel shows when exactly these texts are printed in light blue.
-inline QImage expectedTable(const Board& board, const std::vector<Text>& texts)
+inline QImage expectedTable(const BoardProbe& board, const std::vector<Text>& texts)
 {
     forms::Surface surface(board.hyo->surface().clientSize());
     surface.setScaleMode(forms::ScalePixels);

@@ -14,29 +14,29 @@ namespace {
 
 struct Placement {
     const char* name;
-    QWidget* (*widget)(Board&);
+    QWidget* (*widget)(BoardProbe&);
     QRect pixels; // left, top, width, height inside the parent, from the layout's twips
 };
 
 const Placement windowedControls[] = {
-    {"Command1", [](Board& b) -> QWidget* { return b.Command1; }, {216, 16, 81, 33}},
-    {"Check1", [](Board& b) -> QWidget* { return b.Check1; }, {376, 24, 81, 26}},
-    {"end", [](Board& b) -> QWidget* { return b.end; }, {536, 16, 81, 33}},
-    {"kokuban", [](Board& b) -> QWidget* { return b.kokuban; }, {16, 64, 601, 409}},
-    {"jidou", [](Board& b) -> QWidget* { return b.jidou; }, {16, 488, 113, 49}},
-    {"tomeru", [](Board& b) -> QWidget* { return b.tomeru; }, {144, 504, 65, 33}},
-    {"Combo1", [](Board& b) -> QWidget* { return b.Combo1; }, {224, 512, 49, 21}},
-    {"susumu", [](Board& b) -> QWidget* { return b.susumu; }, {304, 488, 65, 49}},
-    {"modoru", [](Board& b) -> QWidget* { return b.modoru; }, {376, 488, 65, 49}},
-    {"Command2", [](Board& b) -> QWidget* { return b.Command2; }, {448, 504, 57, 33}},
-    {"Check3", [](Board& b) -> QWidget* { return b.Check3; }, {520, 480, 49, 26}},
-    {"Check2", [](Board& b) -> QWidget* { return b.Check2; }, {520, 512, 89, 26}},
-    {"Check5", [](Board& b) -> QWidget* { return b.Check5; }, {648, 544, 161, 33}},
-    {"Picture1", [](Board& b) -> QWidget* { return b.Picture1; }, {8, 208, 617, 257}},
-    {"hyo", [](Board& b) -> QWidget* { return b.hyo; }, {8, 560, 609, 113}},
-    {"gamen", [](Board& b) -> QWidget* { return b.gamen; }, {632, 16, 393, 513}},
-    {"Check4 in kokuban", [](Board& b) -> QWidget* { return b.Check4; }, {240, 368, 17, 17}},
-    {"Text1 in kokuban", [](Board& b) -> QWidget* { return b.Text1; }, {264, 360, 65, 33}},
+    {"Command1", [](BoardProbe& b) -> QWidget* { return b.Command1; }, {216, 16, 81, 33}},
+    {"Check1", [](BoardProbe& b) -> QWidget* { return b.Check1; }, {376, 24, 81, 26}},
+    {"end", [](BoardProbe& b) -> QWidget* { return b.end; }, {536, 16, 81, 33}},
+    {"kokuban", [](BoardProbe& b) -> QWidget* { return b.kokuban; }, {16, 64, 601, 409}},
+    {"jidou", [](BoardProbe& b) -> QWidget* { return b.jidou; }, {16, 488, 113, 49}},
+    {"tomeru", [](BoardProbe& b) -> QWidget* { return b.tomeru; }, {144, 504, 65, 33}},
+    {"Combo1", [](BoardProbe& b) -> QWidget* { return b.Combo1; }, {224, 512, 49, 21}},
+    {"susumu", [](BoardProbe& b) -> QWidget* { return b.susumu; }, {304, 488, 65, 49}},
+    {"modoru", [](BoardProbe& b) -> QWidget* { return b.modoru; }, {376, 488, 65, 49}},
+    {"Command2", [](BoardProbe& b) -> QWidget* { return b.Command2; }, {448, 504, 57, 33}},
+    {"Check3", [](BoardProbe& b) -> QWidget* { return b.Check3; }, {520, 480, 49, 26}},
+    {"Check2", [](BoardProbe& b) -> QWidget* { return b.Check2; }, {520, 512, 89, 26}},
+    {"Check5", [](BoardProbe& b) -> QWidget* { return b.Check5; }, {648, 544, 161, 33}},
+    {"Picture1", [](BoardProbe& b) -> QWidget* { return b.Picture1; }, {8, 208, 617, 257}},
+    {"hyo", [](BoardProbe& b) -> QWidget* { return b.hyo; }, {8, 560, 609, 113}},
+    {"gamen", [](BoardProbe& b) -> QWidget* { return b.gamen; }, {632, 16, 393, 513}},
+    {"Check4 in kokuban", [](BoardProbe& b) -> QWidget* { return b.Check4; }, {240, 368, 17, 17}},
+    {"Text1 in kokuban", [](BoardProbe& b) -> QWidget* { return b.Text1; }, {264, 360, 65, 33}},
 };
 
 } // namespace
@@ -123,13 +123,13 @@ TEST_F(BoardTest, WindowShowsTheLayoutColours)
 TEST_F(BoardTest, ButtonsShowTheLayoutColoursFlat)
 {
     const std::pair<forms::CommandButton * Board::*, QColor> faces[] = {
-        {&Board::Command1, QColor(255, 255, 192)},
-        {&Board::end, QColor(192, 192, 255)},
-        {&Board::jidou, QColor(0, 255, 0)},
-        {&Board::tomeru, QColor(128, 255, 128)},
-        {&Board::susumu, QColor(255, 255, 0)},
-        {&Board::modoru, QColor(0, 255, 255)},
-        {&Board::Command2, QColor(255, 192, 128)},
+        {&BoardProbe::Command1, QColor(255, 255, 192)},
+        {&BoardProbe::end, QColor(192, 192, 255)},
+        {&BoardProbe::jidou, QColor(0, 255, 0)},
+        {&BoardProbe::tomeru, QColor(128, 255, 128)},
+        {&BoardProbe::susumu, QColor(255, 255, 0)},
+        {&BoardProbe::modoru, QColor(0, 255, 255)},
+        {&BoardProbe::Command2, QColor(255, 192, 128)},
     };
     for (const qreal zoom : {1.0, 2.0}) {
         b().form().setZoom(zoom);

@@ -11,7 +11,7 @@ constexpr QRgb Grey = qRgb(192, 192, 192);
 constexpr QRgb BoardGreen = qRgb(0, 128, 0);
 
 // A square dragged onto band 0, the table and graph shown, three steps out.
-void playLesson(Board& board)
+void playLesson(BoardProbe& board)
 {
     board.kokuban_MouseDown(1, 0, 320, 100);
     board.kokuban_MouseMove(1, 0, 320, 250);
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         BoardTest::SetUp();
-        zoomed = std::make_unique<Board>();
+        zoomed = std::make_unique<BoardProbe>();
         zoomed->form().showForm();
         zoomed->form().setZoom(2);
     }
@@ -36,7 +36,7 @@ protected:
         zoomed.reset();
         BoardTest::TearDown();
     }
-    std::unique_ptr<Board> zoomed;
+    std::unique_ptr<BoardProbe> zoomed;
 };
 
 TEST_F(ZoomTest, AStepAndADragGiveTheSameStateAndTheSamePictureTwiceAsLarge)
