@@ -65,14 +65,12 @@ TEST_F(BoardTest, TableColumnStandsAtItsPlaceWithItsTexts)
 
 TEST_F(BoardTest, TableBoxShowsTheTableAndHidingKeepsIt)
 {
+    setCard({1, 0, 0, 0, 0});
     b().Check3->setValue(1);
     EXPECT_NEAR(b().Form1.Height(), 10800, 7.5);
     EXPECT_EQ(shownTable(b()), expectedTable(b(), {{"0", 60, 25}, {"0", 60, 70}}));
 
-    b().Text1->setText(QStringLiteral(" 1.0"));
-    b().StepGain(1) = 1;
-    b().StepGain(2) = 1;
-    b().PrintTableColumn(0);
+    forward(2);
     const QImage withColumn = shownTable(b());
     b().Check3->setValue(0);
     EXPECT_NEAR(b().Form1.Height(), 8800, 7.5);
@@ -81,14 +79,16 @@ TEST_F(BoardTest, TableBoxShowsTheTableAndHidingKeepsIt)
 }
 
 // Switched on after P has left the start, the table shows every column up to the
-// present whole chi, with the true area of the card.
+// present whole chi, with the true area of the card, whatever total it kept when it
+// was switched off.
 TEST_F(BoardTest, TableSwitchedOnMidRunShowsEveryColumnSoFar)
 {
-    const float gains[] = {0, 1, 1, 1, 1, 0.125f, 0.375f, 0.625f};
-    for (int i = 0; i < 8; ++i)
-        b().StepGain(i) = gains[i];
-    b().TableSum = 99;
-    placeP(230, QStringLiteral(" 3.5"));
+    setCard({1, 4, 5, 6, 0});
+    b().Check3->setValue(1);
+    forward(4);
+    b().Check3->setValue(0);
+    forward(3);
+    ASSERT_EQ(b().TableSum, 4) << "the total of the columns printed so far";
     b().Check3->setValue(1);
     EXPECT_EQ(b().TableSum, 4.5);
     EXPECT_EQ(shownTable(b()),
@@ -161,10 +161,10 @@ TEST_F(BoardTest, PenDrawsASegmentAndPaintsItOut)
 {
     b().Check2->setValue(1);
     EXPECT_EQ(graphPixel(36, 479), forms::QBColor(9));
+    setCard({1, 0, 0, 0, 0});
+    EXPECT_EQ(graphPixel(36, 479), forms::QBColor(9));
 
-    b().StepGain(1) = 1;
-    placeP(290, QStringLiteral(" 0.5"));
-    b().PlotGraphStep(0);
+    forward(1);
     EXPECT_EQ(b().GraphSum, 1);
     EXPECT_EQ(b().GraphX, 50);
     EXPECT_EQ(b().GraphY, 472);
@@ -173,8 +173,7 @@ TEST_F(BoardTest, PenDrawsASegmentAndPaintsItOut)
     EXPECT_EQ(graphPixel(65, 472), forms::QBColor(2)); // the grid is drawn over the pen
     EXPECT_EQ(b().kokuban->surface().FillStyle(), forms::FillTransparent);
 
-    placeP(300, QStringLiteral(" 0.0"));
-    b().PlotGraphStep(1);
+    back(1);
     EXPECT_EQ(b().GraphSum, 0);
     EXPECT_EQ(b().GraphX, 35);
     EXPECT_EQ(b().GraphY, 480);
@@ -188,16 +187,15 @@ TEST_F(BoardTest, PenDrawsASegmentAndPaintsItOut)
 
 TEST_F(BoardTest, PenMovesWithoutDrawingWhileTheGraphIsHidden)
 {
-    b().StepGain(1) = 1;
+    setCard({1, 0, 0, 0, 0});
     const QImage before = b().gamen->surface().composed();
-    placeP(290, QStringLiteral(" 0.5"));
-    b().PlotGraphStep(0);
+    forward(1);
     EXPECT_EQ(b().gamen->surface().composed(), before);
     EXPECT_EQ(b().GraphSum, 1);
     EXPECT_EQ(b().GraphX, 50);
     EXPECT_EQ(b().GraphY, 472);
 
-    // Beyond the start P draws and moves nothing.
+    // Beyond the start, where no step can put P, the pen draws and moves nothing.
     b().PX = 310;
     b().PlotGraphStep(0);
     EXPECT_EQ(b().GraphSum, 1);
@@ -208,19 +206,11 @@ TEST_F(BoardTest, PenMovesWithoutDrawingWhileTheGraphIsHidden)
 // from chi = 0 and nothing beyond the present chi; the pen itself stays where it is.
 TEST_F(BoardTest, GraphShownLaterDrawsTheWholePath)
 {
-    for (int i = 1; i <= 4; ++i)
-        b().StepGain(i) = 1;
+    setCard({1, 0, 0, 0, 0});
     b().Check2->setValue(1);
-    const char* chis[] = {" 0.5", " 1.0", " 1.5", " 2.0"};
-    for (int k = 1; k <= 4; ++k) {
-        placeP(300 - 10 * k, QString::fromLatin1(chis[k - 1]));
-        b().PlotGraphStep(0);
-    }
+    forward(4);
     b().Check2->setValue(0);
-    for (int k = 3; k >= 2; --k) {
-        placeP(300 - 10 * k, QString::fromLatin1(chis[k - 1]));
-        b().PlotGraphStep(1);
-    }
+    back(2);
     const double sum = b().GraphSum;
     const double x = b().GraphX;
     const qint16 y = b().GraphY;

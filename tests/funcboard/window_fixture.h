@@ -104,13 +104,6 @@ protected:
     QImage tableImage() { return board->hyo->surface().composed(); }
     QImage graphImage() { return board->gamen->surface().composed(); }
 
-    // Puts P at a position as the steps leave it, without stepping.
-    void placeP(double px, const QString& chiText)
-    {
-        board->PX = px;
-        board->Text1->setText(chiText);
-    }
-
     Card card() const
     {
         Card c{};
