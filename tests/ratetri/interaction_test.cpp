@@ -38,15 +38,16 @@ TEST_F(DragTest, PressNearTheFirstPointPicksItUpAndTheMouseDragsIt)
 
 TEST_F(DragTest, FirstPointIsTestedFirstThenTheSecond)
 {
-    window.Pt2X = 2.2;
-    press(2.1, 2.2);
-    EXPECT_EQ(window.DragTarget, 1);
-    release(2.1, 2.2);
-    window.Pt2X = 4;
     press(4.2, 8.5);
     EXPECT_EQ(window.DragTarget, 2);
     EXPECT_EQ(window.Pt2X, 4.2);
     EXPECT_EQ(colourAt(4.2, 0.5 * 4.2 * 4.2), Yellow);
+    release(4.2, 8.5);
+    // With the second point dragged next to the first, a press near both takes the first.
+    dragPoint(4.2, 2.2);
+    ASSERT_EQ(window.Pt2X, 2.2);
+    press(2.1, 2.2);
+    EXPECT_EQ(window.DragTarget, 1);
 }
 
 TEST_F(DragTest, PressAwayFromBothPointsPans)

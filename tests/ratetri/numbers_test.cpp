@@ -112,22 +112,6 @@ protected:
         ASSERT_EQ(window.Check2->Value(), 1);
     }
 
-    // A drag of the point at `from` along the curve to `to`, in short moves.
-    void dragPoint(double from, double to)
-    {
-        const double a = window.coefficient();
-        press(from, from * from * a);
-        ASSERT_EQ(window.MouseState, 2);
-        ASSERT_NE(window.DragTarget, 3) << "the press picks a point";
-        const int moves = static_cast<int>(std::ceil(std::abs(to - from) / 0.05));
-        for (int i = 1; i < moves; ++i) {
-            const double x = from + (to - from) * i / moves;
-            move(x, x * x * a);
-        }
-        move(to, to * to * a);
-        release(to, to * to * a);
-    }
-
     int redPixelsIn(const QRect& box)
     {
         int count = 0;

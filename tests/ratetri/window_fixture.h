@@ -154,6 +154,23 @@ protected:
         move(p.x(), p.y());
     }
 
+    // A drag of the point at `from` along the curve to `to`, in short moves;
+    // the triangle must be shown, so that the press picks the point.
+    void dragPoint(double from, double to)
+    {
+        const double a = window.coefficient();
+        press(from, from * from * a);
+        ASSERT_EQ(window.MouseState, 2);
+        ASSERT_NE(window.DragTarget, 3) << "the press picks a point";
+        const int moves = static_cast<int>(std::ceil(std::abs(to - from) / 0.05));
+        for (int i = 1; i < moves; ++i) {
+            const double x = from + (to - from) * i / moves;
+            move(x, x * x * a);
+        }
+        move(to, to * to * a);
+        release(to, to * to * a);
+    }
+
     // A resize by the window system: the size changes and the Resize event runs.
     void resizeClient(int width, int height)
     {
