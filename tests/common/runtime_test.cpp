@@ -1,5 +1,6 @@
 #include "runtime.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -64,6 +65,23 @@ TEST(WaitForEvents, ProcessesEventsWhileItWaitsAndReturns)
     waitForEvents(250);
     EXPECT_EQ(asked, 250);
     setEventWaiter({});
+}
+
+// The wait sleeps in the event dispatcher until an event or its end comes: over a
+// wait of 300 ms with one timer inside it, the thread wakes a few times, where a wait
+// that polled would wake thousands of times.
+TEST(WaitForEvents, SleepsUntilAnEventOrItsEnd)
+{
+    QCoreApplication::processEvents();
+    int wakeUps = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakeUps] { ++wakeUps; });
+    bool fired = false;
+    QTimer::singleShot(100, [&] { fired = true; });
+    waitForEvents(300);
+    QObject::disconnect(counting);
+    EXPECT_TRUE(fired);
+    EXPECT_LT(wakeUps, 20);
 }
 
 TEST(WaitForEvents, AnInterruptEndsTheWaitOnceItsHandlerIsDone)
