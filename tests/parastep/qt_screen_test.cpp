@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,8 +68,10 @@ public:
     bool scriptDone() const { return m_steps.empty(); }
     // How often anything looked for a key.
     int inKeyCalls() const { return m_inKeyCalls; }
-    // How often the window was painted.
+    // How often the window was painted, and where since the last forget.
     int paints() const { return m_paints; }
+    QRegion painted() const { return m_painted; }
+    void forgetPainted() { m_painted = QRegion(); }
 
     // The user acts only when no key is waiting.
     QString InKey() override
@@ -107,6 +110,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         ++m_paints;
+        m_painted += event->region();
         QtScreen::paintEvent(event);
     }
 
@@ -119,6 +123,7 @@ private:
     int m_prompts = 0;
     int m_inKeyCalls = 0;
     int m_paints = 0;
+    QRegion m_painted;
 };
 
 class QtScreenTest : public testing::Test {
@@ -455,6 +460,49 @@ TEST_F(QtScreenTest, AFloodOfKeysAtThePromptIsPaintedOnce)
     QCoreApplication::processEvents();
     EXPECT_LE(screen.paints() - paintsBefore, 3);
 }
+
+class KeyRepaint : public QtScreenTest, public testing::WithParamInterface<double> {};
+
+// A key typed on its own repaints at least the cells it changed and both places of the
+// cursor, so nothing stale stays on the screen, at any zoom.
+TEST_P(KeyRepaint, CoversTheCellsTheKeyChanged)
+{
+    screen.setZoom(GetParam());
+    screen.show();
+    QCoreApplication::processEvents();
+    // Each key, through an input method so that full-width text stays full-width, and
+    // the cursor's column after it.
+    const std::vector<std::pair<QString, int>> keys{
+        {"5", 66}, {"あ", 68}, {"\b", 66}, {"漢", 68}, {"7", 69}, {"\b", 68}, {"\b", 66}, {"\b", 65}};
+    int column = 65;
+    for (std::size_t i = 0; i <= keys.size(); ++i) {
+        screen.script([this, i, &keys, &column](QtScreen& target) {
+            if (i > 0) {
+                // What the previous key left to paint has been painted by now.
+                const int to = keys[i - 1].second;
+                const int from = std::min(column, to);
+                const int count = std::abs(to - column) + 1;
+                const QRectF picture = screen.pictureRect();
+                const double scale = picture.width() / QtScreen::PlaneWidth;
+                const QRect changed = QRectF(picture.left() + from * QtScreen::CellWidth * scale,
+                    picture.top() + 14 * QtScreen::CellHeight * scale, count * QtScreen::CellWidth * scale,
+                    QtScreen::CellHeight * scale)
+                                          .toAlignedRect()
+                                          .adjusted(1, 1, -1, -1);
+                EXPECT_TRUE((QRegion(changed) - screen.painted()).isEmpty()) << "after key " << i;
+                column = to;
+            }
+            screen.forgetPainted();
+            ::postCommit(&target, i < keys.size() ? keys[i].first : QStringLiteral("\r"));
+        });
+    }
+    screen.Locate(29, 14);
+    screen.InputNumber(RatePromptText);
+    EXPECT_TRUE(screen.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, KeyRepaint, testing::Values(1.0, 1.25, 2.0),
+    [](const testing::TestParamInfo<double>& info) { return "Percent" + std::to_string(int(info.param * 100)); });
 
 TEST_F(QtScreenTest, ClosingTheWindowEndsTheWaitForAKey)
 {
