@@ -5,7 +5,7 @@ Usage: startup_bench.py [path/to/parastep] [--runs N] [--idle SECONDS]
 (the default program is build/parastep/parastep of this tree)
 
 Start-up: from just before the program is started until a screenshot of its window
-(xwd) first shows lit pixels where the menu's first line ("倍率の選択をして下さい。",
+(ImageMagick's import, as XWD) first shows lit pixels where the menu's first line ("倍率の選択をして下さい。",
 row 5 from column 28) is drawn. Screenshots are taken back to back, so the figure is
 an upper bound; the time of the last screenshot without the menu is the lower bound.
 
@@ -23,7 +23,7 @@ import sys
 import time
 
 PLANE_WIDTH, PLANE_HEIGHT = 640, 400
-TITLE = "parastep"
+TITLE = "放物線のグラフ"
 
 
 def free_display():
@@ -43,27 +43,27 @@ def find_window(env):
 
 
 def screenshot(window, env):
-    """The window as (width, height, bytes per line, pixel bytes) in 32-bit ZPixmap."""
-    data = run(["xwd", "-silent", "-id", window], env)
+    """The window as (width, height, bytes per line, bytes per pixel, pixel bytes) in ZPixmap."""
+    data = run(["import", "-silent", "-window", window, "xwd:-"], env)
     if len(data) < 100:
         return None
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     bits_per_pixel, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
-    if bits_per_pixel != 32:
+    if bits_per_pixel not in (24, 32):
         sys.exit("expected a 24-bit screen")
     offset = header_size + 12 * ncolors
-    return width, height, bytes_per_line, data[offset:]
+    return width, height, bytes_per_line, bits_per_pixel // 8, data[offset:]
 
 
 def menu_shown(shot):
-    width, height, bytes_per_line, pixels = shot
+    width, height, bytes_per_line, step, pixels = shot
     zoom = max(1, min(width // PLANE_WIDTH, height // PLANE_HEIGHT))
     left = (width - PLANE_WIDTH * zoom) // 2 + 28 * 8 * zoom
     top = (height - PLANE_HEIGHT * zoom) // 2 + 5 * 16 * zoom
     for y in range(top, top + 16 * zoom):
-        row = pixels[y * bytes_per_line + 4 * left: y * bytes_per_line + 4 * (left + 24 * 8 * zoom)]
-        if any(b != 0 for i, b in enumerate(row) if i % 4 != 3):
+        row = pixels[y * bytes_per_line + step * left: y * bytes_per_line + step * (left + 24 * 8 * zoom)]
+        if any(b != 0 for i, b in enumerate(row) if i % step < 3):
             return True
     return False
 
@@ -116,7 +116,8 @@ def main():
     display = free_display()
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    # A UTF-8 locale, so that the Japanese title is stored as UTF8_STRING for xdotool.
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
     env.pop("WAYLAND_DISPLAY", None)
     try:
         while subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
