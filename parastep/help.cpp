@@ -15,6 +15,10 @@ classroom::HelpText parastepHelp()
         {QStringLiteral("グラフの作成"), QStringLiteral("どれかのキーを押すたびに1回分をかく。")},
         {QStringLiteral("終了しますか"), QStringLiteral("1 で終了、9 でメニューに戻る。")},
     };
+    help.keys = {
+        {QStringLiteral("Page Down ／ 矢印など"),
+            QStringLiteral("グラフの作成で、次の1回をかく（発表用。どのキーでもかけます）")},
+    };
     help.credits = QStringLiteral("文字：IPAフォント（情報処理推進機構）\n"
                                   "部品：Qt 6（The Qt Company、GNU LGPL 第3版）");
     return help;

@@ -39,7 +39,7 @@ QString version()
 QList<HelpEntry> windowKeys()
 {
     return {
-        {QStringLiteral("Ctrl ＋ ＋"), QStringLiteral("拡大する（25% ずつ、画面に収まる大きさまで）")},
+        {QStringLiteral("Ctrl ＋ ＋"), QStringLiteral("拡大する（25% ずつ 300% まで、画面に収まる大きさまで）")},
         {QStringLiteral("Ctrl ＋ －"), QStringLiteral("縮小する")},
         {QStringLiteral("Ctrl ＋ 0"), QStringLiteral("元の大きさ（100%）に戻す")},
         {QStringLiteral("F11"),
