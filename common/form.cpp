@@ -135,10 +135,25 @@ void Form::resizeClient(QSize logical)
         clientResized();
         return;
     }
-    holdSize(QSize(qRound(logical.width() * zoom()), qRound(logical.height() * zoom())));
+    const QSize size(qRound(logical.width() * zoom()), qRound(logical.height() * zoom()));
+    keepOnScreen(size);
+    holdSize(size);
     // The surface follows at once, so Load can draw and read the scale before the
     // window is shown.
     surface().setClientSize(logical);
+}
+
+// A window that would grow past an edge of its screen's available area moves inside it
+// first, as far as it fits.
+void Form::keepOnScreen(QSize size)
+{
+    const QScreen* display = screen();
+    if (!display || !isVisible() || isFullScreen())
+        return;
+    const QRect frame(frameGeometry().topLeft(), frameGeometry().size() - geometry().size() + size);
+    const QPoint offset = classroom::moveInside(frame, display->availableGeometry());
+    if (!offset.isNull())
+        setGeometry(geometry().translated(offset));
 }
 
 // A form that is not resizable by hand has the size as its least and largest one, which

@@ -95,6 +95,7 @@ protected:
 private:
     void resizeClient(QSize logical);
     void fitToWindow();
+    void keepOnScreen(QSize size);
     void holdSize(QSize size);
     void clientResized();
 

@@ -36,4 +36,13 @@ QRect centredRect(QSizeF content, double zoom, QSize area)
     return QRect(QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
 }
 
+QPoint moveInside(const QRect& frame, const QRect& area)
+{
+    const auto along = [](int low, int high, int areaLow, int areaHigh) {
+        return std::max(areaLow - low, std::min(0, areaHigh - high));
+    };
+    return QPoint(along(frame.left(), frame.right(), area.left(), area.right()),
+        along(frame.top(), frame.bottom(), area.top(), area.bottom()));
+}
+
 } // namespace classroom

@@ -25,4 +25,8 @@ double fitZoom(QSizeF content, QSizeF area);
 // Where `content` shown at `zoom` stands centred in `area`, in whole pixels of the area.
 QRect centredRect(QSizeF content, double zoom, QSize area);
 
+// How far a window's frame must move to lie inside an area: not at all when it does, and
+// to the area's top-left corner along a side where it is larger than the area.
+QPoint moveInside(const QRect& frame, const QRect& area);
+
 } // namespace classroom

@@ -110,4 +110,38 @@ TEST(ProjectorFit, AnEmptyContentOrScreenHasNoZoom)
     EXPECT_EQ(fitZoom(QSizeF(640, 400), QSizeF(0, 0)), 0);
 }
 
+struct InsideCase {
+    const char* name;
+    QRect frame;
+    QRect area;
+    QPoint offset;
+};
+
+class MoveInside : public testing::TestWithParam<InsideCase> {};
+
+TEST_P(MoveInside, BringsTheFrameInsideTheArea)
+{
+    const InsideCase& c = GetParam();
+    const QPoint offset = moveInside(c.frame, c.area);
+    EXPECT_EQ(offset, c.offset);
+    const QRect moved = c.frame.translated(offset);
+    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
+        EXPECT_TRUE(c.area.contains(moved));
+    }
+}
+
+// A desktop of 1366 x 768 with a panel of 32 px at its top.
+const QRect Desktop(0, 32, 1366, 736);
+
+INSTANTIATE_TEST_SUITE_P(Frames, MoveInside,
+    testing::Values(InsideCase{"inside", {100, 100, 640, 600}, Desktop, {0, 0}},
+        InsideCase{"on_every_edge", Desktop, Desktop, {0, 0}},
+        InsideCase{"past_the_right_edge", {900, 100, 640, 600}, Desktop, {-174, 0}},
+        InsideCase{"past_the_bottom_right", {900, 400, 640, 600}, Desktop, {-174, -232}},
+        InsideCase{"under_the_panel", {-20, 0, 640, 600}, Desktop, {20, 32}},
+        InsideCase{"wider_than_the_area", {300, 100, 1400, 600}, Desktop, {-300, 0}},
+        InsideCase{"taller_than_the_area", {100, 200, 640, 900}, Desktop, {0, -168}},
+        InsideCase{"on_a_second_screen", {3000, 1200, 800, 600}, QRect(1920, 0, 1920, 1080), {0, -720}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

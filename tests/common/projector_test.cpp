@@ -63,6 +63,23 @@ TEST_F(ProjectorTest, CtrlPlusStopsAtTheLargestStepThatFitsTheScreen)
     EXPECT_EQ(form.zoom(), 1);
 }
 
+// A window in the screen's bottom-right corner moves in before it grows, by a zoom or by
+// the program.
+TEST_F(ProjectorTest, AWindowThatGrowsStaysOnItsScreen)
+{
+    const QRect area = form.screen()->availableGeometry();
+    const auto inCorner = [&] { form.move(area.bottomRight() - QPoint(310, 210)); };
+    inCorner();
+    QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_EQ(form.zoom(), 1.25);
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.x() << ", " << form.y();
+
+    inCorner();
+    form.setWidth(400 * TwipsPerPixel + FrameWidthTwips);
+    EXPECT_EQ(form.width(), 500);
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.x() << ", " << form.y();
+}
+
 TEST_F(ProjectorTest, F11ShowsTheContentCentredAtTheZoomThatFitsAndEscBringsTheWindowBack)
 {
     form.setZoom(1.25);

@@ -168,6 +168,12 @@ TEST_P(PictureSmoke, CtrlCPutsTheWindowsPictureOnTheClipboard)
 TEST_P(PictureSmoke, CtrlPlusStopsAtTheLargestZoomThatFitsTheScreen)
 {
     const Picture& p = GetParam();
+    // From the bottom-right corner the window moves in as it grows.
+    const QPoint corner = QPoint(session.screenSize().width(), session.screenSize().height()) - QPoint(700, 620)
+        - QPoint(p.client.width() - 631, p.client.height() - 560);
+    session.requestMove(corner);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().x() >= corner.x(); }));
+    ASSERT_TRUE(QRect(QPoint(0, 0), session.screenSize()).contains(session.clientGeometry()));
     for (int i = 0; i < 10; ++i)
         session.key(QStringLiteral("ctrl+plus"));
     EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == p.largestZoomed; }))
