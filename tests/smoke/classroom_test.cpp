@@ -24,7 +24,7 @@ class ClassroomSmoke : public testing::TestWithParam<Program> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.ok()) << "Xvfb or openbox did not start";
+        ASSERT_TRUE(session.ok()) << session.failure().toStdString();
         ASSERT_TRUE(session.start(QString::fromUtf8(GetParam().executable)));
         ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(GetParam().title)));
     }
@@ -74,7 +74,7 @@ class PictureSmoke : public testing::TestWithParam<Picture> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.ok()) << "Xvfb or openbox did not start";
+        ASSERT_TRUE(session.ok()) << session.failure().toStdString();
         ASSERT_TRUE(session.start(QString::fromUtf8(GetParam().executable)));
         ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(GetParam().title)));
         ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == GetParam().client; }));
@@ -206,7 +206,7 @@ TEST_P(ResizeSmoke, TheWindowManagerResizesAndMaximisesOnlyAResizableWindow)
 {
     const Resizing& r = GetParam();
     smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
-    ASSERT_TRUE(session.ok());
+    ASSERT_TRUE(session.ok()) << session.failure().toStdString();
     ASSERT_TRUE(session.start(QString::fromUtf8(r.executable)));
     ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(r.title)));
     ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == r.client; }));
@@ -235,7 +235,7 @@ class FuncboardSmoke : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.ok());
+        ASSERT_TRUE(session.ok()) << session.failure().toStdString();
         ASSERT_TRUE(session.start(QStringLiteral(FUNCBOARD_EXE)));
         ASSERT_TRUE(session.waitForWindow(QStringLiteral("４.関数  (by Tovaki)")));
         ASSERT_TRUE(session.waitUntil([&] { return session.pixel(Dot.x(), Dot.y()) == Red; }))

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kPollMs = 50;
 constexpr int kStartMs = 10000;
+constexpr int kWindowManagerMs = 4000;
+constexpr int kWindowManagerAttempts = 3;
 constexpr int kToolMs = 10000;
 constexpr int kStopMs = 3000;
 
@@ -69,8 +71,14 @@ int infoValue(const QByteArray& output, const QByteArray& label)
 Session::Session(const SessionOptions& options)
     : m_options(options)
 {
-    if (startServer() && options.windowManager && !startWindowManager())
+    if (!startServer()) {
+        m_failure = QStringLiteral("Xvfb did not start or name its display");
+    } else if (options.windowManager && !startWindowManager()) {
+        m_failure = m_windowManager->state() == QProcess::Running
+            ? QStringLiteral("openbox did not name itself on the root window")
+            : QStringLiteral("openbox ended at its start (exit status %1)").arg(m_windowManager->exitCode());
         stopGroup(m_server.get());
+    }
 }
 
 Session::~Session()
@@ -85,29 +93,38 @@ bool Session::ok() const
     return m_server && m_server->state() == QProcess::Running && !m_display.isEmpty();
 }
 
-// openbox, ready once it has named itself on the root window.
+// openbox, ready once it has named itself on the root window, which takes it a fifth of a
+// second. Now and then, on a loaded machine, it stalls before that; another one then
+// starts in its place.
 bool Session::startWindowManager()
 {
-    m_windowManager = std::make_unique<QProcess>();
-    QProcessEnvironment env = toolEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_runtimeDir.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
-    m_windowManager->setProcessEnvironment(env);
-    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager->setChildProcessModifier(detachChild);
-    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager->waitForStarted(kStartMs))
-        return false;
-    return waitUntil(
-        [&] {
-            QByteArray check;
-            return m_windowManager->state() == QProcess::Running
-                && runTool(QStringLiteral("xprop"),
-                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &check)
-                && check.contains("window id");
-        },
-        kStartMs);
+    for (int attempt = 0; attempt < kWindowManagerAttempts; ++attempt) {
+        if (m_windowManager)
+            stopGroup(m_windowManager.get());
+        m_windowManager = std::make_unique<QProcess>();
+        QProcessEnvironment env = toolEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_runtimeDir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
+        m_windowManager->setProcessEnvironment(env);
+        m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+        m_windowManager->setStandardErrorFile(QProcess::nullDevice());
+        m_windowManager->setChildProcessModifier(detachChild);
+        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_windowManager->waitForStarted(kStartMs))
+            return false;
+        const bool named = waitUntil(
+            [&] {
+                QByteArray check;
+                return m_windowManager->state() == QProcess::Running
+                    && runTool(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &check)
+                    && check.contains("window id");
+            },
+            kWindowManagerMs);
+        if (named)
+            return true;
+    }
+    return false;
 }
 
 bool Session::startServer()

@@ -34,6 +34,8 @@ public:
 
     // True when the X server runs.
     bool ok() const;
+    // Why the session is not ok: which of the server and the window manager failed.
+    QString failure() const { return m_failure; }
 
     // Starts the program on the session's display. False when it could not start.
     bool start(const QString& executable, const QStringList& args = {});
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<QProcess> m_program;
     QString m_display;
     QString m_window;
+    QString m_failure;
 };
 
 } // namespace smoke
