@@ -16,6 +16,7 @@ constexpr int kPollMs = 50;
 constexpr int kStartMs = 10000;
 constexpr int kWindowManagerMs = 4000;
 constexpr int kWindowManagerAttempts = 3;
+constexpr int kServerAttempts = 3;
 constexpr int kToolMs = 10000;
 constexpr int kStopMs = 3000;
 
@@ -127,7 +128,23 @@ bool Session::startWindowManager()
     return false;
 }
 
+// Now and then a server that named its display turns a client away at once (seen with
+// many sessions on the machine); a server that does not answer a first client gives way to
+// a new one.
 bool Session::startServer()
+{
+    for (int attempt = 0; attempt < kServerAttempts; ++attempt) {
+        if (m_server)
+            stopGroup(m_server.get());
+        m_display.clear();
+        if (startOneServer()
+            && runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-len"), QStringLiteral("0")}))
+            return true;
+    }
+    return false;
+}
+
+bool Session::startOneServer()
 {
     m_server = std::make_unique<QProcess>();
     m_server->setStandardErrorFile(QProcess::nullDevice());

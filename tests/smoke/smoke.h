@@ -109,6 +109,7 @@ private:
     void pointer(int x, int y, const QStringList& action);
     void focusWindow();
     bool startServer();
+    bool startOneServer();
     bool startWindowManager();
     void stopProgram();
 
