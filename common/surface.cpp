@@ -178,11 +178,10 @@ namespace {
 // two apart (a window 1024 pixels wide), a walk down a column, as a vertical line or the
 // clear of a narrow strip makes, lands every row in one set of the cache and misses on
 // each; the padding spreads them over all sets.
-QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
+QImage newDeviceImage(QSize size, qreal dpr, QImage::Format format)
 {
     constexpr qsizetype CacheLine = 64;
     constexpr std::size_t HugePage = 2 << 20;
-    const QSize size(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr)));
     qsizetype bytesPerLine = (qsizetype(size.width()) * 4 + CacheLine - 1) / CacheLine * CacheLine;
     if ((bytesPerLine / CacheLine) % 2 == 0)
         bytesPerLine += CacheLine;
@@ -198,6 +197,12 @@ QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
     QImage image(static_cast<uchar*>(bits), size.width(), size.height(), bytesPerLine, format, std::free, bits);
     image.setDevicePixelRatio(dpr);
     return image;
+}
+
+QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
+{
+    return newDeviceImage(
+        QSize(std::max(1, qCeil(pixels.width() * dpr)), std::max(1, qCeil(pixels.height() * dpr))), dpr, format);
 }
 
 } // namespace
@@ -297,10 +302,11 @@ void Surface::setDevicePixelRatio(qreal ratio)
         QPainter p(&m_persistent);
         p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldPersistent);
         p.end();
-        QPainter t(&m_transient);
-        t.setCompositionMode(QPainter::CompositionMode_Source);
-        t.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldTransient);
-        t.end();
+        if (!transientWasBlank) {
+            QPainter t(&transientLayer());
+            t.setCompositionMode(QPainter::CompositionMode_Source);
+            t.drawImage(QRectF(QPointF(0, 0), QSizeF(m_clientSize)), oldTransient);
+        }
         m_persistentInk = QRect(QPoint(0, 0), m_clientSize);
         m_transientBlank = transientWasBlank;
         m_transientDirty = transientDirty;
@@ -313,16 +319,19 @@ void Surface::allocate(QSize pixels, bool keep)
 {
     QImage persistent = newImage(pixels, m_dpr, QImage::Format_RGB32);
     persistent.fill(toQColor(m_backColor));
-    QImage transient = newImage(pixels, m_dpr, QImage::Format_ARGB32_Premultiplied);
-    transient.fill(Qt::transparent);
+    // The transient layer is made when something is drawn on it: many surfaces never are.
+    QImage transient;
     if (keep) {
         QPainter p(&persistent);
         p.drawImage(QPointF(0, 0), m_persistent);
         p.end();
-        QPainter t(&transient);
-        t.setCompositionMode(QPainter::CompositionMode_Source);
-        t.drawImage(QPointF(0, 0), m_transient);
-        t.end();
+        if (!m_transientBlank) {
+            transient = newImage(pixels, m_dpr, QImage::Format_ARGB32_Premultiplied);
+            transient.fill(Qt::transparent);
+            QPainter t(&transient);
+            t.setCompositionMode(QPainter::CompositionMode_Source);
+            t.drawImage(QPointF(0, 0), m_transient);
+        }
     }
     m_persistent = persistent;
     m_transient = transient;
@@ -584,16 +593,25 @@ void Surface::clearPersistent()
     fillRows(m_persistent, ink, back);
 }
 
+QImage& Surface::transientLayer() const
+{
+    if (m_transient.isNull()) {
+        m_transient = newDeviceImage(m_persistent.size(), m_dpr, QImage::Format_ARGB32_Premultiplied);
+        m_transient.fill(Qt::transparent);
+    }
+    return m_transient;
+}
+
 void Surface::resetTransientTiles()
 {
-    m_tileColumns = (m_transient.width() + TileSize - 1) / TileSize;
-    const int rows = (m_transient.height() + TileSize - 1) / TileSize;
+    m_tileColumns = (m_persistent.width() + TileSize - 1) / TileSize;
+    const int rows = (m_persistent.height() + TileSize - 1) / TileSize;
     m_transientTiles.assign(static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(rows), 0);
 }
 
 void Surface::markTransient(const QRect& logicalReach)
 {
-    const QRect device = deviceRect(logicalReach, m_dpr, m_transient);
+    const QRect device = deviceRect(logicalReach, m_dpr, m_persistent);
     if (device.isEmpty())
         return;
     for (int row = device.top() / TileSize; row <= device.bottom() / TileSize; ++row) {
@@ -617,7 +635,7 @@ template <typename Run> void Surface::forEachTransientRun(Run run) const
             const int first = column;
             while (column < m_tileColumns && tiles[column])
                 ++column;
-            run(QRect(first * TileSize, row * TileSize, (column - first) * TileSize, TileSize) & m_transient.rect());
+            run(QRect(first * TileSize, row * TileSize, (column - first) * TileSize, TileSize) & m_persistent.rect());
         }
     }
 }
@@ -635,9 +653,10 @@ void Surface::clearTransient()
 QImage Surface::composed() const
 {
     QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.drawImage(QPointF(0, 0), m_transient);
-    painter.end();
+    if (!m_transientBlank) {
+        QPainter painter(&image);
+        painter.drawImage(QPointF(0, 0), m_transient);
+    }
     return image;
 }
 
@@ -647,6 +666,8 @@ Colour Surface::pixel(int x, int y) const
     const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
     if (!m_persistent.rect().contains(dx, dy))
         return 0;
+    if (m_transientBlank)
+        return fromQColor(QColor(m_persistent.pixel(dx, dy)));
     const QRgb over = m_transient.pixel(dx, dy);
     if (qAlpha(over) == 255)
         return fromQColor(QColor(over));
@@ -736,7 +757,7 @@ void Surface::forgetOps(bool persistentToo)
 
 bool Surface::draw(DrawOp& op)
 {
-    QImage& image = op.persistent ? m_persistent : m_transient;
+    QImage& image = op.persistent ? m_persistent : transientLayer();
     const QRgb rgb = toQRgb(op.colour);
     // What the drawing can cover, and what it has changed (empty when every pixel
     // already had its colour, as when a figure is drawn again over itself).

@@ -152,7 +152,7 @@ public:
 
     // The images: logical size times the device pixel ratio.
     const QImage& persistentImage() const { return m_persistent; }
-    const QImage& transientImage() const { return m_transient; }
+    const QImage& transientImage() const { return transientLayer(); }
     // The persistent image with the transient layer over it.
     QImage composed() const;
     // The colour shown at a logical pixel (persistent with transient over it).
@@ -223,6 +223,7 @@ private:
     const TextStamp& textStamp(const DrawOp& op, QPoint& origin);
     static bool applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
     void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
+    QImage& transientLayer() const;
     void clearPersistent();
     void clearTransient();
     // The transient layer's drawn part as tiles of device pixels: a curve across the
@@ -242,7 +243,8 @@ private:
     QSize m_clientSize;
     qreal m_dpr = 1;
     QImage m_persistent;
-    QImage m_transient;
+    // Made on first use (see transientLayer).
+    mutable QImage m_transient;
     // Nothing has been drawn on the transient layer since it was last cleared.
     bool m_transientBlank = true;
     static constexpr int TileSize = 64;
