@@ -163,16 +163,68 @@ void Label::paint(QPainter& painter) const
     if (m_backStyle == BackOpaque)
         painter.fillRect(box, toQColor(m_backColor));
     const QFont font = toQFont(m_font);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font);
-    painter.setPen(toQColor(m_foreColor));
     // In a box of more than one line a caption wraps at the box's width and is cut at
     // its foot. A box of one line never wraps: a caption a little wider than the box
     // (the faces differ a little from the ones the layout was made with) is shown whole.
     const bool severalLines = box.height() >= 1.5 * QFontMetricsF(font).lineSpacing();
-    painter.setClipRect(box.adjusted(-box.width(), 0, box.width(), 0), Qt::IntersectClip);
-    const int wrap = severalLines ? Qt::TextWordWrap : Qt::TextSingleLine;
-    painter.drawText(box, wrap | Qt::TextDontClip | Qt::AlignTop | horizontalAlignment(m_alignment), m_caption);
+    const QRectF clip = box.adjusted(-box.width(), 0, box.width(), 0);
+    const int flags = (severalLines ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextDontClip | Qt::AlignTop
+        | horizontalAlignment(m_alignment);
+    const auto draw = [&](QPainter& on) {
+        on.setRenderHint(QPainter::TextAntialiasing, false);
+        on.setFont(font);
+        on.setPen(toQColor(m_foreColor));
+        on.setClipRect(clip, Qt::IntersectClip);
+        on.drawText(box, flags, m_caption);
+    };
+
+    // The same text through the same scale, less a whole number of device pixels, sets
+    // the same pixels; so a caption of whole pixels only is copied from its last drawing.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        draw(painter);
+        return;
+    }
+    const QRect deviceClip = device.mapRect(clip).toAlignedRect();
+    const QPointF corner = device.map(box.topLeft());
+    const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7|%8|%9")
+                            .arg(m_caption, font.key())
+                            .arg(flags)
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(m_foreColor)
+                            .arg(device.m11())
+                            .arg(device.m22())
+                            .arg(QStringLiteral("%1,%2,%3,%4")
+                                     .arg(corner.x() - deviceClip.x())
+                                     .arg(corner.y() - deviceClip.y())
+                                     .arg(deviceClip.width())
+                                     .arg(deviceClip.height()));
+    if (key != m_stamp.key) {
+        m_stamp.key = key;
+        m_stamp.pixels = QImage(deviceClip.size(), QImage::Format_ARGB32_Premultiplied);
+        m_stamp.pixels.fill(Qt::transparent);
+        QPainter stamp(&m_stamp.pixels);
+        stamp.setTransform(device * QTransform::fromTranslate(-deviceClip.x(), -deviceClip.y()));
+        draw(stamp);
+        stamp.end();
+        m_stamp.usable = true;
+        for (int y = 0; y < m_stamp.pixels.height() && m_stamp.usable; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(m_stamp.pixels.constScanLine(y));
+            m_stamp.usable = std::all_of(
+                line, line + m_stamp.pixels.width(), [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; });
+        }
+    }
+    if (!m_stamp.usable) {
+        draw(painter);
+        return;
+    }
+    // The world transform that leaves device pixels as they are.
+    painter.save();
+    painter.setTransform(device.inverted() * painter.worldTransform());
+    painter.setClipRect(deviceClip, Qt::IntersectClip);
+    painter.drawImage(deviceClip.topLeft(), m_stamp.pixels);
+    painter.restore();
 }
 
 QRect Label::pixelBounds() const

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
@@ -120,6 +121,15 @@ private:
     int m_backStyle = BackTransparent;
     int m_alignment = AlignLeft;
     Font m_font;
+    // The caption's pixels as last drawn, copied when it is drawn again at the same size
+    // and at the same place within a device pixel: laying text out costs more than its
+    // pixels, and a zoomed caption too large for Qt's glyph cache is filled as paths.
+    struct CaptionStamp {
+        QString key;
+        QImage pixels;
+        bool usable = false;
+    };
+    mutable CaptionStamp m_stamp;
 };
 
 class LineControl : public WindowlessControl {
