@@ -604,11 +604,9 @@ void QtScreen::keepOnScreen(const QRect& frame)
     const QScreen* display = screen();
     if (!display || !isVisible())
         return;
-    const QRect area = display->availableGeometry();
-    const int dx = std::max(area.left() - frame.left(), std::min(0, area.right() - frame.right()));
-    const int dy = std::max(area.top() - frame.top(), std::min(0, area.bottom() - frame.bottom()));
-    if (dx != 0 || dy != 0)
-        setGeometry(geometry().translated(dx, dy));
+    const QPoint by = classroom::moveInside(frame, display->availableGeometry());
+    if (!by.isNull())
+        setGeometry(geometry().translated(by));
 }
 
 qreal QtScreen::largestFittingZoom() const
