@@ -1,7 +1,8 @@
 #pragma once
 
 // The forms layer: windows, controls, drawing surfaces and the runtime services the
-// form programs are written against.
+// form programs are written against, with the classroom pieces every window offers
+// (the help window and the program icon).
 
 #include "colour.h"
 #include "container.h"
@@ -10,6 +11,8 @@
 #include "floodfill.h"
 #include "font.h"
 #include "form.h"
+#include "helpwindow.h"
+#include "icon.h"
 #include "picturebox.h"
 #include "runtime.h"
 #include "surface.h"

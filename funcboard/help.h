@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpwindow.h"
+#include "forms.h"
 
 // The texts of funcboard's help window.
 classroom::HelpText funcboardHelp();

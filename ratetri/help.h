@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpwindow.h"
+#include "forms.h"
 
 // The texts of ratetri's help window.
 classroom::HelpText ratetriHelp();

@@ -1,5 +1,5 @@
+#include "forms.h"
 #include "help.h"
-#include "icon.h"
 #include "window.h"
 
 int main(int argc, char** argv)
