@@ -36,6 +36,8 @@ public:
     bool ok() const;
     // Why the session is not ok: which of the server and the window manager failed.
     QString failure() const { return m_failure; }
+    // The X server's process id, 0 when none runs.
+    qint64 serverProcessId() const { return ok() ? m_server->processId() : 0; }
 
     // Starts the program on the session's display. False when it could not start.
     bool start(const QString& executable, const QStringList& args = {});

@@ -8,9 +8,7 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -117,24 +115,14 @@ bool processEnds(pid_t pid, int timeoutMs)
     return ended;
 }
 
-bool displayAnswers(const QByteArray& display)
-{
-    const QByteArray path = "/tmp/.X11-unix/X" + display.mid(1);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return answered;
-}
-
 TEST(SmokeSessionEnd, DestructorEndsTheProgramItsGroupAndTheServer)
 {
     QTemporaryDir dir;
     const QString idFile = dir.filePath(QStringLiteral("ids"));
+    qint64 serverPid = 0;
     {
         smoke::Session session;
+        serverPid = session.serverProcessId();
         ASSERT_TRUE(session.start(kExe, {idFile, QStringLiteral("--with-child")}));
         ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(kTitle)));
     }
@@ -148,7 +136,11 @@ TEST(SmokeSessionEnd, DestructorEndsTheProgramItsGroupAndTheServer)
     ASSERT_TRUE(display.startsWith(':'));
     EXPECT_TRUE(processEnds(pid, 5000));
     EXPECT_TRUE(processEnds(childPid, 5000)) << "a process the program started outlived the session";
-    EXPECT_FALSE(displayAnswers(display));
+    // The server itself, not its display: a parallel test's server may take the
+    // number as soon as it is free.
+    ASSERT_GT(serverPid, 0);
+    EXPECT_TRUE(processEnds(pid_t(serverPid), 5000))
+        << "the X server of " << display.constData() << " outlived the session";
 }
 
 TEST(SmokeSessionEnd, StartFailsForAMissingProgram)
