@@ -150,11 +150,14 @@ bool Session::startOneServer()
     m_server->setStandardErrorFile(QProcess::nullDevice());
     m_server->setChildProcessModifier(detachChild);
     // -displayfd lets the server pick a free display itself and name it on stdout
-    // once it listens, so parallel sessions never race for a number.
+    // once it listens, so parallel sessions never race for a number. -noreset keeps
+    // the server from resetting each time its last client leaves (a tool such as
+    // xprop or xdotool): a client that connects during a reset is turned away.
     m_server->start(QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(m_options.screen.width()).arg(m_options.screen.height()),
-            QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            QStringLiteral("-noreset")});
     if (!m_server->waitForStarted(kStartMs))
         return false;
     QDeadlineTimer deadline(kStartMs);
