@@ -39,7 +39,7 @@ start_server() {
     local fifo="$work/display"
     rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
     server_pid=$!
     local number
     read -r -t 10 number <"$fifo" || { echo "error: Xvfb did not start" >&2; exit 1; }
