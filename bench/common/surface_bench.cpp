@@ -2,7 +2,6 @@
 
 #include "forms.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -69,13 +68,3 @@ void BM_ClsLinesDots(benchmark::State& state)
 BENCHMARK(BM_ClsLinesDots)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

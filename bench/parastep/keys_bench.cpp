@@ -6,7 +6,7 @@
 
 #include "qt_screen.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
@@ -118,14 +118,3 @@ BENCHMARK(BM_RatePrompt)
 BENCHMARK(BM_IgnoredKeysAtTheMenu)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 
 #include "qt_screen.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -70,13 +69,3 @@ void BM_RemakeShownPlot(benchmark::State& state)
 BENCHMARK(BM_RemakeShownPlot)->Arg(125)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -113,14 +113,3 @@ BENCHMARK(BM_PanStep)->Apply(sizesAndRepaint);
 BENCHMARK(BM_PointDragStep)->Apply(sizesAndRepaint);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    forms::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
