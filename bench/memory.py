@@ -20,7 +20,8 @@ import subprocess
 import sys
 import time
 
-from wakeups import executable, find_window, free_display
+from wakeups import executable, find_window
+from xserver import private_server
 
 
 def status_kib(pid, field):
@@ -48,29 +49,17 @@ def resident_parts(pid):
 
 
 def measure(program, settle):
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-    env.pop("WAYLAND_DISPLAY", None)
-    process = None
-    try:
-        while subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode != 0:
-            if server.poll() is not None:
-                sys.exit("Xvfb did not start")
-            time.sleep(0.05)
+    with private_server() as env:
         process = subprocess.Popen([executable(program)], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not find_window(process.pid, env):
-            sys.exit(f"{program} mapped no window")
-        time.sleep(settle)
-        return (status_kib(process.pid, "VmHWM"), status_kib(process.pid, "VmRSS"), resident_parts(process.pid))
-    finally:
-        if process:
+        try:
+            if not find_window(process.pid, env):
+                sys.exit(f"{program} mapped no window")
+            time.sleep(settle)
+            return (status_kib(process.pid, "VmHWM"), status_kib(process.pid, "VmRSS"), resident_parts(process.pid))
+        finally:
             process.kill()
             process.wait()
-        server.terminate()
-        server.wait()
 
 
 def main():

@@ -26,6 +26,8 @@ import subprocess
 import sys
 import time
 
+from xserver import private_server
+
 TREE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -36,13 +38,6 @@ def built_programs():
             return dict(line.split(" ", 1) for line in f.read().splitlines() if " " in line)
     except FileNotFoundError:
         return {}
-
-
-def free_display():
-    for n in range(90, 400):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    sys.exit("no free X display")
 
 
 def executable(name):
@@ -108,49 +103,38 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="counts in a row, reported with their median")
     options = parser.parse_args()
 
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-    env.pop("WAYLAND_DISPLAY", None)
-    program = None
-    try:
-        while subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode != 0:
-            if server.poll() is not None:
-                sys.exit("Xvfb did not start")
-            time.sleep(0.05)
+    with private_server() as env:
+        program = None
+        try:
+            program = subprocess.Popen([executable(options.program)], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            window = find_window(program.pid, env)
+            if not window:
+                sys.exit("the program mapped no window")
+            for action in options.do:
+                args = [a.replace("%w", window) for a in shlex.split(action)]
+                subprocess.run(["xdotool", *args], env=env, check=True)
+            time.sleep(options.settle)
 
-        program = subprocess.Popen([executable(options.program)], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = find_window(program.pid, env)
-        if not window:
-            sys.exit("the program mapped no window")
-        for action in options.do:
-            args = [a.replace("%w", window) for a in shlex.split(action)]
-            subprocess.run(["xdotool", *args], env=env, check=True)
-        time.sleep(options.settle)
-
-        totals = []
-        for run in range(options.runs):
-            if program.poll() is not None:
-                sys.exit("the program ended while it was measured")
-            voluntary, nonvoluntary, threads, busy = count_over(program.pid, options.seconds)
-            total = voluntary + nonvoluntary
-            totals.append(total)
-            print(f"run {run + 1}: {total} context switches in {options.seconds:g} s "
-                  f"({voluntary} voluntary, {nonvoluntary} nonvoluntary, {threads} threads), "
-                  f"{total / options.seconds:.1f} a second")
-            if busy:
-                print("  by thread:", ", ".join(f"{name} {n}" for name, n in sorted(busy.items())))
-        median = statistics.median(totals)
-        print(f"{os.path.basename(options.program)}: median {median:g} context switches in "
-              f"{options.seconds:g} s over {options.runs} runs, {median / options.seconds:.1f} a second")
-    finally:
-        if program:
-            program.kill()
-            program.wait()
-        server.terminate()
-        server.wait()
+            totals = []
+            for run in range(options.runs):
+                if program.poll() is not None:
+                    sys.exit("the program ended while it was measured")
+                voluntary, nonvoluntary, threads, busy = count_over(program.pid, options.seconds)
+                total = voluntary + nonvoluntary
+                totals.append(total)
+                print(f"run {run + 1}: {total} context switches in {options.seconds:g} s "
+                      f"({voluntary} voluntary, {nonvoluntary} nonvoluntary, {threads} threads), "
+                      f"{total / options.seconds:.1f} a second")
+                if busy:
+                    print("  by thread:", ", ".join(f"{name} {n}" for name, n in sorted(busy.items())))
+            median = statistics.median(totals)
+            print(f"{os.path.basename(options.program)}: median {median:g} context switches in "
+                  f"{options.seconds:g} s over {options.runs} runs, {median / options.seconds:.1f} a second")
+        finally:
+            if program:
+                program.kill()
+                program.wait()
 
 
 if __name__ == "__main__":

@@ -22,15 +22,11 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from xserver import private_server  # noqa: E402
+
 PLANE_WIDTH, PLANE_HEIGHT = 640, 400
 TITLE = "放物線のグラフ"
-
-
-def free_display():
-    for n in range(90, 400):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    sys.exit("no free X display")
 
 
 def run(args, env):
@@ -134,14 +130,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
 
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-    env.pop("WAYLAND_DISPLAY", None)
-    try:
-        while subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode != 0:
-            time.sleep(0.05)
+    with private_server() as env:
         lows, lags, cpus = [], [], []
         for i in range(options.runs):
             sending, low, lag, cpu = flood_once(options.exe, env, options.keys)
@@ -154,9 +143,6 @@ def main():
         print(f"median over {options.runs} runs: read {1000 * statistics.median(lags):.0f} ms after the last key at "
               f"most ({1000 * statistics.median(lows):.0f} ms at least), "
               f"{1e6 * statistics.median(cpus) / options.keys:.1f} us of CPU a key ({options.keys} keys)")
-    finally:
-        server.terminate()
-        server.wait()
 
 
 if __name__ == "__main__":

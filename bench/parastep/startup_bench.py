@@ -22,15 +22,11 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from xserver import private_server  # noqa: E402
+
 PLANE_WIDTH, PLANE_HEIGHT = 640, 400
 TITLE = "放物線のグラフ"
-
-
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    sys.exit("no free X display")
 
 
 def run(args, env):
@@ -113,17 +109,7 @@ def main():
     parser.add_argument("--idle", type=float, default=10)
     options = parser.parse_args()
 
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # A UTF-8 locale, so that the Japanese title is stored as UTF8_STRING for xdotool.
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-    env.pop("WAYLAND_DISPLAY", None)
-    try:
-        while subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
-                             capture_output=True).returncode != 0:
-            time.sleep(0.05)
-
+    with private_server() as env:
         upper, lower = [], []
         for i in range(options.runs):
             program, window, shown, before = start_once(options.exe, env)
@@ -150,9 +136,6 @@ def main():
 
         program.kill()
         program.wait()
-    finally:
-        server.terminate()
-        server.wait()
 
 
 if __name__ == "__main__":
