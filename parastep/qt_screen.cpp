@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -154,8 +155,6 @@ void paintScaled(QImage& image, qreal scale, const std::function<void(QPainter&,
 
 QtScreen::QtScreen(QWidget* parent)
     : QWidget(parent)
-    , m_plane(PlaneWidth, PlaneHeight, QImage::Format_RGB32)
-    , m_text(PlaneWidth, PlaneHeight, QImage::Format_ARGB32)
 {
     m_font = QFont(QStringLiteral("IPAGothic"));
     m_font.setStyleHint(QFont::Monospace);
@@ -163,8 +162,6 @@ QtScreen::QtScreen(QWidget* parent)
     m_font.setStyleStrategy(QFont::NoAntialias);
 
     m_planeBackground = paletteColour(m_background);
-    m_plane.fill(m_planeBackground);
-    m_text.fill(Qt::transparent);
 
     setWindowTitle(QStringLiteral("放物線のグラフ"));
     classroom::WindowActions actions;
@@ -236,13 +233,9 @@ QPoint QtScreen::toPlane(double x, double y) const
 void QtScreen::ClearScreen()
 {
     m_planeBackground = paletteColour(m_background);
-    m_plane.fill(m_planeBackground);
-    m_text.fill(Qt::transparent);
     m_planeDrawings.clear();
-    if (!m_shownPlane.isNull()) {
+    if (!m_shownPlane.isNull())
         m_shownPlane.fill(m_planeBackground);
-        m_shownText.fill(Qt::transparent);
-    }
     m_cells.fill(Cell{});
     m_column = 0;
     m_row = 0;
@@ -274,30 +267,20 @@ QRect QtScreen::cellRect(int column, int row, int count) const
     return {column * CellWidth, row * CellHeight, count * CellWidth, CellHeight};
 }
 
-void QtScreen::clearCellPixels(int column, int row, int count)
-{
-    const auto clear = [&](QImage& layer, qreal scale) {
-        QPainter painter(&layer);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(scaledRect(cellRect(column, row, count), scale), Qt::transparent);
-    };
-    clear(m_text, 1);
-    if (!m_shownText.isNull())
-        clear(m_shownText, m_shownScale);
-}
-
-// Draws a cell's character on a text layer at a scale, kept to its cells.
-void QtScreen::drawGlyph(QImage& layer, qreal scale, int column, int row) const
+// Draws a cell's character at a scale, kept to its cells, with a painter on a layer whose
+// top-left pixel is device pixel `origin` of the screen at that scale.
+void QtScreen::drawGlyph(QPainter& painter, qreal scale, int column, int row, QPoint origin) const
 {
     const Cell& cell = cellAt(column, row);
     if (cell.isTail || cell.character.isNull() || cell.character == u' ')
         return;
     const QRect rect = cellRect(column, row, cellsOf(cell.character));
-    QPainter painter(&layer);
-    painter.setClipRect(scaledRect(rect, scale));
+    painter.resetTransform();
+    painter.setClipRect(scaledRect(rect, scale).translated(-origin));
+    if (!origin.isNull())
+        painter.translate(-origin);
     if (scale != 1)
         painter.scale(scale, scale);
-    painter.setFont(m_font);
     painter.setPen(QColor::fromRgb(paletteColour(cell.colour)));
     const QFontMetrics metrics(m_font);
     const int baseline = rect.top() + (CellHeight - metrics.height()) / 2 + metrics.ascent();
@@ -308,15 +291,11 @@ void QtScreen::drawGlyph(QImage& layer, qreal scale, int column, int row) const
 void QtScreen::eraseCell(int column, int row)
 {
     Cell& cell = cellAt(column, row);
-    if (cell.isTail && column > 0) {
+    if (cell.isTail && column > 0)
         cellAt(column - 1, row) = Cell{};
-        clearCellPixels(column - 1, row, 1);
-    } else if (!cell.isTail && cellsOf(cell.character) == 2 && column + 1 < Columns) {
+    else if (!cell.isTail && cellsOf(cell.character) == 2 && column + 1 < Columns)
         cellAt(column + 1, row) = Cell{};
-        clearCellPixels(column + 1, row, 1);
-    }
     cell = Cell{};
-    clearCellPixels(column, row, 1);
 }
 
 // Writes one character at the cursor and moves the cursor on, to the next row when the
@@ -336,10 +315,6 @@ void QtScreen::putChar(QChar c)
     cellAt(m_column, m_row) = Cell{c, false, m_foreground};
     if (width == 2)
         cellAt(m_column + 1, m_row) = Cell{QChar(), true, m_foreground};
-
-    drawGlyph(m_text, 1, m_column, m_row);
-    if (!m_shownText.isNull())
-        drawGlyph(m_shownText, m_shownScale, m_column, m_row);
     m_column += width;
 }
 
@@ -492,10 +467,9 @@ void QtScreen::SetWindow(float x1, float y1, float x2, float y2)
     m_y2 = y2;
 }
 
-// Draws on the plane and on its shown copy, and keeps the drawing for a later scale.
+// Draws on the plane as shown, and keeps the drawing for a later scale.
 void QtScreen::drawOnPlane(PlaneDrawing drawing)
 {
-    paintScaled(m_plane, 1, drawing);
     if (!m_shownPlane.isNull())
         paintScaled(m_shownPlane, m_shownScale, drawing);
     m_planeDrawings.push_back(std::move(drawing));
@@ -680,7 +654,40 @@ QRectF QtScreen::pictureRect() const
     return QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio);
 }
 
-// Makes the shown copies again from the drawings and the cells when the scale changes.
+// The plane drawn afresh from the drawings at a scale.
+QImage QtScreen::planeAt(qreal scale, QSize size) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(m_planeBackground);
+    for (const PlaneDrawing& drawing : m_planeDrawings)
+        paintScaled(image, scale, drawing);
+    return image;
+}
+
+QImage QtScreen::plane() const
+{
+    const QSize size(PlaneWidth, PlaneHeight);
+    if (m_shownScale == 1 && m_shownPlane.size() == size)
+        return m_shownPlane;
+    return planeAt(1, size);
+}
+
+QImage QtScreen::textLayer() const
+{
+    QImage layer(PlaneWidth, PlaneHeight, QImage::Format_ARGB32);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.setFont(m_font);
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column)
+            drawGlyph(painter, 1, column, row);
+    }
+    painter.end();
+    return layer;
+}
+
+// Makes the shown plane again from the drawings when the scale changes; the old one goes
+// first, so that two are never held at once.
 void QtScreen::updateShown()
 {
     const qreal scale = shownScale();
@@ -688,28 +695,52 @@ void QtScreen::updateShown()
     if (scale == m_shownScale && size == m_shownPlane.size())
         return;
     m_shownScale = scale;
-    if (size.isEmpty()) {
-        m_shownPlane = QImage();
-        m_shownText = QImage();
-        return;
-    }
-    m_shownPlane = QImage(size, QImage::Format_RGB32);
-    m_shownPlane.fill(m_planeBackground);
-    for (const PlaneDrawing& drawing : m_planeDrawings)
-        paintScaled(m_shownPlane, scale, drawing);
-    m_shownText = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_shownText.fill(Qt::transparent);
-    for (int row = 0; row < Rows; ++row) {
-        for (int column = 0; column < Columns; ++column)
-            drawGlyph(m_shownText, scale, column, row);
+    m_shownPlane = QImage();
+    if (!size.isEmpty())
+        m_shownPlane = planeAt(scale, size);
+}
+
+// The characters of the cells that meet `planeArea`, over a picture whose device pixels
+// fill `target`: each row's run of them drawn at the shown scale on a strip of its own,
+// as a text layer would have them.
+void QtScreen::paintText(QPainter& painter, const QRectF& target, const QRect& planeArea) const
+{
+    const QRect cells = QRect(QPoint(planeArea.left() / CellWidth, planeArea.top() / CellHeight),
+        QPoint(planeArea.right() / CellWidth, planeArea.bottom() / CellHeight))
+                            .adjusted(-1, 0, 0, 0)
+                            .intersected(QRect(0, 0, Columns, Rows));
+    const qreal unit = target.width() / m_shownPlane.width();
+    for (int row = cells.top(); row <= cells.bottom(); ++row) {
+        int first = cells.right() + 1;
+        int last = cells.left() - 1;
+        for (int column = cells.left(); column <= cells.right(); ++column) {
+            const Cell& cell = cellAt(column, row);
+            if (cell.isTail || cell.character.isNull() || cell.character == u' ')
+                continue;
+            first = std::min(first, column);
+            last = column + cellsOf(cell.character) - 1;
+        }
+        if (first > last)
+            continue;
+        const QRect strip = scaledRect(cellRect(first, row, last - first + 1), m_shownScale);
+        QImage layer(strip.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter glyphs(&layer);
+        glyphs.setFont(m_font);
+        for (int column = first; column <= last; ++column)
+            drawGlyph(glyphs, m_shownScale, column, row, strip.topLeft());
+        glyphs.end();
+        painter.drawImage(
+            QRectF(target.topLeft() + QPointF(strip.topLeft()) * unit, QSizeF(strip.size()) * unit), layer);
     }
 }
 
-// The shown copies and the input cursor, with the copies' pixels filling `target`.
-void QtScreen::paintPicture(QPainter& painter, const QRectF& target) const
+// The shown plane, the characters and the input cursor, with the plane's pixels filling
+// `target`; the characters only of the cells that meet `planeArea`.
+void QtScreen::paintPicture(QPainter& painter, const QRectF& target, const QRect& planeArea) const
 {
     painter.drawImage(target, m_shownPlane);
-    painter.drawImage(target, m_shownText);
+    paintText(painter, target, planeArea);
     if (m_inputActive) {
         const QRect cursor = scaledRect(cursorRect(), m_shownScale);
         const qreal unit = target.width() / m_shownPlane.width();
@@ -725,7 +756,7 @@ QImage QtScreen::picture()
         return {};
     QImage image(m_shownPlane.size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    paintPicture(painter, QRectF(image.rect()));
+    paintPicture(painter, QRectF(image.rect()), QRect(0, 0, PlaneWidth, PlaneHeight));
     return image;
 }
 
@@ -741,11 +772,18 @@ QRect QtScreen::toWidget(const QRect& planeRect) const
     return QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio).toAlignedRect();
 }
 
-void QtScreen::paintEvent(QPaintEvent*)
+void QtScreen::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     updateShown();
-    if (!m_shownPlane.isNull())
-        paintPicture(painter, pictureRect());
+    if (m_shownPlane.isNull())
+        return;
+    // The plane pixels the repainted area shows, a pixel more on every side.
+    const qreal ratio = devicePixelRatioF();
+    const QRectF device = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
+    const QRectF shown = QRectF(device.topLeft() * ratio, device.size() * ratio).translated(-shownRect().topLeft());
+    const QRect planeArea
+        = QRectF(shown.topLeft() / m_shownScale, shown.size() / m_shownScale).toAlignedRect().adjusted(-1, -1, 1, 1);
+    paintPicture(painter, pictureRect(), planeArea);
 }

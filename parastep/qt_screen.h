@@ -21,10 +21,10 @@ class WindowKeys;
 }
 
 // The text-and-graphics screen in a window: 80 x 25 text cells of 8 x 16 pixels over a
-// 640 x 400 graphics plane. The program draws in plane pixels; the plane and the text
-// layer are images of that size, so everything drawn can be read back. The window shows
-// the same drawing made again at the zoom and the screen's pixel ratio, so it is sharp at
-// any size.
+// 640 x 400 graphics plane. The program draws in plane pixels, and everything drawn can
+// be read back at that size. The window shows the same drawing made at the zoom and the
+// screen's pixel ratio, so it is sharp at any size: the plane as one image at that scale,
+// the text drawn from the cells whenever it is painted.
 class QtScreen : public QWidget, public Screen {
     Q_OBJECT
 
@@ -71,8 +71,9 @@ public:
     // none or it does not fit a float; full-width digits and signs read as ASCII ones.
     static float leadingNumber(const QString& line);
 
-    const QImage& plane() const { return m_plane; }
-    const QImage& textLayer() const { return m_text; }
+    // The plane and the text layer (transparent where no character stands) in plane pixels.
+    QImage plane() const;
+    QImage textLayer() const;
     // The character shown in a cell; the second cell of a full-width character and an
     // empty cell give a null QChar.
     QChar cellChar(int column, int row) const;
@@ -130,14 +131,15 @@ private:
     void throwIfClosed() const;
     void putChar(QChar c);
     void eraseCell(int column, int row);
-    void clearCellPixels(int column, int row, int count);
-    void drawGlyph(QImage& layer, qreal scale, int column, int row) const;
+    void drawGlyph(QPainter& painter, qreal scale, int column, int row, QPoint origin = {}) const;
+    void paintText(QPainter& painter, const QRectF& target, const QRect& planeArea) const;
+    QImage planeAt(qreal scale, QSize size) const;
     void drawOnPlane(PlaneDrawing drawing);
     void keepOnScreen(const QRect& frame);
     qreal shownScale() const;
     QRect shownRect() const;
     void updateShown();
-    void paintPicture(QPainter& painter, const QRectF& target) const;
+    void paintPicture(QPainter& painter, const QRectF& target, const QRect& planeArea) const;
     void eraseToEndOfRow();
     QRect cellRect(int column, int row, int count = 1) const;
     QRect cursorRect() const;
@@ -146,18 +148,14 @@ private:
     Cell& cellAt(int column, int row) { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
     const Cell& cellAt(int column, int row) const { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
 
-    // The graphics plane, 640 x 400, at one image pixel a plane pixel.
-    QImage m_plane;
-    // The text layer over it, transparent where no character stands.
-    QImage m_text;
     // The plane's colour after the last clear.
     QRgb m_planeBackground = 0;
     // What has been drawn on the plane since the last clear, in order.
     std::vector<PlaneDrawing> m_planeDrawings;
-    // The plane and the text as shown: drawn again at m_shownScale device pixels per
-    // plane pixel whenever that changes, and along with the plane images in between.
+    // The plane as shown, at m_shownScale device pixels per plane pixel: made from the
+    // drawings when first shown and whenever the scale changes, drawn on along with them
+    // in between. At a scale of 1 it is the plane itself.
     QImage m_shownPlane;
-    QImage m_shownText;
     qreal m_shownScale = 0;
     // The face of the text cells.
     QFont m_font;

@@ -1,8 +1,7 @@
-// What the sharp picture costs: drawing a pass on the plane and its shown copy, and
-// making the shown copy again from a finished plot when the zoom changes.
+// What the sharp picture costs: drawing a pass on the plane and its shown copy, making the
+// shown copy again from a finished plot when the zoom changes, and painting the window.
 
 #include "qt_screen.h"
-
 
 #include <benchmark/benchmark.h>
 
@@ -67,5 +66,18 @@ void BM_RemakeShownPlot(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RemakeShownPlot)->Arg(125)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The whole window painted over the finished plot and its prompt, as after every drawing.
+void BM_PaintWindow(benchmark::State& state)
+{
+    QtScreen screen;
+    drawPlot(screen);
+    screen.setZoom(state.range(0) / 100.0);
+    QImage window(screen.size(), QImage::Format_RGB32);
+    screen.render(&window);
+    for (auto _ : state)
+        screen.render(&window);
+}
+BENCHMARK(BM_PaintWindow)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -275,9 +275,10 @@ TEST_F(QtScreenTest, FullWidthCharactersTakeTwoCells)
     EXPECT_GT(inkIn(cell(3, 3)), 0);
     EXPECT_GT(inkIn(cell(4, 3)), 0);
     EXPECT_EQ(inkIn(cell(5, 3)), 0);
+    const QImage text = screen.textLayer();
     for (int y = 3 * 16; y < 4 * 16; ++y) {
         for (int x = 16; x < 40; ++x) {
-            const QRgb p = screen.textLayer().pixel(x, y);
+            const QRgb p = text.pixel(x, y);
             if (qAlpha(p) != 0) {
                 ASSERT_EQ(p, LightMagenta);
             }

@@ -44,6 +44,21 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ScaledScreen,
     testing::Values(ScaledCase{"Percent100", 1, {960, 600}}, ScaledCase{"Percent200", 2, {1920, 1200}}),
     [](const testing::TestParamInfo<ScaledCase>& info) { return info.param.name; });
 
+// A part repainted alone, through the second half of the full-width glyph, shows what the
+// whole picture does there.
+TEST(ScaledScreenRepaint, APartShowsWhatTheWholePictureShowsThere)
+{
+    QtScreen screen;
+    screen.setZoom(1.25);
+    drawSample(screen);
+    const QRect widgetArea(111, 402, 7, 17);
+    const QImage repainted = repaintedOnly(screen, widgetArea);
+    const QImage picture = screen.picture();
+    const QRect area = deviceRect(widgetArea, Ratio).adjusted(1, 1, -1, -1);
+    ASSERT_GT(inkIn(picture, area), 0);
+    EXPECT_EQ(differingIn(repainted, picture, area), 0);
+}
+
 TEST(ScaledScreenProjector, FillsTheScreenAtTheLargestFactorThatFits)
 {
     QtScreen screen;

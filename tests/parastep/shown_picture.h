@@ -42,6 +42,19 @@ inline QImage enlargedPlane(const QtScreen& screen, QSize size)
     return composedPlane(screen).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+// The window's device pixels with only `area` (widget pixels) painted, in its place; green
+// elsewhere.
+inline QImage repaintedOnly(QtScreen& screen, const QRect& area)
+{
+    const qreal ratio = screen.devicePixelRatioF();
+    QImage image((QSizeF(screen.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::green);
+    screen.render(&image, area.topLeft(), QRegion(area));
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
 // Pixels that are not black.
 inline int inkIn(const QImage& image, const QRect& rect)
 {

@@ -84,6 +84,37 @@ TEST_F(ScreenWindow, AChangeOfZoomDrawsEverythingAgain)
     EXPECT_EQ(after.pixel(320, 200), White);
 }
 
+struct RepaintCase {
+    const char* name;
+    double zoom;
+    // The repainted area in plane pixels.
+    QRect area;
+};
+
+class RepaintedArea : public ScreenWindow, public testing::WithParamInterface<RepaintCase> {};
+
+// Repainting a part of the window draws there what the whole picture has: the characters
+// of the cells it meets, a full-width one met by its second half too.
+TEST_P(RepaintedArea, ShowsWhatTheWholePictureShowsThere)
+{
+    const RepaintCase& c = GetParam();
+    screen.setZoom(c.zoom);
+    drawSample(screen);
+    screen.Locate(79, 24);
+    screen.PrintText(QStringLiteral("W"));
+    const QImage picture = screen.picture();
+    const QRect area = deviceRect(c.area, c.zoom);
+    ASSERT_GT(inkIn(picture, area), 0);
+    const QImage repainted = repaintedOnly(screen, area);
+    EXPECT_EQ(differingIn(repainted, picture, area), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, RepaintedArea,
+    testing::Values(RepaintCase{"SecondHalfOfAWideCharacter", 2, {90, 320, 6, 16}},
+        RepaintCase{"AcrossCellEdges", 1.25, {84, 322, 9, 11}}, RepaintCase{"InsideACell", 1.5, {82, 324, 3, 6}},
+        RepaintCase{"LastCell", 2, {636, 384, 4, 16}}, RepaintCase{"AtOneToOne", 1, {88, 320, 8, 16}}),
+    [](const testing::TestParamInfo<RepaintCase>& info) { return info.param.name; });
+
 TEST_F(ScreenWindow, ClearScreenClearsThePictureAtEveryZoom)
 {
     screen.setZoom(2);
