@@ -688,6 +688,46 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     const QTransform transform = painter.transform();
     const bool clipped = painter.hasClipping();
     const QRegion clip = painter.clipRegion();
+    const auto restore = [&] {
+        painter.setTransform(transform);
+        if (clipped)
+            painter.setClipRegion(clip);
+        else
+            painter.setClipping(false);
+    };
+    // Where the images' device pixels land one to one on whole device pixels of the
+    // painter, the rectangles are copied as they are: at a ratio other than 1 and 2 the
+    // painter would otherwise sample every pixel through its scaling.
+    const QTransform device = painter.deviceTransform();
+    const bool oneToOne = device.type() <= QTransform::TxScale && device.m11() == m_dpr && device.m22() == m_dpr
+        && m_dpr == std::floor(m_dpr) && device.dx() == std::floor(device.dx())
+        && device.dy() == std::floor(device.dy());
+    if (oneToOne) {
+        const int ratio = static_cast<int>(m_dpr);
+        const QPoint shift(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
+        painter.setTransform(device.inverted() * transform);
+        const auto copy = [&](const QImage& image, const QRect& logical) {
+            const QRect source
+                = QRect(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+                & image.rect();
+            if (source.isEmpty())
+                return;
+            const QRect target = source.translated(shift);
+            painter.setClipRect(target);
+            painter.drawImage(QRectF(target), image, QRectF(source));
+        };
+        for (const QRect& logical : region)
+            copy(m_persistent, logical);
+        if (!m_transientBlank && region.intersects(m_transientDirty)) {
+            forEachTransientRun([&](const QRect& tiles) {
+                for (const QRect& logical : region)
+                    copy(m_transient, logical & logicalRect(tiles, m_dpr) & m_transientDirty);
+            });
+        }
+        restore();
+        return;
+    }
+
     const auto clipTo = [&](const QRect& logical) {
         painter.resetTransform();
         painter.setClipRect(transform.mapRect(QRectF(logical)).toAlignedRect());
@@ -713,10 +753,7 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
             }
         });
     }
-    if (clipped)
-        painter.setClipRegion(clip);
-    else
-        painter.setClipping(false);
+    restore();
 }
 
 bool Surface::floodFill(int x, int y, Colour colour, int fillType)

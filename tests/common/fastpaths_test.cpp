@@ -349,4 +349,75 @@ TEST(ChangeReports, CoverEveryChangedPixelAndNothingForARepeat)
     }
 }
 
+// A surface painted into a window shows its composed pixels one to one wherever the
+// window's device pixels and the surface's coincide: copied as they are at whole ratios,
+// which the painter would otherwise scale, and alike for both layers.
+struct PaintCase {
+    const char* name;
+    qreal zoom;
+    qreal screenRatio;
+    friend void PrintTo(const PaintCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const PaintCase Paints[] = {
+    {"plain", 1, 1},
+    {"double", 2, 1},
+    {"triple", 3, 1},
+    {"zoomed_on_a_double_screen", 1.5, 2},
+    {"double_screen", 1, 2},
+};
+
+class PaintOneToOne : public testing::TestWithParam<PaintCase> {};
+
+TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
+{
+    const PaintCase& c = GetParam();
+    const qreal ratio = c.zoom * c.screenRatio;
+    const auto device = static_cast<int>(ratio);
+    Surface s = pixelSurface(ratio);
+    persistentThenTransient(s);
+    const QImage composed = s.composed();
+    // Rectangles of every kind: across the tiles of the transient layer, over the edge,
+    // a single pixel.
+    QRegion region;
+    region += QRect(3, 4, 50, 9);
+    region += QRect(60, 30, 40, 50);
+    region += QRect(11, 61, 1, 1);
+    region += QRect(-5, 40, 20, 6);
+
+    constexpr QPoint Origin(7, 5);
+    const QRgb sentinel = qRgb(1, 2, 3);
+    QImage window(
+        QSize(qCeil((Client.width() + 20) * ratio), qCeil((Client.height() + 20) * ratio)), QImage::Format_RGB32);
+    window.setDevicePixelRatio(c.screenRatio);
+    window.fill(sentinel);
+    {
+        QPainter painter(&window);
+        painter.translate(Origin);
+        painter.scale(c.zoom, c.zoom);
+        s.paint(painter, region);
+        EXPECT_FALSE(painter.hasClipping()) << "the painter is given back unclipped, as it came";
+        EXPECT_EQ(painter.transform(), QTransform::fromTranslate(Origin.x(), Origin.y()).scale(c.zoom, c.zoom));
+    }
+
+    const QPoint shift = Origin * c.screenRatio;
+    int wrong = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QPoint at(x, y);
+            const QPoint source = at - shift;
+            const QPoint logical(
+                source.x() / device - (source.x() < 0 ? 1 : 0), source.y() / device - (source.y() < 0 ? 1 : 0));
+            const bool shown = composed.rect().contains(source) && region.contains(logical);
+            const QRgb expected = shown ? composed.pixel(source) : sentinel;
+            if (window.pixel(at) != expected && wrong++ == 0)
+                ADD_FAILURE() << "device pixel " << x << ", " << y
+                              << (shown ? " shows the surface wrongly" : " is painted");
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaintOneToOne, testing::ValuesIn(Paints),
+    [](const testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
+
 } // namespace
