@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace forms;
 
 namespace {
@@ -181,5 +183,157 @@ TEST(FloodFillDevicePixels, FillStaysInsideItsOutlineAtRatioTwo)
     EXPECT_EQ(greyOutside, 0);
     EXPECT_EQ(greenInside, 0);
 }
+
+// A fill on an opaque picture marks what it painted in the pixels' alpha; on one with
+// alpha it keeps marks of its own. Both must paint exactly the 4-connected area a plain
+// pixel-by-pixel fill paints, whatever shape the area has and at every ratio.
+struct FillShapeCase {
+    const char* name;
+    // Draws the shape on a 60 x 40 green surface in white, width 2.
+    void (*draw)(Surface&);
+    QPoint seed;
+    Colour fillColour;
+    int fillType;
+    Colour match;
+    friend void PrintTo(const FillShapeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+void drawTriangle(Surface& s)
+{
+    s.Line(LineStartGiven, 5, 35, 45, 35);
+    s.Line(LineNoFlags, 0, 0, 45, 3);
+    s.Line(LineNoFlags, 0, 0, 5, 35);
+}
+
+// A comb: the area runs down into its teeth and back up, so rows split into several runs
+// that join again further down.
+void drawComb(Surface& s)
+{
+    s.Line(LineStartGiven, 4, 4, 56, 4);
+    s.Line(LineNoFlags, 0, 0, 56, 36);
+    s.Line(LineNoFlags, 0, 0, 4, 36);
+    s.Line(LineNoFlags, 0, 0, 4, 4);
+    for (int x = 12; x <= 48; x += 9)
+        s.Line(x, x % 2 == 0 ? 4 : 12, x, x % 2 == 0 ? 28 : 36);
+}
+
+// A spiral corridor, with black grid lines and a white dot that the border fill paints over.
+void drawSpiral(Surface& s)
+{
+    s.Line(0, 20, 59, 20, 0x000000);
+    s.Line(30, 0, 30, 39, 0x000000);
+    s.Line(LineStartGiven, 2, 2, 57, 2);
+    s.Line(LineNoFlags, 0, 0, 57, 37);
+    s.Line(LineNoFlags, 0, 0, 2, 37);
+    s.Line(LineNoFlags, 0, 0, 2, 9);
+    s.Line(LineNoFlags, 0, 0, 50, 9);
+    s.Line(LineNoFlags, 0, 0, 50, 30);
+    s.Line(LineNoFlags, 0, 0, 10, 30);
+    s.Line(LineNoFlags, 0, 0, 10, 16);
+    s.Line(LineNoFlags, 0, 0, 42, 16);
+    s.PSet(20, 34, 0xFFFFFF);
+}
+
+// Islands of white in the green, which a fill of the green goes round.
+void drawIslands(Surface& s)
+{
+    s.setDrawWidth(5);
+    for (int i = 0; i < 12; ++i)
+        s.PSet(4 + (i * 17) % 53, 3 + (i * 11) % 35);
+    s.setDrawWidth(2);
+    s.Line(0, 25, 40, 25);
+}
+
+constexpr Colour Blue = RGB(0, 0, 255);
+
+const FillShapeCase Shapes[] = {
+    {"triangle", drawTriangle, {40, 30}, Grey, FloodFillBorder, White},
+    {"triangle_from_its_tip", drawTriangle, {43, 8}, Grey, FloodFillBorder, White},
+    {"outside_the_triangle", drawTriangle, {55, 5}, Grey, FloodFillBorder, White},
+    {"comb_teeth", drawComb, {8, 33}, Yellow, FloodFillBorder, White},
+    {"spiral_over_the_grid", drawSpiral, {46, 26}, Grey, FloodFillBorder, White},
+    {"spiral_in_the_background_colour", drawSpiral, {46, 26}, Green, FloodFillBorder, White},
+    {"spiral_in_the_border_colour", drawSpiral, {46, 26}, White, FloodFillBorder, White},
+    {"islands_round", drawIslands, {1, 38}, Blue, FloodFillBorder, White},
+    {"surface_of_the_green", drawIslands, {30, 30}, Blue, FloodFillSurface, Green},
+    {"surface_of_one_island", drawIslands, {4, 3}, Yellow, FloodFillSurface, White},
+};
+
+// What a 4-connected fill from `seed` paints, one pixel at a time: the picture, how many
+// pixels the area has and its bounding box.
+struct PlainFill {
+    QImage image;
+    long long count = 0;
+    QRect box;
+};
+
+PlainFill plainFill(QImage image, QPoint seed, QRgb match, QRgb paint, bool surface)
+{
+    const auto inside = [&](QPoint p) { return surface ? image.pixel(p) == match : image.pixel(p) != match; };
+    std::vector<bool> done(static_cast<std::size_t>(image.width() * image.height()));
+    std::vector<QPoint> todo{seed};
+    PlainFill result;
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        const std::size_t i = static_cast<std::size_t>(p.y() * image.width() + p.x());
+        if (done[i] || !inside(p))
+            continue;
+        done[i] = true;
+        ++result.count;
+        result.box |= QRect(p, QSize(1, 1));
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (image.rect().contains(p + step))
+                todo.push_back(p + step);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (done[static_cast<std::size_t>(y * image.width() + x)])
+                image.setPixel(x, y, paint);
+    result.image = image;
+    return result;
+}
+
+class FillShapes : public testing::TestWithParam<FillShapeCase> {};
+
+TEST_P(FillShapes, PaintWhatAPlainFillPaints)
+{
+    const FillShapeCase& c = GetParam();
+    for (const qreal ratio : {1.0, 1.5, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        Surface s(QSize(60, 40), ratio);
+        s.setScaleMode(ScalePixels);
+        s.setAutoRedraw(true);
+        s.setBackColor(Green);
+        s.setForeColor(White);
+        s.setDrawWidth(2);
+        c.draw(s);
+        const QImage drawn = s.persistentImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint seed(static_cast<int>((c.seed.x() + 0.5) * ratio), static_cast<int>((c.seed.y() + 0.5) * ratio));
+        const PlainFill expected
+            = plainFill(drawn, seed, toQRgb(c.match), toQRgb(c.fillColour), c.fillType == FloodFillSurface);
+        ASSERT_GT(expected.count, 0);
+
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            SCOPED_TRACE(format == QImage::Format_RGB32 ? "opaque" : "with alpha");
+            QImage filled = drawn.convertToFormat(format);
+            QRect box;
+            EXPECT_EQ(floodFill(filled, seed.x(), seed.y(), c.match, c.fillType, c.fillColour, &box), expected.count);
+            EXPECT_EQ(box, expected.box);
+            EXPECT_EQ(filled.format(), format);
+            // The words as stored: an opaque picture keeps alpha 255 in every pixel.
+            int differing = 0;
+            for (int y = 0; y < filled.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(filled.constScanLine(y));
+                for (int x = 0; x < filled.width(); ++x)
+                    differing += line[x] != expected.image.pixel(x, y);
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillShapes, testing::ValuesIn(Shapes),
+    [](const testing::TestParamInfo<FillShapeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
