@@ -234,8 +234,7 @@ void QtScreen::ClearScreen()
 {
     m_planeBackground = paletteColour(m_background);
     m_planeDrawings.clear();
-    if (!m_shownPlane.isNull())
-        m_shownPlane.fill(m_planeBackground);
+    m_shownPlane = QImage();
     m_cells.fill(Cell{});
     m_column = 0;
     m_row = 0;
@@ -470,8 +469,11 @@ void QtScreen::SetWindow(float x1, float y1, float x2, float y2)
 // Draws on the plane as shown, and keeps the drawing for a later scale.
 void QtScreen::drawOnPlane(PlaneDrawing drawing)
 {
-    if (!m_shownPlane.isNull())
+    if (!m_shownSize.isEmpty()) {
+        if (m_shownPlane.isNull())
+            m_shownPlane = planeAt(m_shownScale, m_shownSize);
         paintScaled(m_shownPlane, m_shownScale, drawing);
+    }
     m_planeDrawings.push_back(std::move(drawing));
     update();
 }
@@ -692,11 +694,12 @@ void QtScreen::updateShown()
 {
     const qreal scale = shownScale();
     const QSize size = shownRect().size();
-    if (scale == m_shownScale && size == m_shownPlane.size())
+    if (scale == m_shownScale && size == m_shownSize)
         return;
     m_shownScale = scale;
+    m_shownSize = size;
     m_shownPlane = QImage();
-    if (!size.isEmpty())
+    if (!size.isEmpty() && !m_planeDrawings.empty())
         m_shownPlane = planeAt(scale, size);
 }
 
@@ -709,7 +712,7 @@ void QtScreen::paintText(QPainter& painter, const QRectF& target, const QRect& p
         QPoint(planeArea.right() / CellWidth, planeArea.bottom() / CellHeight))
                             .adjusted(-1, 0, 0, 0)
                             .intersected(QRect(0, 0, Columns, Rows));
-    const qreal unit = target.width() / m_shownPlane.width();
+    const qreal unit = target.width() / m_shownSize.width();
     for (int row = cells.top(); row <= cells.bottom(); ++row) {
         int first = cells.right() + 1;
         int last = cells.left() - 1;
@@ -739,11 +742,14 @@ void QtScreen::paintText(QPainter& painter, const QRectF& target, const QRect& p
 // `target`; the characters only of the cells that meet `planeArea`.
 void QtScreen::paintPicture(QPainter& painter, const QRectF& target, const QRect& planeArea) const
 {
-    painter.drawImage(target, m_shownPlane);
+    if (m_shownPlane.isNull())
+        painter.fillRect(target, QColor::fromRgb(m_planeBackground));
+    else
+        painter.drawImage(target, m_shownPlane);
     paintText(painter, target, planeArea);
     if (m_inputActive) {
         const QRect cursor = scaledRect(cursorRect(), m_shownScale);
-        const qreal unit = target.width() / m_shownPlane.width();
+        const qreal unit = target.width() / m_shownSize.width();
         painter.fillRect(QRectF(target.topLeft() + QPointF(cursor.topLeft()) * unit, QSizeF(cursor.size()) * unit),
             QColor::fromRgb(paletteColour(m_foreground)));
     }
@@ -752,9 +758,9 @@ void QtScreen::paintPicture(QPainter& painter, const QRectF& target, const QRect
 QImage QtScreen::picture()
 {
     updateShown();
-    if (m_shownPlane.isNull())
+    if (m_shownSize.isEmpty())
         return {};
-    QImage image(m_shownPlane.size(), QImage::Format_RGB32);
+    QImage image(m_shownSize, QImage::Format_RGB32);
     QPainter painter(&image);
     paintPicture(painter, QRectF(image.rect()), QRect(0, 0, PlaneWidth, PlaneHeight));
     return image;
@@ -777,7 +783,7 @@ void QtScreen::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     updateShown();
-    if (m_shownPlane.isNull())
+    if (m_shownSize.isEmpty())
         return;
     // The plane pixels the repainted area shows, a pixel more on every side.
     const qreal ratio = devicePixelRatioF();

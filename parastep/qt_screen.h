@@ -152,11 +152,14 @@ private:
     QRgb m_planeBackground = 0;
     // What has been drawn on the plane since the last clear, in order.
     std::vector<PlaneDrawing> m_planeDrawings;
-    // The plane as shown, at m_shownScale device pixels per plane pixel: made from the
-    // drawings when first shown and whenever the scale changes, drawn on along with them
-    // in between. At a scale of 1 it is the plane itself.
+    // The plane as shown, at m_shownScale device pixels per plane pixel, m_shownSize
+    // device pixels in all: made from the drawings when first shown and whenever the
+    // scale changes, drawn on along with them in between; none while nothing is drawn
+    // after a clear, the plane being its background then. At a scale of 1 it is the plane
+    // itself.
     QImage m_shownPlane;
     qreal m_shownScale = 0;
+    QSize m_shownSize;
     // The face of the text cells.
     QFont m_font;
     // The characters of the 80 x 25 cells, row by row.

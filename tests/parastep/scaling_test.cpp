@@ -59,6 +59,53 @@ TEST(ScaledScreenRepaint, APartShowsWhatTheWholePictureShowsThere)
     EXPECT_EQ(differingIn(repainted, picture, area), 0);
 }
 
+struct BlankCase {
+    const char* name;
+    double zoom;
+    bool projecting;
+};
+
+class BlankPlane : public testing::TestWithParam<BlankCase> {};
+
+// A plane with nothing drawn on it since a clear shows the clear's background colour, with
+// the text over it, in the window as in the picture.
+TEST_P(BlankPlane, ShowsTheBackgroundOfTheClear)
+{
+    const BlankCase& c = GetParam();
+    constexpr QRgb Blue = 0xFF000080;
+    QtScreen screen;
+    screen.setZoom(c.zoom);
+    screen.show();
+    if (c.projecting) {
+        screen.setProjecting(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.size() == QSize(1280, 720); }));
+    }
+    screen.DrawLine(0, 0, 639, 399, 15);
+    screen.grab();
+    screen.SetColor(15, 1);
+    screen.ClearScreen();
+    screen.Locate(10, 20);
+    screen.PrintText(QStringLiteral("あ"));
+
+    const QImage picture = screen.picture();
+    const double scale = picture.width() / 640.0;
+    const QRect glyph = deviceRect(QRect(80, 320, 16, 16), scale);
+    const int notBlue = picture.width() * picture.height() - test_support::countColour(picture, Blue);
+    EXPECT_GT(notBlue, 0) << "the glyph";
+    EXPECT_EQ(notBlue, glyph.width() * glyph.height() - test_support::countColour(picture, Blue, glyph))
+        << "all but the glyph is the background";
+    const QImage shown = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect place = QRectF(screen.pictureRect().topLeft() * Ratio, screen.pictureRect().size() * Ratio).toRect();
+    ASSERT_EQ(place.size(), picture.size());
+    EXPECT_EQ(test_support::pixelsDiffering(shown.copy(place), picture), 0);
+    EXPECT_EQ(test_support::countColour(shown, Blue), test_support::countColour(picture, Blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, BlankPlane,
+    testing::Values(
+        BlankCase{"Percent100", 1, false}, BlankCase{"Percent125", 1.25, false}, BlankCase{"Projecting", 1, true}),
+    [](const testing::TestParamInfo<BlankCase>& info) { return info.param.name; });
+
 TEST(ScaledScreenProjector, FillsTheScreenAtTheLargestFactorThatFits)
 {
     QtScreen screen;
