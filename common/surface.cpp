@@ -3,12 +3,14 @@
 #include "convert.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <limits>
 #include <sys/mman.h>
@@ -99,11 +101,13 @@ void fillRows(QImage& image, const QRect& device, QRgb value)
     }
     // A wrapper image costs more than the narrow strips of a grid line take to fill.
     if (device.width() < NarrowFill) {
-        uchar* const bits = image.bits();
         const qsizetype bytesPerLine = image.bytesPerLine();
-        for (int y = device.top(); y <= device.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-            std::fill(line + device.left(), line + device.right() + 1, value);
+        uchar* bits = image.bits() + device.top() * bytesPerLine + qsizetype(device.left()) * 4;
+        const int count = device.width();
+        for (int y = device.top(); y <= device.bottom(); ++y, bits += bytesPerLine) {
+            auto* pixels = reinterpret_cast<QRgb*>(bits);
+            for (int x = 0; x < count; ++x)
+                pixels[x] = value;
         }
         return;
     }
@@ -127,10 +131,7 @@ public:
     void write(int row, int first, int last)
     {
         auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
-        for (int x = first; x <= last; ++x) {
-            m_changed |= line[x] != m_value;
-            line[x] = m_value;
-        }
+        fill(line + first, line + last + 1);
         m_left = std::min(m_left, first);
         m_right = std::max(m_right, last);
         m_top = std::min(m_top, row);
@@ -142,12 +143,18 @@ public:
     {
         if (top > bottom)
             return;
-        for (int row = top; row <= bottom; ++row) {
+        int row = top;
+        for (; row <= bottom && !m_changed; ++row) {
             auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
-            for (int x = first; x <= last; ++x) {
-                m_changed |= line[x] != m_value;
-                line[x] = m_value;
-            }
+            fill(line + first, line + last + 1);
+        }
+        // The rest of a thin column is a walk down the rows, a store or two on each.
+        uchar* bits = m_bits + row * m_bytesPerLine + qsizetype(first) * 4;
+        const int count = last - first + 1;
+        for (; row <= bottom; ++row, bits += m_bytesPerLine) {
+            auto* pixels = reinterpret_cast<QRgb*>(bits);
+            for (int x = 0; x < count; ++x)
+                pixels[x] = m_value;
         }
         m_left = std::min(m_left, first);
         m_right = std::max(m_right, last);
@@ -162,6 +169,14 @@ public:
     }
 
 private:
+    // Once a pixel has changed, the rest is a plain fill that the compiler vectorises.
+    void fill(QRgb* from, QRgb* to)
+    {
+        if (!m_changed)
+            m_changed = std::find_if(from, to, [this](QRgb p) { return p != m_value; }) != to;
+        std::fill(from, to, m_value);
+    }
+
     uchar* m_bits;
     qsizetype m_bytesPerLine;
     QRgb m_value;
@@ -448,10 +463,18 @@ void Surface::setBackColor(Colour colour)
 void Surface::setFont(const Font& font)
 {
     m_font = font;
+    for (const auto& [known, printFont] : m_printFonts) {
+        if (known.name == font.name && known.size == font.size && known.bold == font.bold) {
+            m_printFont = printFont;
+            return;
+        }
+    }
     const QFont qfont = toQFont(font);
     const QFontMetricsF metrics(qfont);
-    m_printFont = std::make_shared<const PrintFont>(PrintFont{qfont, qfont.key(), metrics.ascent()});
-    m_lineHeight = metrics.height();
+    m_printFont = std::make_shared<const PrintFont>(PrintFont{qfont, qfont.key(), metrics.ascent(), metrics.height()});
+    if (m_printFonts.size() >= MaxPrintFonts)
+        m_printFonts.clear();
+    m_printFonts.emplace_back(font, m_printFont);
 }
 
 void Surface::setFontSize(double points)
@@ -539,7 +562,7 @@ void Surface::Print(const QString& text)
         record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_printFont, 0, 0});
     }
     m_currentX = m_scaleLeft;
-    m_currentY = m_currentY + pixelsToHeight(m_lineHeight);
+    m_currentY = m_currentY + pixelsToHeight(m_printFont->lineHeight);
 }
 
 void Surface::Print(double number)
@@ -680,8 +703,130 @@ Colour Surface::pixel(int x, int y) const
     return fromQColor(QColor(one.pixel(0, 0)));
 }
 
+namespace {
+
+// The image a painter writes into when it blits a surface's pixels one to one at a
+// whole-pixel offset with nothing to blend them with (a widget's backing store), and
+// that offset; null otherwise.
+QImage* directTarget(QPainter& painter, qreal dpr, QPoint& offset)
+{
+    QPaintEngine* const engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintDevice* const device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* const image = static_cast<QImage*>(device);
+    // A shared image would be copied on the first write, away from the painter's pixels.
+    if (image->format() != QImage::Format_RGB32 || !image->isDetached())
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || dpr != std::floor(dpr)
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || std::abs(t.dx()) > MaxImageSide
+        || std::abs(t.dy()) > MaxImageSide)
+        return nullptr;
+    offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    return image;
+}
+
+// One channel pair at a time, the painter's own rounding of x * a / 255.
+QRgb byteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// A premultiplied pixel over an opaque one, as the painter blends it.
+void blendPixel(QRgb& target, QRgb over)
+{
+    const uint alpha = qAlpha(over);
+    if (alpha == 255)
+        target = over;
+    else if (alpha != 0)
+        target = over + byteMul(target, 255 - alpha);
+}
+
+void blendRow(QRgb* target, const QRgb* source, int count)
+{
+    // Most of a drawn tile is transparent: a block of eight such pixels is passed over
+    // at once (a transparent premultiplied pixel is all zero).
+    constexpr int Block = 8;
+    int x = 0;
+    for (; x + Block <= count; x += Block) {
+        QRgb any = 0;
+        for (int i = 0; i < Block; ++i)
+            any |= source[x + i];
+        if (any == 0)
+            continue;
+        for (int i = 0; i < Block; ++i)
+            blendPixel(target[x + i], source[x + i]);
+    }
+    for (; x < count; ++x)
+        blendPixel(target[x], source[x]);
+}
+
+} // namespace
+
+// Both layers copied and blended straight into the painter's image, a row at a time:
+// what the painter does for an opaque image and a premultiplied one over it, without its
+// cost for each rectangle of the region and each run of tiles.
+bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
+{
+    QPoint offset;
+    QImage* const target = directTarget(painter, m_dpr, offset);
+    if (!target)
+        return false;
+    const int k = static_cast<int>(m_dpr);
+    QRegion area;
+    for (const QRect& logical : region)
+        area += QRect(logical.x() * k, logical.y() * k, logical.width() * k, logical.height() * k);
+    area.translate(offset);
+    if (painter.hasClipping())
+        area &= painter.deviceTransform().map(painter.clipRegion());
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        area &= system;
+    area &= target->rect() & m_persistent.rect().translated(offset);
+
+    uchar* const targetBits = target->bits();
+    const qsizetype targetStride = target->bytesPerLine();
+    const uchar* const persistentBits = m_persistent.constBits();
+    const qsizetype persistentStride = m_persistent.bytesPerLine();
+    const bool blend = !m_transientBlank;
+    const uchar* const transientBits = blend ? m_transient.constBits() : nullptr;
+    const qsizetype transientStride = blend ? m_transient.bytesPerLine() : 0;
+    for (const QRect& device : area) {
+        const QRect source = device.translated(-offset);
+        const auto bytes = static_cast<std::size_t>(source.width()) * 4;
+        for (int y = source.top(); y <= source.bottom(); ++y) {
+            auto* const to = reinterpret_cast<QRgb*>(targetBits + (y + offset.y()) * targetStride) + offset.x();
+            std::memcpy(to + source.left(), persistentBits + y * persistentStride + source.left() * 4, bytes);
+            if (!blend)
+                continue;
+            const unsigned char* const tiles = m_transientTiles.data() + std::size_t(y / TileSize) * m_tileColumns;
+            const auto* const from = reinterpret_cast<const QRgb*>(transientBits + y * transientStride);
+            for (int column = source.left() / TileSize; column <= source.right() / TileSize; ++column) {
+                if (!tiles[column])
+                    continue;
+                const int first = std::max(source.left(), column * TileSize);
+                const int last = std::min(source.right(), column * TileSize + TileSize - 1);
+                blendRow(to + first, from + first, last - first + 1);
+            }
+        }
+    }
+    return true;
+}
+
 void Surface::paint(QPainter& painter, const QRegion& region) const
 {
+    if (paintDirect(painter, region))
+        return;
     // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
     // widget with children on it, the painter blits span by span and hands the spans to
     // threads, several times slower than a plain copy of the rectangle.
@@ -714,6 +859,8 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
                 return;
             const QRect target = source.translated(shift);
             painter.setClipRect(target);
+            if (clipped)
+                painter.setClipRegion(device.map(clip), Qt::IntersectClip);
             painter.drawImage(QRectF(target), image, QRectF(source));
         };
         for (const QRect& logical : region)
@@ -732,6 +879,9 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
         painter.resetTransform();
         painter.setClipRect(transform.mapRect(QRectF(logical)).toAlignedRect());
         painter.setTransform(transform);
+        // Within the caller's own clip.
+        if (clipped)
+            painter.setClipRegion(clip, Qt::IntersectClip);
     };
     const auto deviceSource = [this](const QRect& r) {
         return QRectF(r.x() * m_dpr, r.y() * m_dpr, r.width() * m_dpr, r.height() * m_dpr);
@@ -824,10 +974,23 @@ bool Surface::draw(DrawOp& op)
     case DrawOp::Dot: {
         // Written straight into the image: a chain of a thousand dots is the common case,
         // and a painter per dot would cost more than the dots.
-        const QPointF centre = op.a + QPointF(centreOffset(op.width), centreOffset(op.width));
+        const QPointF centre = (op.a + QPointF(centreOffset(op.width), centreOffset(op.width))) * m_dpr;
         SpanWriter writer(image, rgb);
-        forEachDiscSpan(centre.x() * m_dpr, centre.y() * m_dpr, op.width * m_dpr / 2, image.rect(),
-            [&writer](int row, int first, int last) { writer.write(row, first, last); });
+        const int baseX = floorInt(centre.x());
+        const int baseY = floorInt(centre.y());
+        if (const DiscStamp* stamp = discStamp(op.width, centre.x() - baseX, centre.y() - baseY)) {
+            const QRect bounds = image.rect();
+            for (const TextStamp::Run& run : stamp->runs) {
+                const int y = baseY + run.y;
+                const int first = std::max(bounds.left(), baseX + run.first);
+                const int last = std::min(bounds.right(), baseX + run.last);
+                if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
+                    writer.write(y, first, last);
+            }
+        } else {
+            forEachDiscSpan(centre.x(), centre.y(), op.width * m_dpr / 2, image.rect(),
+                [&writer](int row, int first, int last) { writer.write(row, first, last); });
+        }
         reach = logicalRect(writer.written(), m_dpr);
         if (writer.changed())
             changed = reach;
@@ -868,6 +1031,35 @@ bool Surface::draw(DrawOp& op)
     if (!changed.isEmpty())
         notifyChanged(changed);
     return true;
+}
+
+// A dot's rows depend only on its width and on where its centre lies within a device
+// pixel, so a chain of dots shares them. Where that place and the radius are whole
+// 64ths of a pixel, each row's bounds come out of the same exact arithmetic at any
+// whole-pixel distance from the origin (see forEachDiscSpan), so the stamp sets exactly
+// the pixels the dot's own computation sets. Other places are left to that computation.
+const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double fractionY)
+{
+    constexpr double Sixtyfourths = 64;
+    constexpr double LargestRadius = 4096;
+    const double radius = width * m_dpr / 2;
+    const auto exact = [](double v) { return v * Sixtyfourths == std::floor(v * Sixtyfourths); };
+    if (!exact(fractionX) || !exact(fractionY) || !exact(radius) || !(radius < LargestRadius))
+        return nullptr;
+    for (const DiscStamp& stamp : m_discStamps) {
+        if (stamp.width == width && stamp.dpr == m_dpr && stamp.fractionX == fractionX && stamp.fractionY == fractionY)
+            return &stamp;
+    }
+    if (m_discStamps.size() >= MaxDiscStamps)
+        m_discStamps.clear();
+    DiscStamp stamp{width, m_dpr, fractionX, fractionY, {}};
+    const int side = static_cast<int>(LargestRadius) + 1;
+    forEachDiscSpan(
+        fractionX, fractionY, radius, QRect(-side, -side, 2 * side, 2 * side), [&stamp](int row, int first, int last) {
+            stamp.runs.push_back({row, first, last});
+        });
+    m_discStamps.push_back(std::move(stamp));
+    return &m_discStamps.back();
 }
 
 void Surface::drawText(QImage& image, const DrawOp& op) const

@@ -169,6 +169,7 @@ private:
         QFont font;
         QString key;
         double ascent = 0;
+        double lineHeight = 0;
     };
 
     // One drawing since the last clear of its layer, in logical pixels, kept so that a
@@ -222,7 +223,19 @@ private:
     void drawText(QImage& image, const DrawOp& op) const;
     const TextStamp& textStamp(const DrawOp& op, QPoint& origin);
     static bool applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
+    // The rows of a dot of a width at this ratio, relative to the device pixel its centre
+    // lies in, for centres at that place within a pixel; null where that place or the
+    // width cannot be told exactly (see draw).
+    struct DiscStamp {
+        int width;
+        qreal dpr;
+        double fractionX;
+        double fractionY;
+        std::vector<TextStamp::Run> runs;
+    };
+    const DiscStamp* discStamp(int width, double fractionX, double fractionY);
     void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
+    bool paintDirect(QPainter& painter, const QRegion& region) const;
     QImage& transientLayer() const;
     void clearPersistent();
     void clearTransient();
@@ -236,6 +249,12 @@ private:
 
     static constexpr std::size_t MaxOps = 50000;
     static constexpr qsizetype MaxTextStamps = 1024;
+    static constexpr std::size_t MaxDiscStamps = 16;
+    static constexpr std::size_t MaxPrintFonts = 16;
+    std::vector<DiscStamp> m_discStamps;
+    // The Qt fonts of the fonts used lately: a program switching between a few sizes
+    // for each drawing would otherwise make each anew.
+    std::vector<std::pair<Font, std::shared_ptr<const PrintFont>>> m_printFonts;
     QHash<TextKey, TextStamp> m_textStamps;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
@@ -270,7 +289,6 @@ private:
     // The Qt font and its line height for m_font, made when the font changes rather
     // than for every Print.
     std::shared_ptr<const PrintFont> m_printFont;
-    double m_lineHeight = 0;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;
     // The logical pixels of the persistent image that may differ from BackColor: what

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace forms;
 
@@ -119,6 +120,69 @@ TEST_P(AxisLineFastPath, CoversThePixelsWithinHalfItsWidth)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AxisLineFastPath, testing::ValuesIn(AxisLines),
     [](const testing::TestParamInfo<AxisLineCase>& info) { return std::string(info.param.name); });
+
+// Dots are set from rows made once for each width and place within a device pixel: a
+// dot covers exactly the device pixels whose centres lie within half its width of its
+// centre, wherever it lies, on both layers.
+QImage pixelsNearPoint(qreal dpr, const std::vector<QPoint>& centres, int width, QImage::Format format, QColor back)
+{
+    QImage image = blankImage(dpr, format, back);
+    const double offset = width % 2 == 1 ? 0.5 : 0.0;
+    const double r = width * dpr / 2;
+    for (const QPoint& centre : centres) {
+        const QPointF c = (QPointF(centre) + QPointF(offset, offset)) * dpr;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const double dx = x + 0.5 - c.x();
+                const double dy = y + 0.5 - c.y();
+                if (dx * dx + dy * dy <= r * r)
+                    image.setPixel(x, y, qRgb(255, 0, 0));
+            }
+    }
+    return image;
+}
+
+struct DotCase {
+    const char* name;
+    int width;
+    std::vector<QPoint> centres;
+};
+
+const DotCase Dots[] = {
+    {"single_pixel", 1, {{10, 10}, {11, 10}, {40, 33}}},
+    {"even_width", 2, {{20, 20}, {21, 22}}},
+    {"parabola_dot", 8, {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {45, 35}}},
+    {"origin_dot", 10, {{44, 33}, {0, 0}}},
+    {"point_ring", 16, {{30, 30}, {31, 31}, {60, 20}}},
+    {"odd_and_wide", 33, {{45, 35}}},
+    {"over_the_edges", 8, {{-2, 5}, {89, 69}, {45, -3}, {91, 30}}},
+};
+
+class DotFastPath : public testing::TestWithParam<DotCase> {};
+
+TEST_P(DotFastPath, CoversThePixelsWithinHalfItsWidth)
+{
+    const DotCase& c = GetParam();
+    for (const qreal dpr : {1.0, 1.1, 1.25, 1.5, 2.0, 3.0}) {
+        for (const bool persistent : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << dpr << (persistent ? " persistent" : " transient"));
+            Surface s = pixelSurface(dpr);
+            s.setAutoRedraw(persistent);
+            s.setDrawWidth(c.width);
+            for (const QPoint& centre : c.centres)
+                s.PSet(centre.x(), centre.y(), 0x0000FF);
+
+            const QImage expected = persistent
+                ? pixelsNearPoint(dpr, c.centres, c.width, QImage::Format_RGB32, Qt::white)
+                : pixelsNearPoint(dpr, c.centres, c.width, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+            const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
+            EXPECT_EQ(firstDifference(drawn, expected), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DotFastPath, testing::ValuesIn(Dots),
+    [](const testing::TestParamInfo<DotCase>& info) { return std::string(info.param.name); });
 
 // A text printed again is copied from the pixels of its first drawing; both must be the
 // painter's own text at their places, whatever the ratio and the place within a pixel.
@@ -419,5 +483,80 @@ TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintOneToOne, testing::ValuesIn(Paints),
     [](const testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
+
+// Painted into an image of opaque pixels at a whole-pixel offset, a surface's layers are
+// copied and blended straight into it; the result is what the painter's own blits give
+// on an image it cannot write into that way.
+struct DirectPaintCase {
+    const char* name;
+    qreal dpr;
+    QPoint offset;
+    // The painter's clip in the target's logical pixels, none when null.
+    QRect clip;
+    QRegion region;
+};
+
+const DirectPaintCase DirectPaints[] = {
+    {"whole_surface", 1, {0, 0}, {}, QRegion(0, 0, 90, 70)},
+    {"offset_in_a_window", 1, {7, 13}, {}, QRegion(0, 0, 90, 70)},
+    {"ragged_region", 1, {3, 2}, {}, QRegion(0, 0, 90, 20) + QRegion(10, 20, 30, 50) + QRegion(70, 40, 20, 30)},
+    {"clipped_by_the_painter", 1, {0, 0}, {20, 10, 40, 45}, QRegion(0, 0, 90, 70)},
+    {"past_the_target", 1, {40, 30}, {}, QRegion(0, 0, 90, 70)},
+    {"double_ratio", 2, {4, 6}, {5, 5, 70, 50}, QRegion(0, 0, 60, 70) + QRegion(60, 30, 30, 40)},
+    {"fractional_ratio", 1.5, {3, 3}, {}, QRegion(0, 0, 90, 70)},
+};
+
+void bothLayers(Surface& s)
+{
+    s.setAutoRedraw(true);
+    textAndLines(s);
+    outlineAndFill(s);
+    s.setAutoRedraw(false);
+    dotsAcross(s);
+    s.setDrawWidth(6);
+    s.Line(0, 69, 89, 0, 0x00A000);
+    s.setDrawWidth(1);
+    s.setForeColor(0xFF00FF);
+    s.setCurrentX(50);
+    s.setCurrentY(55);
+    s.Print(QStringLiteral("1.5 "));
+}
+
+QImage paintedInto(const Surface& s, const DirectPaintCase& c, QImage::Format format)
+{
+    QImage target(QSize(110, 90) * c.dpr, format);
+    target.setDevicePixelRatio(c.dpr);
+    target.fill(QColor(30, 60, 90));
+    QPainter painter(&target);
+    painter.translate(c.offset);
+    if (!c.clip.isNull())
+        painter.setClipRect(c.clip);
+    s.paint(painter, c.region);
+    painter.end();
+    return target.convertToFormat(QImage::Format_RGB32);
+}
+
+class DirectPaint : public testing::TestWithParam<DirectPaintCase> {};
+
+TEST_P(DirectPaint, ShowsWhatThePaintersBlitsShow)
+{
+    const DirectPaintCase& c = GetParam();
+    for (const bool transientToo : {false, true}) {
+        SCOPED_TRACE(transientToo ? "both layers" : "persistent layer");
+        Surface s = pixelSurface(c.dpr);
+        if (transientToo) {
+            bothLayers(s);
+        } else {
+            s.setAutoRedraw(true);
+            textAndLines(s);
+        }
+        EXPECT_EQ(firstDifference(
+                      paintedInto(s, c, QImage::Format_RGB32), paintedInto(s, c, QImage::Format_ARGB32_Premultiplied)),
+            "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectPaint, testing::ValuesIn(DirectPaints),
+    [](const testing::TestParamInfo<DirectPaintCase>& info) { return std::string(info.param.name); });
 
 } // namespace
