@@ -118,8 +118,9 @@ void fillRows(QImage& image, const QRect& device, QRgb value)
 
 } // namespace
 
-// Writes spans of rows in one colour straight into an image, noting whether any pixel
-// changed and the device pixels written.
+// Writes spans of rows in one colour straight into an image, noting the device pixels
+// written and the box of those that changed. A span is read before it is written: a
+// figure drawn again over itself changes nothing, and its rows are left clean.
 class SpanWriter {
 public:
     SpanWriter(QImage& image, QRgb value)
@@ -130,61 +131,90 @@ public:
 
     void write(int row, int first, int last)
     {
-        auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
-        fill(line + first, line + last + 1);
-        m_left = std::min(m_left, first);
-        m_right = std::max(m_right, last);
-        m_top = std::min(m_top, row);
-        m_bottom = std::max(m_bottom, row);
+        int changedFirst = first;
+        int changedLast = last;
+        if (writeRow(rowAt(row), m_value, changedFirst, changedLast))
+            m_changed.note(changedFirst, changedLast, row, row);
+        m_written.note(first, last, row, row);
     }
 
-    // The same span on each row from top to bottom, as the body of a vertical line.
+    // The same span on each row from top to bottom, as the body of a vertical line: the
+    // rows from the first to the last that differ are a walk down the rows, a store or
+    // two on each.
     void writeColumn(int top, int bottom, int first, int last)
     {
         if (top > bottom)
             return;
-        int row = top;
-        for (; row <= bottom && !m_changed; ++row) {
-            auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
-            fill(line + first, line + last + 1);
-        }
-        // The rest of a thin column is a walk down the rows, a store or two on each.
-        uchar* bits = m_bits + row * m_bytesPerLine + qsizetype(first) * 4;
+        m_written.note(first, last, top, bottom);
+        // Kept in locals: the image's pixels could alias the members.
+        const QRgb value = m_value;
+        const qsizetype bytesPerLine = m_bytesPerLine;
         const int count = last - first + 1;
-        for (; row <= bottom; ++row, bits += m_bytesPerLine) {
+        uchar* const start = m_bits + qsizetype(first) * 4;
+        const auto pixelsOf = [&](int row) { return reinterpret_cast<QRgb*>(start + row * bytesPerLine); };
+        const auto differs = [&](int row) {
+            const QRgb* pixels = pixelsOf(row);
+            QRgb difference = 0;
+            for (int x = 0; x < count; ++x)
+                difference |= pixels[x] ^ value;
+            return difference != 0;
+        };
+        while (top <= bottom && !differs(top))
+            ++top;
+        if (top > bottom)
+            return;
+        while (!differs(bottom))
+            --bottom;
+        uchar* bits = reinterpret_cast<uchar*>(pixelsOf(top));
+        for (int row = top; row <= bottom; ++row, bits += bytesPerLine) {
             auto* pixels = reinterpret_cast<QRgb*>(bits);
             for (int x = 0; x < count; ++x)
-                pixels[x] = m_value;
+                pixels[x] = value;
         }
-        m_left = std::min(m_left, first);
-        m_right = std::max(m_right, last);
-        m_top = std::min(m_top, top);
-        m_bottom = std::max(m_bottom, bottom);
+        m_changed.note(first, last, top, bottom);
     }
 
-    bool changed() const { return m_changed; }
-    QRect written() const
-    {
-        return m_left <= m_right ? QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)) : QRect();
-    }
+    QRect written() const { return m_written.rect(); }
+    QRect changedPixels() const { return m_changed.rect(); }
 
 private:
-    // Once a pixel has changed, the rest is a plain fill that the compiler vectorises.
-    void fill(QRgb* from, QRgb* to)
+    struct Box {
+        int left = std::numeric_limits<int>::max();
+        int right = std::numeric_limits<int>::min();
+        int top = std::numeric_limits<int>::max();
+        int bottom = std::numeric_limits<int>::min();
+        void note(int first, int last, int rowTop, int rowBottom)
+        {
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, rowTop);
+            bottom = std::max(bottom, rowBottom);
+        }
+        QRect rect() const { return left <= right ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect(); }
+    };
+
+    QRgb* rowAt(int row) const { return reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine); }
+
+    // Writes the span from first to last; whether a pixel changed, with first and last
+    // narrowed to those that did.
+    static bool writeRow(QRgb* line, QRgb value, int& first, int& last)
     {
-        if (!m_changed)
-            m_changed = std::find_if(from, to, [this](QRgb p) { return p != m_value; }) != to;
-        std::fill(from, to, m_value);
+        while (first <= last && line[first] == value)
+            ++first;
+        if (first > last)
+            return false;
+        while (line[last] == value)
+            --last;
+        for (int x = first; x <= last; ++x)
+            line[x] = value;
+        return true;
     }
 
     uchar* m_bits;
     qsizetype m_bytesPerLine;
     QRgb m_value;
-    bool m_changed = false;
-    int m_left = std::numeric_limits<int>::max();
-    int m_right = std::numeric_limits<int>::min();
-    int m_top = std::numeric_limits<int>::max();
-    int m_bottom = std::numeric_limits<int>::min();
+    Box m_written;
+    Box m_changed;
 };
 
 namespace {
@@ -332,6 +362,8 @@ void Surface::setDevicePixelRatio(qreal ratio)
 
 void Surface::allocate(QSize pixels, bool keep)
 {
+    // New pixels, or the drawing again at a new ratio, which may reach elsewhere.
+    m_lastDrawn.clear();
     QImage persistent = newImage(pixels, m_dpr, QImage::Format_RGB32);
     persistent.fill(toQColor(m_backColor));
     // The transient layer is made when something is drawn on it: many surfaces never are.
@@ -918,24 +950,56 @@ bool Surface::floodFill(int x, int y, Colour colour, int fillType)
 
 bool Surface::record(DrawOp op)
 {
-    // What painted nothing needs no drawing again.
-    if (!draw(op))
+    op.serial = ++m_lastSerial;
+    const bool repeatable = op.persistent && m_opsComplete && (op.kind == DrawOp::AxisLine || op.kind == DrawOp::Text);
+    const RepeatKey key
+        = repeatable ? RepeatKey{op.kind, op.a, op.b, op.colour, op.width, op.text, op.font.get()} : RepeatKey{};
+    // A line or text drawn again where nothing has been drawn since its last drawing would
+    // set its pixels to the colours they have: as a grid and its numbers drawn again over
+    // a curve, of which only the parts under the curve's new piece change.
+    const auto last = repeatable ? m_lastDrawn.constFind(key) : m_lastDrawn.constEnd();
+    if (last != m_lastDrawn.constEnd() && untouchedSince(last->serial, last->reach)) {
+        op.reach = last->reach;
+        op.changed = QRect();
+    } else if (!draw(op)) {
+        // What painted nothing needs no drawing again.
         return false;
+    }
     if (!m_opsComplete)
         return true;
     if (m_ops.size() >= MaxOps) {
         m_opsComplete = false;
         m_ops.clear();
+        m_lastDrawn.clear();
         return true;
     }
+    if (repeatable)
+        m_lastDrawn.insert(key, LastDrawn{op.serial, op.reach});
     m_ops.push_back(std::move(op));
     return true;
+}
+
+// Whether no persistent drawing after the one numbered `serial` changed a pixel of `reach`.
+bool Surface::untouchedSince(quint64 serial, const QRect& reach) const
+{
+    for (auto op = m_ops.rbegin(); op != m_ops.rend() && op->serial > serial; ++op) {
+        if (op->persistent && op->changed.intersects(reach))
+            return false;
+    }
+    return true;
+}
+
+size_t qHash(const Surface::RepeatKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.kind, key.a.x(), key.a.y(), key.b.x(), key.b.y(), key.colour, key.width, key.text,
+        reinterpret_cast<quintptr>(key.font));
 }
 
 void Surface::forgetOps(bool persistentToo)
 {
     if (persistentToo) {
         m_ops.clear();
+        m_lastDrawn.clear();
         m_opsComplete = true;
         return;
     }
@@ -967,8 +1031,7 @@ bool Surface::draw(DrawOp& op)
         SpanWriter writer(image, rgb);
         drawAxisLine(writer, image.size(), op);
         reach = logicalRect(writer.written(), m_dpr);
-        if (writer.changed())
-            changed = reach;
+        changed = logicalRect(writer.changedPixels(), m_dpr);
         break;
     }
     case DrawOp::Dot: {
@@ -992,8 +1055,7 @@ bool Surface::draw(DrawOp& op)
                 [&writer](int row, int first, int last) { writer.write(row, first, last); });
         }
         reach = logicalRect(writer.written(), m_dpr);
-        if (writer.changed())
-            changed = reach;
+        changed = logicalRect(writer.changedPixels(), m_dpr);
         break;
     }
     case DrawOp::Text: {
@@ -1004,8 +1066,8 @@ bool Surface::draw(DrawOp& op)
         if (!stamp.usable) {
             drawText(image, op);
             changed = reach;
-        } else if (applyStamp(image, stamp, at, rgb)) {
-            changed = reach;
+        } else {
+            changed = logicalRect(applyStamp(image, stamp, at, rgb), m_dpr);
         }
         break;
     }
@@ -1021,6 +1083,7 @@ bool Surface::draw(DrawOp& op)
     }
     }
     op.reach = reach;
+    op.changed = changed;
     if (op.persistent) {
         m_persistentInk |= changed;
     } else {
@@ -1129,8 +1192,8 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
     return *m_textStamps.insert(key, stamp);
 }
 
-// Sets the pixels of the mask placed at `at` in the colour; whether any changed.
-bool Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
+// Sets the pixels of the mask placed at `at` in the colour; the device pixels that changed.
+QRect Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
 {
     const QRect bounds = image.rect();
     SpanWriter writer(image, rgb);
@@ -1141,7 +1204,7 @@ bool Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb 
         if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
             writer.write(y, first, last);
     }
-    return writer.changed();
+    return writer.changedPixels();
 }
 
 size_t qHash(const Surface::TextKey& key, size_t seed)

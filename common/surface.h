@@ -187,7 +187,29 @@ private:
         int fillType;
         // The logical pixels the drawing can have set, once drawn.
         QRect reach = {};
+        // The logical pixels it changed, once drawn: none when it was drawn over itself.
+        QRect changed = {};
+        // Its place in the order of all drawings on the surface.
+        quint64 serial = 0;
     };
+
+    // What makes two lines or texts the same drawing, and the last such drawing recorded.
+    struct RepeatKey {
+        DrawOp::Kind kind = DrawOp::Segment;
+        QPointF a;
+        QPointF b;
+        Colour colour = 0;
+        int width = 0;
+        QString text;
+        const PrintFont* font = nullptr;
+        bool operator==(const RepeatKey&) const = default;
+    };
+    friend size_t qHash(const RepeatKey& key, size_t seed);
+    struct LastDrawn {
+        quint64 serial;
+        QRect reach;
+    };
+    bool untouchedSince(quint64 serial, const QRect& reach) const;
 
     void notifyChanged(const QRect& logicalRect);
     QSize bounded(QSize pixels) const;
@@ -222,7 +244,7 @@ private:
     bool draw(DrawOp& op);
     void drawText(QImage& image, const DrawOp& op) const;
     const TextStamp& textStamp(const DrawOp& op, QPoint& origin);
-    static bool applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
+    static QRect applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
     // The rows of a dot of a width at this ratio, relative to the device pixel its centre
     // lies in, for centres at that place within a pixel; null where that place or the
     // width cannot be told exactly (see draw).
@@ -258,6 +280,9 @@ private:
     QHash<TextKey, TextStamp> m_textStamps;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
+    quint64 m_lastSerial = 0;
+    // The persistent lines and texts among m_ops, each with its latest drawing.
+    QHash<RepeatKey, LastDrawn> m_lastDrawn;
 
     QSize m_clientSize;
     qreal m_dpr = 1;

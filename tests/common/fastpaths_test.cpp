@@ -559,4 +559,119 @@ TEST_P(DirectPaint, ShowsWhatThePaintersBlitsShow)
 INSTANTIATE_TEST_SUITE_P(Cases, DirectPaint, testing::ValuesIn(DirectPaints),
     [](const testing::TestParamInfo<DirectPaintCase>& info) { return std::string(info.param.name); });
 
+// A line or text drawn again where nothing has changed since its last drawing is not
+// drawn: the surface must show what drawing everything shows. A change of the ratio
+// draws every recorded drawing again one by one, so a surface that drew at another
+// ratio and then takes this one shows the plain result.
+struct RepeatCase {
+    const char* name;
+    std::function<void(Surface&)> draw;
+    friend void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// Axes and numbers over a pen that steps up, as a graph is drawn step by step.
+void graphSteps(Surface& s, Colour pen)
+{
+    const auto axes = [&s] {
+        s.setDrawWidth(1);
+        for (int i = 0; i <= 6; ++i)
+            s.Line(10, 60 - 9 * i, 85, 60 - 9 * i, 0x008000);
+        for (int i = 0; i <= 7; ++i)
+            s.Line(10 + 10 * i, 60, 10 + 10 * i, 4, 0x008000);
+        s.setForeColor(0x000000);
+        for (int i = 1; i <= 3; ++i) {
+            s.setCurrentX(1);
+            s.setCurrentY(55 - 18 * i);
+            s.Print(QString::number(4 * i));
+        }
+    };
+    axes();
+    QPoint at(10, 60);
+    for (int step = 1; step <= 7; ++step) {
+        const QPoint next(10 + 10 * step, 60 - step * step);
+        s.setDrawWidth(3);
+        s.Line(at.x(), at.y(), next.x(), next.y(), pen);
+        at = next;
+        axes();
+    }
+}
+
+const RepeatCase Repeats[] = {
+    {"graph_stepping_forward", [](Surface& s) { graphSteps(s, 0x0000FF); }},
+    {"graph_painted_out_again",
+        [](Surface& s) {
+            graphSteps(s, 0x0000FF);
+            graphSteps(s, 0xFFFFFF);
+        }},
+    {"line_again_after_a_fill_over_it",
+        [](Surface& s) {
+            outlineAndFill(s);
+            s.Line(0, 35, 89, 35, 0x00C0C0);
+            s.setFillStyle(FillSolid);
+            s.setFillColor(0xFF00FF);
+            s.floodFill(40, 30, 0x000000, 0);
+            s.setFillStyle(FillTransparent);
+            s.Line(0, 35, 89, 35, 0x00C0C0);
+        }},
+    {"text_again_after_a_line_through_it",
+        [](Surface& s) {
+            s.setForeColor(0x000000);
+            s.setCurrentX(20);
+            s.setCurrentY(30);
+            s.Print(QStringLiteral("-10 "));
+            s.setDrawWidth(4);
+            s.Line(15, 37, 60, 37, 0xFF0000);
+            s.setCurrentX(20);
+            s.setCurrentY(30);
+            s.Print(QStringLiteral("-10 "));
+        }},
+    {"line_again_after_a_clear",
+        [](Surface& s) {
+            s.Line(5, 50, 80, 50, 0x000000);
+            s.Cls();
+            s.Line(5, 50, 80, 50, 0x000000);
+        }},
+    {"line_again_after_the_surface_grew",
+        [](Surface& s) {
+            s.setDrawWidth(5);
+            s.Line(5, 20, 200, 20, 0x000000);
+            s.setClientSize(QSize(140, 70));
+            s.Line(5, 20, 200, 20, 0x000000);
+        }},
+    {"transient_drawing_between",
+        [](Surface& s) {
+            s.Line(5, 20, 80, 20, 0x000000);
+            s.setAutoRedraw(false);
+            s.setDrawWidth(6);
+            s.Line(40, 0, 40, 60, 0xFF0000);
+            s.setAutoRedraw(true);
+            s.setDrawWidth(1);
+            s.Line(5, 20, 80, 20, 0x000000);
+        }},
+};
+
+class RepeatFastPath : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatFastPath, ShowsWhatDrawingEverythingShows)
+{
+    const RepeatCase& c = GetParam();
+    for (const qreal dpr : {1.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << dpr);
+        Surface direct = pixelSurface(dpr);
+        direct.setAutoRedraw(true);
+        c.draw(direct);
+
+        Surface replayed = pixelSurface(dpr == 1 ? 2 : 1);
+        replayed.setAutoRedraw(true);
+        c.draw(replayed);
+        replayed.setDevicePixelRatio(dpr);
+
+        EXPECT_EQ(firstDifference(direct.persistentImage(), replayed.persistentImage()), "") << "persistent";
+        EXPECT_EQ(firstDifference(direct.transientImage(), replayed.transientImage()), "") << "transient";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepeatFastPath, testing::ValuesIn(Repeats),
+    [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
 } // namespace
