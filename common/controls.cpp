@@ -153,7 +153,17 @@ void Label::setFont(const Font& font)
 {
     const QRect before = pixelBounds();
     m_font = font;
+    m_paintFont.reset();
     changed(before);
+}
+
+const Label::PaintFont& Label::paintFont() const
+{
+    if (!m_paintFont) {
+        const QFont font = toQFont(m_font);
+        m_paintFont = PaintFont{font, font.key(), QFontMetricsF(font).lineSpacing()};
+    }
+    return *m_paintFont;
 }
 
 void Label::paint(QPainter& painter) const
@@ -162,17 +172,17 @@ void Label::paint(QPainter& painter) const
     const QRectF box(QPointF(std::round(r.x()), std::round(r.y())), r.size());
     if (m_backStyle == BackOpaque)
         painter.fillRect(box, toQColor(m_backColor));
-    const QFont font = toQFont(m_font);
+    const PaintFont& font = paintFont();
     // In a box of more than one line a caption wraps at the box's width and is cut at
     // its foot. A box of one line never wraps: a caption a little wider than the box
     // (the faces differ a little from the ones the layout was made with) is shown whole.
-    const bool severalLines = box.height() >= 1.5 * QFontMetricsF(font).lineSpacing();
+    const bool severalLines = box.height() >= 1.5 * font.lineSpacing;
     const QRectF clip = box.adjusted(-box.width(), 0, box.width(), 0);
     const int flags = (severalLines ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextDontClip | Qt::AlignTop
         | horizontalAlignment(m_alignment);
     const auto draw = [&](QPainter& on) {
         on.setRenderHint(QPainter::TextAntialiasing, false);
-        on.setFont(font);
+        on.setFont(font.font);
         on.setPen(toQColor(m_foreColor));
         on.setClipRect(clip, Qt::IntersectClip);
         on.drawText(box, flags, m_caption);
@@ -187,20 +197,9 @@ void Label::paint(QPainter& painter) const
     }
     const QRect deviceClip = device.mapRect(clip).toAlignedRect();
     const QPointF corner = device.map(box.topLeft());
-    const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7|%8|%9")
-                            .arg(m_caption, font.key())
-                            .arg(flags)
-                            .arg(box.width())
-                            .arg(box.height())
-                            .arg(m_foreColor)
-                            .arg(device.m11())
-                            .arg(device.m22())
-                            .arg(QStringLiteral("%1,%2,%3,%4")
-                                     .arg(corner.x() - deviceClip.x())
-                                     .arg(corner.y() - deviceClip.y())
-                                     .arg(deviceClip.width())
-                                     .arg(deviceClip.height()));
-    if (key != m_stamp.key) {
+    const CaptionKey key{m_caption, font.key, flags, box.size(), m_foreColor, device.m11(), device.m22(),
+        corner - QPointF(deviceClip.topLeft()), deviceClip.size()};
+    if (!(key == m_stamp.key)) {
         m_stamp.key = key;
         m_stamp.pixels = QImage(deviceClip.size(), QImage::Format_ARGB32_Premultiplied);
         m_stamp.pixels.fill(Qt::transparent);
@@ -209,21 +208,36 @@ void Label::paint(QPainter& painter) const
         draw(stamp);
         stamp.end();
         m_stamp.usable = true;
+        // Only the box of the set pixels is kept: the clear ones around the caption would
+        // be blended for nothing.
+        QRect set;
         for (int y = 0; y < m_stamp.pixels.height() && m_stamp.usable; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(m_stamp.pixels.constScanLine(y));
-            m_stamp.usable = std::all_of(
-                line, line + m_stamp.pixels.width(), [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; });
+            for (int x = 0; x < m_stamp.pixels.width(); ++x) {
+                const int alpha = qAlpha(line[x]);
+                if (alpha != 0 && alpha != 255) {
+                    m_stamp.usable = false;
+                    break;
+                }
+                if (alpha != 0)
+                    set |= QRect(x, y, 1, 1);
+            }
         }
+        m_stamp.offset = set.topLeft();
+        if (m_stamp.usable)
+            m_stamp.pixels = m_stamp.pixels.copy(set);
     }
     if (!m_stamp.usable) {
         draw(painter);
         return;
     }
+    if (m_stamp.pixels.isNull())
+        return;
     // The world transform that leaves device pixels as they are.
     painter.save();
     painter.setTransform(device.inverted() * painter.worldTransform());
     painter.setClipRect(deviceClip, Qt::IntersectClip);
-    painter.drawImage(deviceClip.topLeft(), m_stamp.pixels);
+    painter.drawImage(deviceClip.topLeft() + m_stamp.offset, m_stamp.pixels);
     painter.restore();
 }
 

@@ -124,12 +124,36 @@ private:
     // The caption's pixels as last drawn, copied when it is drawn again at the same size
     // and at the same place within a device pixel: laying text out costs more than its
     // pixels, and a zoomed caption too large for Qt's glyph cache is filled as paths.
+    struct CaptionKey {
+        QString caption;
+        QString font;
+        int flags = 0;
+        QSizeF box;
+        Colour colour = 0;
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        // The box's corner from the clip's first device pixel, and the clip's size.
+        QPointF corner;
+        QSize clip;
+        bool operator==(const CaptionKey&) const = default;
+    };
     struct CaptionStamp {
-        QString key;
+        CaptionKey key;
+        // The box of its set pixels, at `offset` from the clip's first device pixel.
         QImage pixels;
+        QPoint offset;
         bool usable = false;
     };
     mutable CaptionStamp m_stamp;
+    // The Qt font of m_font with its key and line spacing, made on the first paint after
+    // the font is set: every paint needs them, and Qt looks them up slowly.
+    struct PaintFont {
+        QFont font;
+        QString key;
+        qreal lineSpacing = 0;
+    };
+    const PaintFont& paintFont() const;
+    mutable std::optional<PaintFont> m_paintFont;
 };
 
 class LineControl : public WindowlessControl {

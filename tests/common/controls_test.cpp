@@ -2,6 +2,7 @@
 #include "pixels.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWheelEvent>
@@ -522,5 +523,91 @@ TEST(DefaultFont, IsASmallSansSerifOfAboutTwelvePixels)
     EXPECT_GE(height, 12);
     EXPECT_LE(height, 14);
 }
+
+// A caption is copied from its last drawing while its text, font, colour, box and place
+// within a device pixel stay; each painting must show the painter's own text, as drawn
+// afresh, at every zoom and after every change.
+struct CaptionCase {
+    const char* name;
+    QString caption;
+    Font font;
+    int alignment;
+    // The box in logical pixels.
+    QRect box;
+    bool wraps;
+    friend void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const CaptionCase Captions[] = {
+    {"corner_letter", QStringLiteral("A"), Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true}, AlignLeft,
+        QRect(10, 8, 21, 16), false},
+    {"length_wider_than_its_box", QStringLiteral("１０cm"), Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false},
+        AlignCenter, QRect(30, 20, 24, 14), false},
+    {"right_aligned", QStringLiteral("χ"), Font{QStringLiteral("ＭＳ 明朝"), 15.75, false}, AlignRight,
+        QRect(5, 30, 40, 22), false},
+    {"two_lines", QStringLiteral("変化の割合です"), Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false}, AlignLeft,
+        QRect(12, 4, 50, 45), true},
+};
+
+class CaptionCopies : public ControlsTest, public testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionCopies, ShowThePaintersOwnText)
+{
+    const CaptionCase& c = GetParam();
+    Label& label = box.addLabel(
+        TwipsRect{c.box.x() * 15.0, c.box.y() * 15.0, c.box.width() * 15.0, c.box.height() * 15.0}, c.caption);
+    label.setFont(c.font);
+    label.setAlignment(c.alignment);
+    const QRgb green = qRgb(0, 128, 0);
+    for (const qreal zoom : {1.0, 1.5, 3.0}) {
+        const QSize size(qCeil(120 * zoom), qCeil(80 * zoom));
+        const auto shown = [&] {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(green);
+            QPainter painter(&image);
+            painter.scale(zoom, zoom);
+            label.paint(painter);
+            return image;
+        };
+        const auto painters = [&](QPoint shift, Colour colour, const QString& caption) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(green);
+            QPainter painter(&image);
+            painter.scale(zoom, zoom);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(toQFont(c.font));
+            painter.setPen(toQColor(colour));
+            const QRectF place(c.box.translated(shift));
+            painter.setClipRect(place.adjusted(-place.width(), 0, place.width(), 0));
+            const Qt::Alignment along = c.alignment == AlignCenter ? Qt::AlignHCenter
+                : c.alignment == AlignRight                        ? Qt::AlignRight
+                                                                   : Qt::AlignLeft;
+            painter.drawText(place,
+                (c.wraps ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextDontClip | Qt::AlignTop | along, caption);
+            return image;
+        };
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        label.setLeft(c.box.x());
+        label.setForeColor(0x000000);
+        label.setCaption(c.caption);
+        const QImage expected = painters({}, 0x000000, c.caption);
+        ASSERT_GT(test_support::pixelsDiffering(expected, QImage(size, QImage::Format_RGB32)), 0);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), expected), 0) << "first drawing";
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), expected), 0) << "copied";
+        // At 150 % a move by one pixel lands the caption elsewhere within a device pixel.
+        label.setLeft(c.box.x() + 1);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({1, 0}, 0x000000, c.caption)), 0) << "moved by one";
+        label.setLeft(c.box.x() + 2);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, 0x000000, c.caption)), 0) << "moved by two";
+        label.setForeColor(Red);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Red, c.caption)), 0) << "recoloured";
+        label.setCaption(c.caption + QStringLiteral("1"));
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Red, c.caption + QStringLiteral("1"))), 0)
+            << "recaptioned";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptionCopies, testing::ValuesIn(Captions),
+    [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
