@@ -324,6 +324,10 @@ void LineControl::paint(QPainter& painter) const
         fillDisc(painter, m_start + offset, m_width, toQColor(m_colour), painter.device()->devicePixelRatioF());
         return;
     }
+    // Outlines and rules along an axis are runs of pixels; the painter's stroke builds a
+    // path of their round ends at every zoom.
+    if (fillAxisLine(painter, m_start, m_end, m_width, toQColor(m_colour)))
+        return;
     painter.setPen(QPen(toQColor(m_colour), m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(m_start + offset, m_end + offset);
 }

@@ -1212,27 +1212,25 @@ size_t qHash(const Surface::TextKey& key, size_t seed)
     return qHashMulti(seed, key.text, key.font, key.dpr, key.fractionX, key.fractionY);
 }
 
-// A line along an axis, with its round ends: the pixels whose centres lie within half
-// the width of the segment, as the painter draws it. Grids, outlines and axes are made
-// of these, so they skip the painter and its path stroking.
-void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const
+namespace {
+
+// A line along an axis, with its round ends: the device pixels whose centres lie within
+// `r` of the segment from a to b (device pixels), as the painter strokes it, within 0 to
+// maxX and maxY: span(row, first, last) for each row of it, column(top, bottom, first,
+// last) for the body of a vertical one.
+template <typename Span, typename Column>
+void forEachAxisLineRun(QPointF a, QPointF b, double r, int maxX, int maxY, Span spanOut, Column columnOut)
 {
-    const QPointF offset(centreOffset(op.width), centreOffset(op.width));
-    const QPointF a = (op.a + offset) * m_dpr;
-    const QPointF b = (op.b + offset) * m_dpr;
-    const double r = op.width * m_dpr / 2;
     const bool horizontal = a.y() == b.y();
     // The stroke runs from low to high along its axis and is centred on `across`.
     const double low = horizontal ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
     const double high = horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
     const double across = horizontal ? a.y() : a.x();
-    const int maxX = image.width() - 1;
-    const int maxY = image.height() - 1;
     const auto span = [&](int row, double left, double right) {
         const int first = std::max(0, ceilInt(left - 0.5));
         const int last = std::min(maxX, floorInt(right - 0.5));
         if (first <= last)
-            writer.write(row, first, last);
+            spanOut(row, first, last);
     };
     if (horizontal) {
         const int top = std::max(0, floorInt(across - r));
@@ -1264,10 +1262,49 @@ void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) co
         end(j);
     const int first = std::max(0, ceilInt(across - r - 0.5));
     const int last = std::min(maxX, floorInt(across + r - 0.5));
-    if (first <= last)
-        writer.writeColumn(innerTop, innerBottom, first, last);
+    if (first <= last && innerTop <= innerBottom)
+        columnOut(innerTop, innerBottom, first, last);
     for (int j = std::max(top, innerBottom + 1); j <= bottom; ++j)
         end(j);
+}
+
+} // namespace
+
+// Grids, outlines and axes are made of lines along an axis, so they skip the painter
+// and its path stroking.
+void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const
+{
+    const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+    forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, image.width() - 1,
+        image.height() - 1, [&writer](int row, int first, int last) { writer.write(row, first, last); },
+        [&writer](int top, int bottom, int first, int last) { writer.writeColumn(top, bottom, first, last); });
+}
+
+bool fillAxisLine(QPainter& painter, QPointF from, QPointF to, int width, const QColor& colour)
+{
+    const QTransform device = painter.deviceTransform();
+    const double ratio = device.m11();
+    if ((from.x() != to.x() && from.y() != to.y()) || device.type() > QTransform::TxScale || device.m22() != ratio
+        || !(ratio >= 1) || ratio != std::floor(ratio) || device.dx() != std::floor(device.dx())
+        || device.dy() != std::floor(device.dy()))
+        return false;
+    const QPointF offset(centreOffset(width), centreOffset(width));
+    const QPointF a = device.map(from + offset);
+    const QPointF b = device.map(to + offset);
+    if (!finite(a) || !finite(b) || std::abs(a.x()) > 1e7 || std::abs(a.y()) > 1e7 || std::abs(b.x()) > 1e7
+        || std::abs(b.y()) > 1e7)
+        return false;
+    painter.save();
+    painter.setTransform(device.inverted() * painter.worldTransform());
+    constexpr int Far = std::numeric_limits<int>::max() / 4;
+    forEachAxisLineRun(
+        a, b, width * ratio / 2, Far, Far,
+        [&](int row, int first, int last) { painter.fillRect(QRect(first, row, last - first + 1, 1), colour); },
+        [&](int top, int bottom, int first, int last) {
+            painter.fillRect(QRect(first, top, last - first + 1, bottom - top + 1), colour);
+        });
+    painter.restore();
+    return true;
 }
 
 void Surface::notifyChanged(const QRect& logicalRect)

@@ -64,6 +64,14 @@ constexpr int MaxImageSide = 8192;
 // and `diameter` are in the painter's logical pixels; `dpr` is its device pixel ratio.
 void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& colour, qreal dpr);
 
+// A line along an axis from `from` to `to` (the painter's logical pixels) of `width`
+// logical pixels with round ends, as the painter strokes it, filled as runs of device
+// pixels. Only where the painter maps logical pixels to device pixels by a whole scale
+// and a whole-pixel shift (at a fractional scale the stroke's edges fall on half pixels,
+// which the painter rounds its own way); returns false, drawing nothing, elsewhere and
+// for a slanted line.
+bool fillAxisLine(QPainter& painter, QPointF from, QPointF to, int width, const QColor& colour);
+
 // A drawing surface: a persistent image (AutoRedraw on) and a transparent transient
 // overlay (AutoRedraw off) of the client size, with a scale, a pen and a font.
 // It knows no widget; its owner repaints when `onChanged` is called.

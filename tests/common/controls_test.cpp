@@ -610,4 +610,68 @@ TEST_P(CaptionCopies, ShowThePaintersOwnText)
 INSTANTIATE_TEST_SUITE_P(Cases, CaptionCopies, testing::ValuesIn(Captions),
     [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
+// A line control along an axis is filled as runs of device pixels where the painter maps
+// its pixels by a scale and a whole-pixel shift: it must set exactly the pixels of the
+// painter's own stroke with round ends, at every zoom and width.
+struct AxisLineControlCase {
+    const char* name;
+    QPointF from;
+    QPointF to;
+    int width;
+    friend void PrintTo(const AxisLineControlCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const AxisLineControlCase AxisLineControlCases[] = {
+    {"thin_rule", {5, 20}, {90, 20}, 1},
+    {"outline_side", {30, 10}, {30, 60}, 2},
+    {"odd_width_upwards", {60, 70}, {60, 4}, 3},
+    {"wide_right_to_left", {85, 40}, {12, 40}, 6},
+    {"shorter_than_wide", {40, 30}, {42, 30}, 8},
+    {"off_whole_pixels", {10.4, 33.7}, {70.2, 33.7}, 2},
+    {"past_the_edge", {-20, 75}, {130, 75}, 4},
+};
+
+class AxisLineControls : public ControlsTest, public testing::WithParamInterface<AxisLineControlCase> {};
+
+TEST_P(AxisLineControls, SetThePaintersStroke)
+{
+    const AxisLineControlCase& c = GetParam();
+    LineControl& line = box.addLine(c.from.x() * 15, c.from.y() * 15, c.to.x() * 15, c.to.y() * 15);
+    line.setBorderWidth(c.width);
+    line.setBorderColor(Red);
+    const QRgb green = qRgb(0, 128, 0);
+    for (const auto& [zoom, screen] : {std::pair{1.0, 1.0}, {1.5, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {1.0, 2.0}, {1.5, 2.0}, {1.25, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom << " on a screen of ratio " << screen);
+        const QSize size(qCeil(110 * zoom * screen), qCeil(90 * zoom * screen));
+        const auto canvas = [&] {
+            QImage image(size, QImage::Format_RGB32);
+            image.setDevicePixelRatio(screen);
+            image.fill(green);
+            return image;
+        };
+        QImage shown = canvas();
+        {
+            QPainter painter(&shown);
+            painter.translate(3, 2);
+            painter.scale(zoom, zoom);
+            line.paint(painter);
+        }
+        QImage stroked = canvas();
+        {
+            QPainter painter(&stroked);
+            painter.translate(3, 2);
+            painter.scale(zoom, zoom);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(toQColor(Red), c.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF offset(c.width % 2 == 1 ? 0.5 : 0, c.width % 2 == 1 ? 0.5 : 0);
+            painter.drawLine(c.from + offset, c.to + offset);
+        }
+        ASSERT_GT(test_support::countColour(stroked, toQRgb(Red)), 0);
+        EXPECT_EQ(test_support::pixelsDiffering(shown, stroked), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AxisLineControls, testing::ValuesIn(AxisLineControlCases),
+    [](const testing::TestParamInfo<AxisLineControlCase>& info) { return std::string(info.param.name); });
+
 } // namespace
