@@ -379,7 +379,7 @@ QRectF Shape::figureRect() const
     return QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
 }
 
-void Shape::paint(QPainter& painter) const
+void Shape::draw(QPainter& painter) const
 {
     const QRectF figure = figureRect();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -391,6 +391,45 @@ void Shape::paint(QPainter& painter) const
         painter.drawEllipse(inner);
     else
         painter.drawRect(inner);
+}
+
+void Shape::paint(QPainter& painter) const
+{
+    // As for a label's caption: the same figure through the same scale, less a whole
+    // number of device pixels, sets the same pixels.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        draw(painter);
+        return;
+    }
+    const QRectF figure = figureRect();
+    // What the figure can touch, in device pixels.
+    const QRect deviceBox = device.mapRect(figure.adjusted(-1, -1, 1, 1)).toAlignedRect();
+    const FigureKey key{m_kind, figure.size(), m_fillColor, m_fillStyle, m_borderColor, m_borderStyle, device.m11(),
+        device.m22(), device.map(figure.topLeft()) - QPointF(deviceBox.topLeft())};
+    if (!(key == m_stamp.key) || m_stamp.pixels.size() != deviceBox.size()) {
+        m_stamp.key = key;
+        m_stamp.pixels = QImage(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
+        m_stamp.pixels.fill(Qt::transparent);
+        QPainter stamp(&m_stamp.pixels);
+        stamp.setTransform(device * QTransform::fromTranslate(-deviceBox.x(), -deviceBox.y()));
+        draw(stamp);
+        stamp.end();
+        m_stamp.usable = true;
+        for (int y = 0; y < m_stamp.pixels.height() && m_stamp.usable; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(m_stamp.pixels.constScanLine(y));
+            m_stamp.usable = std::all_of(
+                line, line + m_stamp.pixels.width(), [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; });
+        }
+    }
+    if (!m_stamp.usable) {
+        draw(painter);
+        return;
+    }
+    painter.save();
+    painter.setTransform(device.inverted() * painter.worldTransform());
+    painter.drawImage(deviceBox.topLeft(), m_stamp.pixels);
+    painter.restore();
 }
 
 QRect Shape::pixelBounds() const

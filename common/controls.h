@@ -218,11 +218,34 @@ public:
     QRect pixelBounds() const override;
 
 private:
+    void draw(QPainter& painter) const;
+
     int m_kind;
     Colour m_fillColor = 0x000000;
     int m_fillStyle = 1;
     Colour m_borderColor = 0x000000;
     int m_borderStyle = 1;
+    // The figure's pixels as last drawn, copied while it is drawn again alike at the same
+    // place within a device pixel: a zoomed oval is stroked and filled as paths.
+    struct FigureKey {
+        int kind = 0;
+        QSizeF size;
+        Colour fillColour = 0;
+        int fillStyle = 0;
+        Colour borderColour = 0;
+        int borderStyle = 0;
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        // The figure's corner from its first device pixel.
+        QPointF corner;
+        bool operator==(const FigureKey&) const = default;
+    };
+    struct FigureStamp {
+        FigureKey key;
+        QImage pixels;
+        bool usable = false;
+    };
+    mutable FigureStamp m_stamp;
 };
 
 // Windowed controls are Qt widgets: focus, keyboard use, editing and look come from Qt.

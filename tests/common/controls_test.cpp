@@ -640,7 +640,8 @@ TEST_P(AxisLineControls, SetThePaintersStroke)
     line.setBorderWidth(c.width);
     line.setBorderColor(Red);
     const QRgb green = qRgb(0, 128, 0);
-    for (const auto& [zoom, screen] : {std::pair{1.0, 1.0}, {1.5, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {1.0, 2.0}, {1.5, 2.0}, {1.25, 2.0}}) {
+    for (const auto& [zoom, screen] :
+        {std::pair{1.0, 1.0}, {1.5, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {1.0, 2.0}, {1.5, 2.0}, {1.25, 2.0}}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom << " on a screen of ratio " << screen);
         const QSize size(qCeil(110 * zoom * screen), qCeil(90 * zoom * screen));
         const auto canvas = [&] {
@@ -673,5 +674,88 @@ TEST_P(AxisLineControls, SetThePaintersStroke)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AxisLineControls, testing::ValuesIn(AxisLineControlCases),
     [](const testing::TestParamInfo<AxisLineControlCase>& info) { return std::string(info.param.name); });
+
+// A shape is copied from its last drawing while it is drawn alike at the same place
+// within a device pixel; each painting must show the painter's own figure.
+struct ShapeCopyCase {
+    const char* name;
+    int kind;
+    QRect box;
+    int borderStyle;
+    friend void PrintTo(const ShapeCopyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const ShapeCopyCase ShapeCopies[] = {
+    {"dot_with_border", ShapeCircle, QRect(20, 30, 8, 8), 1},
+    {"dot_without_border", ShapeCircle, QRect(21, 12, 9, 9), 0},
+    {"oval", ShapeOval, QRect(40, 20, 25, 13), 1},
+    {"rectangle", ShapeRectangle, QRect(5, 50, 31, 17), 1},
+};
+
+class ShapeCopiesTest : public ControlsTest, public testing::WithParamInterface<ShapeCopyCase> {};
+
+TEST_P(ShapeCopiesTest, ShowThePaintersOwnFigure)
+{
+    const ShapeCopyCase& c = GetParam();
+    Shape& shape = box.addShape(
+        TwipsRect{c.box.x() * 15.0, c.box.y() * 15.0, c.box.width() * 15.0, c.box.height() * 15.0}, c.kind);
+    shape.setFillStyle(FillSolid);
+    shape.setBorderStyle(c.borderStyle);
+    const QRgb green = qRgb(0, 128, 0);
+    for (const qreal zoom : {1.0, 1.5, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        const QSize size(qCeil(100 * zoom), qCeil(80 * zoom));
+        const auto canvas = [&] {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(green);
+            return image;
+        };
+        const auto shown = [&] {
+            QImage image = canvas();
+            QPainter painter(&image);
+            painter.scale(zoom, zoom);
+            shape.paint(painter);
+            return image;
+        };
+        const auto painters = [&](QPoint shift, Colour fill, Colour border) {
+            QImage image = canvas();
+            QPainter painter(&image);
+            painter.scale(zoom, zoom);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setBrush(toQColor(fill));
+            painter.setPen(c.borderStyle == 0 ? QPen(Qt::NoPen) : QPen(toQColor(border), 1));
+            QRectF figure(c.box.translated(shift));
+            if (c.kind == ShapeCircle) {
+                const double side = std::min(figure.width(), figure.height());
+                figure = QRectF(figure.center().x() - side / 2, figure.center().y() - side / 2, side, side);
+            }
+            const QRectF inner = c.borderStyle == 0 ? figure : figure.adjusted(0.5, 0.5, -0.5, -0.5);
+            if (c.kind == ShapeRectangle)
+                painter.drawRect(inner);
+            else
+                painter.drawEllipse(inner);
+            return image;
+        };
+        shape.setLeft(c.box.x());
+        shape.setFillColor(Red);
+        shape.setBorderColor(0x000000);
+        const QImage expected = painters({}, Red, 0x000000);
+        ASSERT_GT(test_support::countColour(expected, toQRgb(Red)), 0);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), expected), 0) << "first drawing";
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), expected), 0) << "copied";
+        // At 150 % a move by one pixel lands the figure elsewhere within a device pixel.
+        shape.setLeft(c.box.x() + 1);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({1, 0}, Red, 0x000000)), 0) << "moved by one";
+        shape.setLeft(c.box.x() + 2);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Red, 0x000000)), 0) << "moved by two";
+        shape.setFillColor(Yellow);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Yellow, 0x000000)), 0) << "filled anew";
+        shape.setBorderColor(Red);
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Yellow, Red)), 0) << "bordered anew";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShapeCopiesTest, testing::ValuesIn(ShapeCopies),
+    [](const testing::TestParamInfo<ShapeCopyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
