@@ -2,7 +2,8 @@
 // shown, at the start size, at 1024 x 768 and at full HD, with and without the repaint
 // they cause. The processor time is the whole process's: Qt may hand a large blit to
 // threads of its own. Run with --benchmark_repetitions=N and read the medians: the
-// machine's load varies more than the figures.
+// machine's load varies more than the figures. With QT_QPA_PLATFORM=xcb and a DISPLAY
+// the repaint goes to a real X window, whose buffer differs from the offscreen one.
 
 #include "rate_window_probe.h"
 
