@@ -364,6 +364,7 @@ void Surface::allocate(QSize pixels, bool keep)
 {
     // New pixels, or the drawing again at a new ratio, which may reach elsewhere.
     m_lastDrawn.clear();
+    m_changes.clear();
     QImage persistent = newImage(pixels, m_dpr, QImage::Format_RGB32);
     persistent.fill(toQColor(m_backColor));
     // The transient layer is made when something is drawn on it: many surfaces never are.
@@ -971,10 +972,13 @@ bool Surface::record(DrawOp op)
         m_opsComplete = false;
         m_ops.clear();
         m_lastDrawn.clear();
+        m_changes.clear();
         return true;
     }
     if (repeatable)
         m_lastDrawn.insert(key, LastDrawn{op.serial, op.reach});
+    if (op.persistent && !op.changed.isEmpty())
+        m_changes.push_back(Change{op.serial, op.changed});
     m_ops.push_back(std::move(op));
     return true;
 }
@@ -982,8 +986,8 @@ bool Surface::record(DrawOp op)
 // Whether no persistent drawing after the one numbered `serial` changed a pixel of `reach`.
 bool Surface::untouchedSince(quint64 serial, const QRect& reach) const
 {
-    for (auto op = m_ops.rbegin(); op != m_ops.rend() && op->serial > serial; ++op) {
-        if (op->persistent && op->changed.intersects(reach))
+    for (auto change = m_changes.rbegin(); change != m_changes.rend() && change->serial > serial; ++change) {
+        if (change->pixels.intersects(reach))
             return false;
     }
     return true;
@@ -1000,6 +1004,7 @@ void Surface::forgetOps(bool persistentToo)
     if (persistentToo) {
         m_ops.clear();
         m_lastDrawn.clear();
+        m_changes.clear();
         m_opsComplete = true;
         return;
     }

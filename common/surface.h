@@ -291,6 +291,13 @@ private:
     quint64 m_lastSerial = 0;
     // The persistent lines and texts among m_ops, each with its latest drawing.
     QHash<RepeatKey, LastDrawn> m_lastDrawn;
+    // The persistent drawings among m_ops that changed pixels, in order: most drawings
+    // again over themselves change none.
+    struct Change {
+        quint64 serial;
+        QRect pixels;
+    };
+    std::vector<Change> m_changes;
 
     QSize m_clientSize;
     qreal m_dpr = 1;
