@@ -157,6 +157,47 @@ void Label::setFont(const Font& font)
     changed(before);
 }
 
+void PixelStamp::make(const QTransform& device, const QRect& deviceBox, const std::function<void(QPainter&)>& draw)
+{
+    box = deviceBox.size();
+    QImage made(box, QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    QPainter on(&made);
+    on.setTransform(device * QTransform::fromTranslate(-deviceBox.x(), -deviceBox.y()));
+    draw(on);
+    on.end();
+    // Only the box of the set pixels is kept: the clear ones around them would be
+    // blended for nothing.
+    QRect set;
+    usable = true;
+    for (int y = 0; y < made.height() && usable; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(made.constScanLine(y));
+        for (int x = 0; x < made.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) {
+                usable = false;
+                break;
+            }
+            if (alpha != 0)
+                set |= QRect(x, y, 1, 1);
+        }
+    }
+    offset = set.topLeft();
+    // A null rectangle would copy the whole image.
+    pixels = usable && !set.isEmpty() ? made.copy(set) : QImage();
+}
+
+void PixelStamp::paint(QPainter& painter, const QTransform& device, QPoint corner) const
+{
+    if (pixels.isNull())
+        return;
+    // The world transform that leaves device pixels as they are.
+    painter.save();
+    painter.setTransform(device.inverted() * painter.worldTransform());
+    painter.drawImage(corner + offset, pixels);
+    painter.restore();
+}
+
 const Label::PaintFont& Label::paintFont() const
 {
     if (!m_paintFont) {
@@ -201,44 +242,13 @@ void Label::paint(QPainter& painter) const
         corner - QPointF(deviceClip.topLeft()), deviceClip.size()};
     if (!(key == m_stamp.key)) {
         m_stamp.key = key;
-        m_stamp.pixels = QImage(deviceClip.size(), QImage::Format_ARGB32_Premultiplied);
-        m_stamp.pixels.fill(Qt::transparent);
-        QPainter stamp(&m_stamp.pixels);
-        stamp.setTransform(device * QTransform::fromTranslate(-deviceClip.x(), -deviceClip.y()));
-        draw(stamp);
-        stamp.end();
-        m_stamp.usable = true;
-        // Only the box of the set pixels is kept: the clear ones around the caption would
-        // be blended for nothing.
-        QRect set;
-        for (int y = 0; y < m_stamp.pixels.height() && m_stamp.usable; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(m_stamp.pixels.constScanLine(y));
-            for (int x = 0; x < m_stamp.pixels.width(); ++x) {
-                const int alpha = qAlpha(line[x]);
-                if (alpha != 0 && alpha != 255) {
-                    m_stamp.usable = false;
-                    break;
-                }
-                if (alpha != 0)
-                    set |= QRect(x, y, 1, 1);
-            }
-        }
-        m_stamp.offset = set.topLeft();
-        if (m_stamp.usable)
-            m_stamp.pixels = m_stamp.pixels.copy(set);
+        m_stamp.pixels.make(device, deviceClip, draw);
     }
-    if (!m_stamp.usable) {
+    if (!m_stamp.pixels.usable) {
         draw(painter);
         return;
     }
-    if (m_stamp.pixels.isNull())
-        return;
-    // The world transform that leaves device pixels as they are.
-    painter.save();
-    painter.setTransform(device.inverted() * painter.worldTransform());
-    painter.setClipRect(deviceClip, Qt::IntersectClip);
-    painter.drawImage(deviceClip.topLeft() + m_stamp.offset, m_stamp.pixels);
-    painter.restore();
+    m_stamp.pixels.paint(painter, device, deviceClip.topLeft());
 }
 
 QRect Label::pixelBounds() const
@@ -407,29 +417,15 @@ void Shape::paint(QPainter& painter) const
     const QRect deviceBox = device.mapRect(figure.adjusted(-1, -1, 1, 1)).toAlignedRect();
     const FigureKey key{m_kind, figure.size(), m_fillColor, m_fillStyle, m_borderColor, m_borderStyle, device.m11(),
         device.m22(), device.map(figure.topLeft()) - QPointF(deviceBox.topLeft())};
-    if (!(key == m_stamp.key) || m_stamp.pixels.size() != deviceBox.size()) {
+    if (!(key == m_stamp.key) || m_stamp.pixels.box != deviceBox.size()) {
         m_stamp.key = key;
-        m_stamp.pixels = QImage(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
-        m_stamp.pixels.fill(Qt::transparent);
-        QPainter stamp(&m_stamp.pixels);
-        stamp.setTransform(device * QTransform::fromTranslate(-deviceBox.x(), -deviceBox.y()));
-        draw(stamp);
-        stamp.end();
-        m_stamp.usable = true;
-        for (int y = 0; y < m_stamp.pixels.height() && m_stamp.usable; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(m_stamp.pixels.constScanLine(y));
-            m_stamp.usable = std::all_of(
-                line, line + m_stamp.pixels.width(), [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; });
-        }
+        m_stamp.pixels.make(device, deviceBox, [this](QPainter& on) { draw(on); });
     }
-    if (!m_stamp.usable) {
+    if (!m_stamp.pixels.usable) {
         draw(painter);
         return;
     }
-    painter.save();
-    painter.setTransform(device.inverted() * painter.worldTransform());
-    painter.drawImage(deviceBox.topLeft(), m_stamp.pixels);
-    painter.restore();
+    m_stamp.pixels.paint(painter, device, deviceBox.topLeft());
 }
 
 QRect Shape::pixelBounds() const

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <optional>
@@ -94,6 +95,24 @@ enum AlignmentKind : int {
     AlignCenter = 2,
 };
 
+// A drawing's pixels as last made, copied while it is made again alike at the same place
+// within a device pixel: the same drawing through the same scale, less a whole number of
+// device pixels, sets the same pixels.
+struct PixelStamp {
+    // Makes the stamp of `draw` through the device transform `device` over the device
+    // pixels `box`.
+    void make(const QTransform& device, const QRect& box, const std::function<void(QPainter&)>& draw);
+    // Copies the pixels into the painter for a device box whose corner is `corner`.
+    void paint(QPainter& painter, const QTransform& device, QPoint corner) const;
+
+    // The box of the set pixels, at `offset` from the box's corner.
+    QImage pixels;
+    QPoint offset;
+    QSize box;
+    // False when a pixel came out partly covered, which a copy would blend otherwise.
+    bool usable = false;
+};
+
 class Label : public BoxControl {
 public:
     Label(Container& container, const TwipsRect& place, const QString& caption);
@@ -139,10 +158,7 @@ private:
     };
     struct CaptionStamp {
         CaptionKey key;
-        // The box of its set pixels, at `offset` from the clip's first device pixel.
-        QImage pixels;
-        QPoint offset;
-        bool usable = false;
+        PixelStamp pixels;
     };
     mutable CaptionStamp m_stamp;
     // The Qt font of m_font with its key and line spacing, made on the first paint after
@@ -242,8 +258,7 @@ private:
     };
     struct FigureStamp {
         FigureKey key;
-        QImage pixels;
-        bool usable = false;
+        PixelStamp pixels;
     };
     mutable FigureStamp m_stamp;
 };
