@@ -6,11 +6,13 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -561,7 +563,27 @@ TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text)
     : QLineEdit(text, parent)
     , WindowedControl(*this, place)
 {
+    // The box paints all of its rectangle in its colour, so a change of the surface
+    // beneath it need not repaint it.
+    setAutoFillBackground(true);
     applyZoom(1);
+}
+
+void TextBox::setText(const QString& text)
+{
+    if (isHidden() && inputMask().isEmpty() && !isSignalConnected(QMetaMethod::fromSignal(&QLineEdit::textChanged))) {
+        m_hiddenText = text.left(maxLength());
+        return;
+    }
+    m_hiddenText.reset();
+    QLineEdit::setText(text);
+}
+
+void TextBox::showEvent(QShowEvent* event)
+{
+    if (m_hiddenText)
+        QLineEdit::setText(*std::exchange(m_hiddenText, std::nullopt));
+    QLineEdit::showEvent(event);
 }
 
 void TextBox::setTextAlignment(int alignment)

@@ -342,13 +342,22 @@ class TextBox : public QLineEdit, public WindowedControl {
 public:
     TextBox(QWidget* parent, const TwipsRect& place, const QString& text);
 
-    QString Text() const { return text(); }
-    void setText(const QString& text) { QLineEdit::setText(text); }
+    QString Text() const { return m_hiddenText ? *m_hiddenText : text(); }
+    void setText(const QString& text);
     bool Visible() const { return !isHidden(); }
     // 0 left, 1 right, 2 centre.
     void setTextAlignment(int alignment);
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The text given while the box was hidden and nothing listened for changes, laid out
+    // when it shows: a program that keeps a value in a hidden box at every step would
+    // otherwise shape text that no one sees.
+    std::optional<QString> m_hiddenText;
 };
 
 } // namespace forms

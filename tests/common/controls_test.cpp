@@ -193,6 +193,63 @@ TEST_F(ControlsTest, WindowedControlsStandAtTheirTwipsPlaces)
     EXPECT_EQ(text.Text(), QStringLiteral(" 0.0"));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ControlsTest, DrawingBeneathATextBoxLeavesItUnpainted)
+{
+    TextBox& text = box.addTextBox(TwipsRect{20 * 15, 20 * 15, 40 * 15, 20 * 15}, QStringLiteral("0.5"));
+    text.setBackColor(Yellow);
+    form.showForm();
+    QCoreApplication::processEvents();
+    const PaintCounter textPaints(text);
+    const PaintCounter boxPaints(box);
+    Surface& plane = box.surface();
+    plane.setDrawWidth(3);
+    plane.Line(0, 30, 99, 30, Red);
+    QCoreApplication::processEvents();
+    EXPECT_GT(boxPaints.paints, 0) << "the line beside the box is shown";
+    EXPECT_EQ(textPaints.paints, 0);
+    const QImage shown = form.snapshot();
+    EXPECT_EQ(at(shown, 10, 30), QColor(Qt::red));
+    EXPECT_EQ(at(shown, 40, 30), QColor(Qt::yellow)) << "the box hides the line";
+}
+
+TEST_F(ControlsTest, HiddenTextBoxShowsTheLastTextItWasGiven)
+{
+    TextBox& text = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("Text2"));
+    text.setMaxLength(4);
+    text.setVisible(false);
+    form.showForm();
+    text.setText(QStringLiteral("1.25"));
+    text.setText(QStringLiteral("-0.75"));
+    EXPECT_EQ(text.Text(), QStringLiteral("-0.7")) << "cut at the box's length, as a shown box does";
+    text.setVisible(true);
+    EXPECT_EQ(text.text(), QStringLiteral("-0.7"));
+    EXPECT_EQ(text.Text(), QStringLiteral("-0.7"));
+
+    // A box whose changes are followed reports each at once, hidden or not.
+    TextBox& followed = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QString());
+    followed.setVisible(false);
+    QStringList seen;
+    QObject::connect(&followed, &QLineEdit::textChanged, [&](const QString& now) { seen << now; });
+    followed.setText(QStringLiteral("a"));
+    followed.setText(QStringLiteral("b"));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
 TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValue)
 {
     CheckBox& box1 = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, QStringLiteral("方眼"));
