@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,27 @@ void BM_PanStep(benchmark::State& state)
     label(state, w);
 }
 
+// A pan step with its repaint after the pause a real mouse leaves between two moves
+// (12 ms, as bench/ratetri/pancost.py moves it). Over the pause the machine's caches
+// lose the images, so this counts the step as a program on the desktop meets it: what a
+// step costs then depends on how much memory it touches more than on its instructions.
+// The pause is not timed.
+void BM_PanStepAfterPause(benchmark::State& state)
+{
+    ShownWindow shown(Sizes[state.range(0)]);
+    RateWindowProbe& w = shown.window;
+    w.Form_MouseDown(1, 0, -6, -6);
+    double offset = 0.1;
+    for (auto _ : state) {
+        measuredMove(w, -6 + offset, -6 + offset, true);
+        offset = -offset;
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        state.ResumeTiming();
+    }
+    label(state, w);
+}
+
 void BM_PointDragStep(benchmark::State& state)
 {
     ShownWindow shown(Sizes[state.range(0)]);
@@ -112,5 +135,11 @@ void sizesAndRepaint(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_PanStep)->Apply(sizesAndRepaint);
 BENCHMARK(BM_PointDragStep)->Apply(sizesAndRepaint);
+BENCHMARK(BM_PanStepAfterPause)
+    ->ArgName("size")
+    ->DenseRange(0, SizeCount - 1)
+    ->Iterations(400)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
