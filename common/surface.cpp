@@ -123,14 +123,22 @@ void fillRows(QImage& image, const QRect& device, QRgb value)
 // figure drawn again over itself changes nothing, and its rows are left clean.
 class SpanWriter {
 public:
-    SpanWriter(QImage& image, QRgb value)
+    // Writes only within `clip`, the whole image when null.
+    SpanWriter(QImage& image, QRgb value, const QRect& clip = QRect())
         : m_bits(image.bits())
         , m_bytesPerLine(image.bytesPerLine())
         , m_value(value)
+        , m_clip(clip.isNull() ? image.rect() : clip)
     {}
 
     void write(int row, int first, int last)
     {
+        if (row < m_clip.top() || row > m_clip.bottom())
+            return;
+        first = std::max(first, m_clip.left());
+        last = std::min(last, m_clip.right());
+        if (first > last)
+            return;
         int changedFirst = first;
         int changedLast = last;
         if (writeRow(rowAt(row), m_value, changedFirst, changedLast))
@@ -143,7 +151,11 @@ public:
     // two on each.
     void writeColumn(int top, int bottom, int first, int last)
     {
-        if (top > bottom)
+        top = std::max(top, m_clip.top());
+        bottom = std::min(bottom, m_clip.bottom());
+        first = std::max(first, m_clip.left());
+        last = std::min(last, m_clip.right());
+        if (top > bottom || first > last)
             return;
         m_written.note(first, last, top, bottom);
         // Kept in locals: the image's pixels could alias the members.
@@ -213,6 +225,7 @@ private:
     uchar* m_bits;
     qsizetype m_bytesPerLine;
     QRgb m_value;
+    QRect m_clip;
     Box m_written;
     Box m_changed;
 };
@@ -319,6 +332,7 @@ void Surface::setClientSize(QSize pixels)
     pixels = bounded(pixels);
     if (pixels == m_clientSize)
         return;
+    settle();
     allocate(pixels, true);
     m_clientSize = pixels;
     if (m_scaleMode != ScaleUser)
@@ -330,6 +344,7 @@ void Surface::setDevicePixelRatio(qreal ratio)
 {
     if (!(ratio > 0) || ratio == m_dpr)
         return;
+    settle();
     const QImage oldPersistent = m_persistent;
     const QImage oldTransient = m_transient;
     const bool transientWasBlank = m_transientBlank;
@@ -488,6 +503,9 @@ void Surface::setBackColor(Colour colour)
     m_backColor = colour;
     m_persistent.fill(toQColor(colour));
     m_persistentInk = QRect();
+    m_heldBack = false;
+    m_imageOps.clear();
+    m_imageInk = QRect();
     clearTransient();
     forgetOps(true);
     notifyChanged(QRect(QPoint(0, 0), m_clientSize));
@@ -611,7 +629,7 @@ void Surface::Cls()
     clearTransient();
     if (m_autoRedraw) {
         changed |= m_persistentInk;
-        clearPersistent();
+        holdBackClear();
     }
     forgetOps(m_autoRedraw);
     m_currentX = m_scaleLeft;
@@ -623,23 +641,22 @@ void Surface::Cls()
 // The drawings since the last clear set pixels only within their reaches; while they
 // are all known, and cover less than the ink's bounding box, they alone are filled. A
 // grid is a few thin strips of a window-sized box.
-void Surface::clearPersistent()
+void Surface::clearPersistent(const std::vector<DrawOp>& ops, bool opsComplete, const QRect& logicalInk)
 {
-    const QRect ink = deviceRect(m_persistentInk, m_dpr, m_persistent);
-    m_persistentInk = QRect();
+    const QRect ink = deviceRect(logicalInk, m_dpr, m_persistent);
     const QRgb back = toQRgb(m_backColor);
     if (ink.isEmpty())
         return;
-    if (m_opsComplete) {
+    if (opsComplete) {
         qint64 area = 0;
-        for (const DrawOp& op : m_ops) {
+        for (const DrawOp& op : ops) {
             if (!op.persistent)
                 continue;
             const QRect r = deviceRect(op.reach, m_dpr, m_persistent) & ink;
             area += qint64(r.width()) * r.height();
         }
         if (area < qint64(ink.width()) * ink.height()) {
-            for (const DrawOp& op : m_ops) {
+            for (const DrawOp& op : ops) {
                 if (op.persistent)
                     fillRows(m_persistent, deviceRect(op.reach, m_dpr, m_persistent) & ink, back);
             }
@@ -647,6 +664,113 @@ void Surface::clearPersistent()
         }
     }
     fillRows(m_persistent, ink, back);
+}
+
+// The image keeps the picture the clear removes until it is needed (see m_heldBack):
+// the drawings that made it are kept to clear it by.
+void Surface::holdBackClear()
+{
+    if (!m_heldBack) {
+        m_imageInk = m_persistentInk;
+        m_imageOps.clear();
+        if (m_opsComplete) {
+            for (DrawOp& op : m_ops) {
+                if (op.persistent)
+                    m_imageOps.push_back(std::move(op));
+            }
+        } else {
+            clearPersistent(m_imageOps, false, m_imageInk);
+            m_imageInk = QRect();
+        }
+        m_heldBack = true;
+    }
+    m_persistentInk = QRect();
+    m_heldOps = 0;
+}
+
+// Keeps a persistent drawing out of the image while the image is held back: a line along
+// an axis, a dot or a text of whole pixels, which a paint can draw straight into the
+// window. False for one that must be drawn into the image now.
+bool Surface::holdBack(DrawOp& op)
+{
+    if (m_heldOps >= MaxHeldOps || m_ops.size() >= MaxOps - 1)
+        return false;
+    QRect reach;
+    if (op.kind == DrawOp::Text) {
+        QPoint origin;
+        const TextStamp& stamp = textStamp(op, origin);
+        if (!stamp.usable)
+            return false;
+        reach = logicalRect(QRect(origin + stamp.offset, stamp.mask.size()), m_dpr);
+    } else if (op.kind == DrawOp::AxisLine || op.kind == DrawOp::Dot) {
+        // Round ends and a dot reach half the width past the points, the pen's centring
+        // half a pixel more.
+        const double grow = op.width / 2.0 + 1;
+        reach = QRectF(op.a, op.b).normalized().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+    } else {
+        return false;
+    }
+    reach &= QRect(QPoint(0, 0), m_clientSize);
+    op.reach = reach;
+    op.changed = reach;
+    m_persistentInk |= reach;
+    ++m_heldOps;
+    m_ops.push_back(std::move(op));
+    if (!reach.isEmpty())
+        notifyChanged(reach);
+    return true;
+}
+
+// Brings the image up to date: what the surface shows is not changed by it, only where
+// its pixels are kept.
+void Surface::settle() const
+{
+    if (m_heldBack)
+        const_cast<Surface*>(this)->drawHeldBack();
+}
+
+void Surface::drawHeldBack()
+{
+    m_heldBack = false;
+    clearPersistent(m_imageOps, true, m_imageInk);
+    m_imageOps.clear();
+    m_imageInk = QRect();
+    std::vector<DrawOp> held;
+    for (DrawOp& op : m_ops) {
+        if (op.persistent)
+            held.push_back(std::move(op));
+    }
+    std::erase_if(m_ops, [](const DrawOp& op) { return op.persistent; });
+    m_persistentInk = QRect();
+    // Their reaches were reported as changed when they were held back.
+    const auto report = std::exchange(onChanged, nullptr);
+    for (DrawOp& op : held) {
+        op.reach = QRect();
+        op.changed = QRect();
+        record(std::move(op));
+    }
+    onChanged = report;
+}
+
+// The held-back picture within `clip` (device pixels of `image`, which lies as the
+// persistent image would): BackColor with the held drawings over it.
+void Surface::paintHeldBack(QImage& image, const QRect& clip) const
+{
+    fillRows(image, clip, toQRgb(m_backColor));
+    for (const DrawOp& op : m_ops) {
+        if (!op.persistent || !deviceRect(op.reach, m_dpr, image).intersects(clip))
+            continue;
+        SpanWriter writer(image, toQRgb(op.colour), clip);
+        if (op.kind == DrawOp::AxisLine) {
+            drawAxisLine(writer, image.size(), op);
+        } else if (op.kind == DrawOp::Dot) {
+            writeDot(writer, image.rect(), op);
+        } else {
+            QPoint origin;
+            const TextStamp& stamp = textStamp(op, origin);
+            writeStamp(writer, image.rect(), stamp, origin + stamp.offset);
+        }
+    }
 }
 
 QImage& Surface::transientLayer() const
@@ -708,6 +832,7 @@ void Surface::clearTransient()
 
 QImage Surface::composed() const
 {
+    settle();
     QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
     if (!m_transientBlank) {
         QPainter painter(&image);
@@ -718,6 +843,7 @@ QImage Surface::composed() const
 
 Colour Surface::pixel(int x, int y) const
 {
+    settle();
     const int dx = static_cast<int>(std::floor((x + 0.5) * m_dpr));
     const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
     if (!m_persistent.rect().contains(dx, dy))
@@ -751,8 +877,11 @@ QImage* directTarget(QPainter& painter, qreal dpr, QPoint& offset)
     if (!device || device->devType() != QInternal::Image)
         return nullptr;
     auto* const image = static_cast<QImage*>(device);
-    // A shared image would be copied on the first write, away from the painter's pixels.
-    if (image->format() != QImage::Format_RGB32 || !image->isDetached())
+    // An opaque pixel is stored alike in both formats, and a premultiplied one blended over
+    // it gives an opaque one. A shared image would be copied on the first write, away from
+    // the painter's pixels.
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || !image->isDetached())
         return nullptr;
     const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || dpr != std::floor(dpr)
@@ -826,9 +955,20 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     if (!system.isEmpty())
         area &= system;
     area &= target->rect() & m_persistent.rect().translated(offset);
+    if (area.isEmpty())
+        return true;
+    // A held-back picture is drawn into the target where the persistent image would lie.
+    if (m_heldBack && (offset.x() < 0 || offset.y() < 0))
+        return false;
 
     uchar* const targetBits = target->bits();
     const qsizetype targetStride = target->bytesPerLine();
+    QImage held;
+    if (m_heldBack) {
+        held = QImage(targetBits + offset.y() * targetStride + qsizetype(offset.x()) * 4,
+            std::min(m_persistent.width(), target->width() - offset.x()),
+            std::min(m_persistent.height(), target->height() - offset.y()), targetStride, target->format());
+    }
     const uchar* const persistentBits = m_persistent.constBits();
     const qsizetype persistentStride = m_persistent.bytesPerLine();
     const bool blend = !m_transientBlank;
@@ -837,9 +977,12 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     for (const QRect& device : area) {
         const QRect source = device.translated(-offset);
         const auto bytes = static_cast<std::size_t>(source.width()) * 4;
+        if (m_heldBack)
+            paintHeldBack(held, source);
         for (int y = source.top(); y <= source.bottom(); ++y) {
             auto* const to = reinterpret_cast<QRgb*>(targetBits + (y + offset.y()) * targetStride) + offset.x();
-            std::memcpy(to + source.left(), persistentBits + y * persistentStride + source.left() * 4, bytes);
+            if (!m_heldBack)
+                std::memcpy(to + source.left(), persistentBits + y * persistentStride + source.left() * 4, bytes);
             if (!blend)
                 continue;
             const unsigned char* const tiles = m_transientTiles.data() + std::size_t(y / TileSize) * m_tileColumns;
@@ -860,6 +1003,7 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
 {
     if (paintDirect(painter, region))
         return;
+    settle();
     // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
     // widget with children on it, the painter blits span by span and hands the spans to
     // threads, several times slower than a plain copy of the rectangle.
@@ -952,6 +1096,14 @@ bool Surface::floodFill(int x, int y, Colour colour, int fillType)
 bool Surface::record(DrawOp op)
 {
     op.serial = ++m_lastSerial;
+    if (op.persistent && m_heldBack) {
+        if (holdBack(op))
+            return true;
+        settle();
+    }
+    // The drawings held back are among m_ops, which must not be forgotten before them.
+    if (m_heldBack && m_ops.size() >= MaxOps)
+        settle();
     const bool repeatable = op.persistent && m_opsComplete && (op.kind == DrawOp::AxisLine || op.kind == DrawOp::Text);
     const RepeatKey key
         = repeatable ? RepeatKey{op.kind, op.a, op.b, op.colour, op.width, op.text, op.font.get()} : RepeatKey{};
@@ -1040,25 +1192,8 @@ bool Surface::draw(DrawOp& op)
         break;
     }
     case DrawOp::Dot: {
-        // Written straight into the image: a chain of a thousand dots is the common case,
-        // and a painter per dot would cost more than the dots.
-        const QPointF centre = (op.a + QPointF(centreOffset(op.width), centreOffset(op.width))) * m_dpr;
         SpanWriter writer(image, rgb);
-        const int baseX = floorInt(centre.x());
-        const int baseY = floorInt(centre.y());
-        if (const DiscStamp* stamp = discStamp(op.width, centre.x() - baseX, centre.y() - baseY)) {
-            const QRect bounds = image.rect();
-            for (const TextStamp::Run& run : stamp->runs) {
-                const int y = baseY + run.y;
-                const int first = std::max(bounds.left(), baseX + run.first);
-                const int last = std::min(bounds.right(), baseX + run.last);
-                if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
-                    writer.write(y, first, last);
-            }
-        } else {
-            forEachDiscSpan(centre.x(), centre.y(), op.width * m_dpr / 2, image.rect(),
-                [&writer](int row, int first, int last) { writer.write(row, first, last); });
-        }
+        writeDot(writer, image.rect(), op);
         reach = logicalRect(writer.written(), m_dpr);
         changed = logicalRect(writer.changedPixels(), m_dpr);
         break;
@@ -1101,12 +1236,33 @@ bool Surface::draw(DrawOp& op)
     return true;
 }
 
+// Written straight into the image: a chain of a thousand dots is the common case, and a
+// painter per dot would cost more than the dots.
+void Surface::writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op) const
+{
+    const QPointF centre = (op.a + QPointF(centreOffset(op.width), centreOffset(op.width))) * m_dpr;
+    const int baseX = floorInt(centre.x());
+    const int baseY = floorInt(centre.y());
+    if (const DiscStamp* stamp = discStamp(op.width, centre.x() - baseX, centre.y() - baseY)) {
+        for (const TextStamp::Run& run : stamp->runs) {
+            const int y = baseY + run.y;
+            const int first = std::max(bounds.left(), baseX + run.first);
+            const int last = std::min(bounds.right(), baseX + run.last);
+            if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
+                writer.write(y, first, last);
+        }
+        return;
+    }
+    forEachDiscSpan(centre.x(), centre.y(), op.width * m_dpr / 2, bounds,
+        [&writer](int row, int first, int last) { writer.write(row, first, last); });
+}
+
 // A dot's rows depend only on its width and on where its centre lies within a device
 // pixel, so a chain of dots shares them. Where that place and the radius are whole
 // 64ths of a pixel, each row's bounds come out of the same exact arithmetic at any
 // whole-pixel distance from the origin (see forEachDiscSpan), so the stamp sets exactly
 // the pixels the dot's own computation sets. Other places are left to that computation.
-const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double fractionY)
+const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double fractionY) const
 {
     constexpr double Sixtyfourths = 64;
     constexpr double LargestRadius = 4096;
@@ -1143,7 +1299,7 @@ void Surface::drawText(QImage& image, const DrawOp& op) const
 // same place within a device pixel. Numbers and captions are drawn again and again at
 // whole-pixel steps apart; laying each out afresh would cost more than its pixels.
 // `origin` receives the device pixel of the baseline's origin.
-const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
+const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) const
 {
     const QPointF baseline = op.a + QPointF(0, op.font->ascent);
     const QPointF device = baseline * m_dpr;
@@ -1200,8 +1356,13 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin)
 // Sets the pixels of the mask placed at `at` in the colour; the device pixels that changed.
 QRect Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
 {
-    const QRect bounds = image.rect();
     SpanWriter writer(image, rgb);
+    writeStamp(writer, image.rect(), stamp, at);
+    return writer.changedPixels();
+}
+
+void Surface::writeStamp(SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at)
+{
     for (const TextStamp::Run& run : stamp.runs) {
         const int y = at.y() + run.y;
         const int first = std::max(bounds.left(), at.x() + run.first);
@@ -1209,7 +1370,6 @@ QRect Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb
         if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
             writer.write(y, first, last);
     }
-    return writer.changedPixels();
 }
 
 size_t qHash(const Surface::TextKey& key, size_t seed)

@@ -159,7 +159,11 @@ public:
     bool floodFill(int x, int y, Colour colour, int fillType);
 
     // The images: logical size times the device pixel ratio.
-    const QImage& persistentImage() const { return m_persistent; }
+    const QImage& persistentImage() const
+    {
+        settle();
+        return m_persistent;
+    }
     const QImage& transientImage() const { return transientLayer(); }
     // The persistent image with the transient layer over it.
     QImage composed() const;
@@ -251,8 +255,10 @@ private:
 
     bool draw(DrawOp& op);
     void drawText(QImage& image, const DrawOp& op) const;
-    const TextStamp& textStamp(const DrawOp& op, QPoint& origin);
+    const TextStamp& textStamp(const DrawOp& op, QPoint& origin) const;
     static QRect applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
+    static void writeStamp(SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at);
+    void writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
     // The rows of a dot of a width at this ratio, relative to the device pixel its centre
     // lies in, for centres at that place within a pixel; null where that place or the
     // width cannot be told exactly (see draw).
@@ -263,11 +269,16 @@ private:
         double fractionY;
         std::vector<TextStamp::Run> runs;
     };
-    const DiscStamp* discStamp(int width, double fractionX, double fractionY);
+    const DiscStamp* discStamp(int width, double fractionX, double fractionY) const;
     void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
     bool paintDirect(QPainter& painter, const QRegion& region) const;
     QImage& transientLayer() const;
-    void clearPersistent();
+    void clearPersistent(const std::vector<DrawOp>& ops, bool opsComplete, const QRect& logicalInk);
+    void holdBackClear();
+    bool holdBack(DrawOp& op);
+    void settle() const;
+    void drawHeldBack();
+    void paintHeldBack(QImage& image, const QRect& clip) const;
     void clearTransient();
     // The transient layer's drawn part as tiles of device pixels: a curve across the
     // window touches a small share of its bounding box, and only that share is cleared
@@ -281,11 +292,12 @@ private:
     static constexpr qsizetype MaxTextStamps = 1024;
     static constexpr std::size_t MaxDiscStamps = 16;
     static constexpr std::size_t MaxPrintFonts = 16;
-    std::vector<DiscStamp> m_discStamps;
+    // Caches of what dots and texts look like, filled as they are drawn.
+    mutable std::vector<DiscStamp> m_discStamps;
     // The Qt fonts of the fonts used lately: a program switching between a few sizes
     // for each drawing would otherwise make each anew.
     std::vector<std::pair<Font, std::shared_ptr<const PrintFont>>> m_printFonts;
-    QHash<TextKey, TextStamp> m_textStamps;
+    mutable QHash<TextKey, TextStamp> m_textStamps;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
     quint64 m_lastSerial = 0;
@@ -298,6 +310,21 @@ private:
         QRect pixels;
     };
     std::vector<Change> m_changes;
+
+    // After a clear of the persistent image its drawings are held back while they are all
+    // lines along an axis, dots and texts of whole pixels: the image still shows the
+    // picture before the clear (drawn by m_imageOps within m_imageInk), while the surface
+    // stands for BackColor with the persistent drawings of m_ops over it. A paint into a
+    // window draws them straight there, so a picture drawn afresh at every step of a drag
+    // is not also cleared, drawn into the image and copied out of it. Anything else that
+    // draws on the image or looks at it first brings it up to date (settle).
+    bool m_heldBack = false;
+    std::vector<DrawOp> m_imageOps;
+    QRect m_imageInk;
+    std::size_t m_heldOps = 0;
+    // A paint draws every held drawing that meets its region; beyond this many they go
+    // into the image.
+    static constexpr std::size_t MaxHeldOps = 256;
 
     QSize m_clientSize;
     qreal m_dpr = 1;

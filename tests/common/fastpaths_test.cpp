@@ -550,13 +550,96 @@ TEST_P(DirectPaint, ShowsWhatThePaintersBlitsShow)
             s.setAutoRedraw(true);
             textAndLines(s);
         }
-        EXPECT_EQ(firstDifference(
-                      paintedInto(s, c, QImage::Format_RGB32), paintedInto(s, c, QImage::Format_ARGB32_Premultiplied)),
-            "");
+        // The painter blits into a target of straight alpha itself.
+        const QImage blitted = paintedInto(s, c, QImage::Format_ARGB32);
+        EXPECT_EQ(firstDifference(paintedInto(s, c, QImage::Format_RGB32), blitted), "") << "opaque target";
+        EXPECT_EQ(firstDifference(paintedInto(s, c, QImage::Format_ARGB32_Premultiplied), blitted), "")
+            << "premultiplied target";
+    }
+}
+
+// After a clear of the persistent image, a picture of lines along the axes, dots and
+// numbers is painted straight into the target, not drawn into the image first; it shows
+// what the same picture drawn on a fresh surface shows, over the stale image, from one
+// step to the next and past the number of drawings held that way.
+void axesDotsAndNumbers(Surface& s, int shift)
+{
+    s.setDrawWidth(1);
+    for (int x = shift % 13 - 13; x < 100; x += 13)
+        s.Line(x, -5, x, 80, 0xC0C0C0);
+    for (int y = shift % 11; y < 80; y += 11)
+        s.Line(-5, y, 100, y, 0xC0C0C0);
+    s.setDrawWidth(2);
+    s.Line(0, 35 + shift, 89, 35 + shift, 0x000000);
+    s.setDrawWidth(3);
+    s.Line(45 - shift, 0, 45 - shift, 69, 0x000000);
+    s.setDrawWidth(7);
+    s.PSet(45 - shift, 35 + shift, 0xFF0000);
+    s.setDrawWidth(1);
+    s.setForeColor(0x000000);
+    for (int i = 0; i < 4; ++i) {
+        s.setCurrentX(4 + 20 * i - shift);
+        s.setCurrentY(37 + shift);
+        s.Print(double(i - 2));
+    }
+}
+
+void manyDots(Surface& s, int shift)
+{
+    s.setDrawWidth(5);
+    for (int i = 0; i < 300; ++i)
+        s.PSet(i * 0.3 + shift, 60 - (i % 40) * 0.5, 0x0000FF);
+    s.setDrawWidth(1);
+}
+
+struct HeldCase {
+    const char* name;
+    void (*picture)(Surface&, int shift);
+};
+
+const HeldCase HeldPictures[] = {
+    {"axes_dots_and_numbers", axesDotsAndNumbers},
+    {"more_dots_than_are_held", manyDots},
+};
+
+class HeldBackPaint : public testing::TestWithParam<DirectPaintCase> {};
+
+TEST_P(HeldBackPaint, ShowsWhatAFreshSurfaceShows)
+{
+    const DirectPaintCase& c = GetParam();
+    for (const HeldCase& held : HeldPictures) {
+        SCOPED_TRACE(held.name);
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            SCOPED_TRACE(format == QImage::Format_RGB32 ? "opaque target" : "premultiplied target");
+            Surface s = pixelSurface(c.dpr);
+            bothLayers(s);
+            for (const int shift : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << "step " << shift);
+                s.setAutoRedraw(true);
+                s.Cls();
+                held.picture(s, shift);
+                s.setAutoRedraw(false);
+                dotsAcross(s);
+                const QImage painted = paintedInto(s, c, format);
+
+                Surface fresh = pixelSurface(c.dpr);
+                fresh.setAutoRedraw(true);
+                held.picture(fresh, shift);
+                fresh.setAutoRedraw(false);
+                dotsAcross(fresh);
+                EXPECT_EQ(firstDifference(painted, paintedInto(fresh, c, QImage::Format_ARGB32)), "");
+            }
+            Surface fresh = pixelSurface(c.dpr);
+            fresh.setAutoRedraw(true);
+            held.picture(fresh, 3);
+            EXPECT_EQ(firstDifference(s.persistentImage(), fresh.persistentImage()), "") << "the image brought up";
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DirectPaint, testing::ValuesIn(DirectPaints),
+    [](const testing::TestParamInfo<DirectPaintCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HeldBackPaint, testing::ValuesIn(DirectPaints),
     [](const testing::TestParamInfo<DirectPaintCase>& info) { return std::string(info.param.name); });
 
 // A line or text drawn again where nothing has changed since its last drawing is not
