@@ -688,15 +688,20 @@ void Surface::holdBackClear()
     m_heldOps = 0;
 }
 
-// Keeps a persistent drawing out of the image while the image is held back: a line along
-// an axis, a dot or a text of whole pixels, which a paint can draw straight into the
-// window. False for one that must be drawn into the image now.
+// Keeps a drawing out of its layer's image while that is held back: a line, a dot or a
+// text of whole pixels, which a paint can draw straight into the window. False for one
+// that must be drawn into the image now.
 bool Surface::holdBack(DrawOp& op)
 {
-    if (m_heldOps >= MaxHeldOps || m_ops.size() >= MaxOps - 1)
+    std::size_t& held = op.persistent ? m_heldOps : m_heldTransientOps;
+    if (held >= (op.persistent ? MaxHeldOps : MaxHeldTransientOps) || m_ops.size() >= MaxOps - 1)
         return false;
     QRect reach;
-    if (op.kind == DrawOp::Text) {
+    if (op.kind == DrawOp::Segment) {
+        // As draw() bounds it.
+        const int grow = op.width + 1;
+        reach = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+    } else if (op.kind == DrawOp::Text) {
         QPoint origin;
         const TextStamp& stamp = textStamp(op, origin);
         if (!stamp.usable)
@@ -713,8 +718,11 @@ bool Surface::holdBack(DrawOp& op)
     reach &= QRect(QPoint(0, 0), m_clientSize);
     op.reach = reach;
     op.changed = reach;
-    m_persistentInk |= reach;
-    ++m_heldOps;
+    if (op.persistent)
+        m_persistentInk |= reach;
+    else
+        m_transientDirty |= reach;
+    ++held;
     m_ops.push_back(std::move(op));
     if (!reach.isEmpty())
         notifyChanged(reach);
@@ -725,23 +733,31 @@ bool Surface::holdBack(DrawOp& op)
 // its pixels are kept.
 void Surface::settle() const
 {
+    auto* const self = const_cast<Surface*>(this);
     if (m_heldBack)
-        const_cast<Surface*>(this)->drawHeldBack();
+        self->drawHeldBack(true);
+    if (m_transientHeld)
+        self->drawHeldBack(false);
 }
 
-void Surface::drawHeldBack()
+void Surface::drawHeldBack(bool persistent)
 {
-    m_heldBack = false;
-    clearPersistent(m_imageOps, true, m_imageInk);
-    m_imageOps.clear();
-    m_imageInk = QRect();
+    if (persistent) {
+        m_heldBack = false;
+        clearPersistent(m_imageOps, true, m_imageInk);
+        m_imageOps.clear();
+        m_imageInk = QRect();
+        m_persistentInk = QRect();
+    } else {
+        m_transientHeld = false;
+        m_transientDirty = QRect();
+    }
     std::vector<DrawOp> held;
     for (DrawOp& op : m_ops) {
-        if (op.persistent)
+        if (op.persistent == persistent)
             held.push_back(std::move(op));
     }
-    std::erase_if(m_ops, [](const DrawOp& op) { return op.persistent; });
-    m_persistentInk = QRect();
+    std::erase_if(m_ops, [persistent](const DrawOp& op) { return op.persistent == persistent; });
     // Their reaches were reported as changed when they were held back.
     const auto report = std::exchange(onChanged, nullptr);
     for (DrawOp& op : held) {
@@ -752,24 +768,50 @@ void Surface::drawHeldBack()
     onChanged = report;
 }
 
-// The held-back picture within `clip` (device pixels of `image`, which lies as the
-// persistent image would): BackColor with the held drawings over it.
-void Surface::paintHeldBack(QImage& image, const QRect& clip) const
+// The held drawings of a layer within `clips` (disjoint rectangles of device pixels of
+// `image`, which lies as the layer's image would), over what the image shows there: the
+// persistent layer's start with BackColor. Drawing by drawing, each within every
+// rectangle it meets, so each is placed once.
+void Surface::paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const
 {
-    fillRows(image, clip, toQRgb(m_backColor));
+    if (persistent) {
+        for (const QRect& clip : clips)
+            fillRows(image, clip, toQRgb(m_backColor));
+    }
     for (const DrawOp& op : m_ops) {
-        if (!op.persistent || !deviceRect(op.reach, m_dpr, image).intersects(clip))
+        if (op.persistent != persistent)
             continue;
-        SpanWriter writer(image, toQRgb(op.colour), clip);
-        if (op.kind == DrawOp::AxisLine) {
-            drawAxisLine(writer, image.size(), op);
-        } else if (op.kind == DrawOp::Dot) {
-            writeDot(writer, image.rect(), op);
-        } else {
-            QPoint origin;
-            const TextStamp& stamp = textStamp(op, origin);
-            writeStamp(writer, image.rect(), stamp, origin + stamp.offset);
+        const QRect pixels = deviceRect(op.reach, m_dpr, image);
+        for (const QRect& clip : clips) {
+            if (pixels.intersects(clip))
+                paintHeldOp(image, clip, op);
         }
+    }
+}
+
+void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const
+{
+    if (op.kind == DrawOp::Segment) {
+        // The painter's own stroke, as draw() makes it, within the clip.
+        QPainter painter(&image);
+        painter.setClipRect(clip);
+        painter.scale(m_dpr, m_dpr);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+        painter.drawLine(op.a + offset, op.b + offset);
+        return;
+    }
+    SpanWriter writer(image, toQRgb(op.colour), clip);
+    if (op.kind == DrawOp::AxisLine) {
+        drawAxisLine(writer, image.size(), op);
+    } else if (op.kind == DrawOp::Dot) {
+        writeDot(writer, image.rect(), op);
+    } else {
+        QPoint origin;
+        const TextStamp& stamp = textStamp(op, origin);
+        writeStamp(writer, image.rect(), stamp, origin + stamp.offset);
     }
 }
 
@@ -828,6 +870,8 @@ void Surface::clearTransient()
     }
     m_transientBlank = true;
     m_transientDirty = QRect();
+    m_transientHeld = true;
+    m_heldTransientOps = 0;
 }
 
 QImage Surface::composed() const
@@ -957,14 +1001,15 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     area &= target->rect() & m_persistent.rect().translated(offset);
     if (area.isEmpty())
         return true;
-    // A held-back picture is drawn into the target where the persistent image would lie.
-    if (m_heldBack && (offset.x() < 0 || offset.y() < 0))
+    // Held-back drawings are drawn into the target where the layers' images would lie.
+    const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
+    if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
 
     uchar* const targetBits = target->bits();
     const qsizetype targetStride = target->bytesPerLine();
     QImage held;
-    if (m_heldBack) {
+    if (m_heldBack || transientHeld) {
         held = QImage(targetBits + offset.y() * targetStride + qsizetype(offset.x()) * 4,
             std::min(m_persistent.width(), target->width() - offset.x()),
             std::min(m_persistent.height(), target->height() - offset.y()), targetStride, target->format());
@@ -974,11 +1019,13 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     const bool blend = !m_transientBlank;
     const uchar* const transientBits = blend ? m_transient.constBits() : nullptr;
     const qsizetype transientStride = blend ? m_transient.bytesPerLine() : 0;
-    for (const QRect& device : area) {
-        const QRect source = device.translated(-offset);
+    std::vector<QRect> sources;
+    for (const QRect& device : area)
+        sources.push_back(device.translated(-offset));
+    if (m_heldBack)
+        paintHeldBack(held, sources, true);
+    for (const QRect& source : sources) {
         const auto bytes = static_cast<std::size_t>(source.width()) * 4;
-        if (m_heldBack)
-            paintHeldBack(held, source);
         for (int y = source.top(); y <= source.bottom(); ++y) {
             auto* const to = reinterpret_cast<QRgb*>(targetBits + (y + offset.y()) * targetStride) + offset.x();
             if (!m_heldBack)
@@ -996,6 +1043,8 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
             }
         }
     }
+    if (transientHeld)
+        paintHeldBack(held, sources, false);
     return true;
 }
 
@@ -1099,10 +1148,15 @@ bool Surface::record(DrawOp op)
     if (op.persistent && m_heldBack) {
         if (holdBack(op))
             return true;
-        settle();
+        drawHeldBack(true);
+    }
+    if (!op.persistent && m_transientHeld) {
+        if (holdBack(op))
+            return true;
+        drawHeldBack(false);
     }
     // The drawings held back are among m_ops, which must not be forgotten before them.
-    if (m_heldBack && m_ops.size() >= MaxOps)
+    if ((m_heldBack || m_transientHeld) && m_ops.size() >= MaxOps)
         settle();
     const bool repeatable = op.persistent && m_opsComplete && (op.kind == DrawOp::AxisLine || op.kind == DrawOp::Text);
     const RepeatKey key

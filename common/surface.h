@@ -164,7 +164,11 @@ public:
         settle();
         return m_persistent;
     }
-    const QImage& transientImage() const { return transientLayer(); }
+    const QImage& transientImage() const
+    {
+        settle();
+        return transientLayer();
+    }
     // The persistent image with the transient layer over it.
     QImage composed() const;
     // The colour shown at a logical pixel (persistent with transient over it).
@@ -277,8 +281,9 @@ private:
     void holdBackClear();
     bool holdBack(DrawOp& op);
     void settle() const;
-    void drawHeldBack();
-    void paintHeldBack(QImage& image, const QRect& clip) const;
+    void drawHeldBack(bool persistent);
+    void paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const;
+    void paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const;
     void clearTransient();
     // The transient layer's drawn part as tiles of device pixels: a curve across the
     // window touches a small share of its bounding box, and only that share is cleared
@@ -312,9 +317,9 @@ private:
     std::vector<Change> m_changes;
 
     // After a clear of the persistent image its drawings are held back while they are all
-    // lines along an axis, dots and texts of whole pixels: the image still shows the
-    // picture before the clear (drawn by m_imageOps within m_imageInk), while the surface
-    // stands for BackColor with the persistent drawings of m_ops over it. A paint into a
+    // lines, dots and texts of whole pixels: the image still shows the picture before the
+    // clear (drawn by m_imageOps within m_imageInk), while the surface stands for
+    // BackColor with the persistent drawings of m_ops over it. A paint into a
     // window draws them straight there, so a picture drawn afresh at every step of a drag
     // is not also cleared, drawn into the image and copied out of it. Anything else that
     // draws on the image or looks at it first brings it up to date (settle).
@@ -325,6 +330,12 @@ private:
     // A paint draws every held drawing that meets its region; beyond this many they go
     // into the image.
     static constexpr std::size_t MaxHeldOps = 256;
+    // The transient layer's drawings are held back likewise while it is blank, so that
+    // a curve drawn anew at every step is not also cleared, drawn and blended; a paint
+    // draws them over the persistent picture.
+    bool m_transientHeld = true;
+    std::size_t m_heldTransientOps = 0;
+    static constexpr std::size_t MaxHeldTransientOps = 4096;
 
     QSize m_clientSize;
     qreal m_dpr = 1;

@@ -543,17 +543,22 @@ TEST_P(DirectPaint, ShowsWhatThePaintersBlitsShow)
     const DirectPaintCase& c = GetParam();
     for (const bool transientToo : {false, true}) {
         SCOPED_TRACE(transientToo ? "both layers" : "persistent layer");
-        Surface s = pixelSurface(c.dpr);
-        if (transientToo) {
-            bothLayers(s);
-        } else {
-            s.setAutoRedraw(true);
-            textAndLines(s);
-        }
+        // Each paint on a surface of its own: the first paint may draw what the surface
+        // holds back, and one that cannot brings the images up to date.
+        const auto paintedFresh = [&](QImage::Format format) {
+            Surface s = pixelSurface(c.dpr);
+            if (transientToo) {
+                bothLayers(s);
+            } else {
+                s.setAutoRedraw(true);
+                textAndLines(s);
+            }
+            return paintedInto(s, c, format);
+        };
         // The painter blits into a target of straight alpha itself.
-        const QImage blitted = paintedInto(s, c, QImage::Format_ARGB32);
-        EXPECT_EQ(firstDifference(paintedInto(s, c, QImage::Format_RGB32), blitted), "") << "opaque target";
-        EXPECT_EQ(firstDifference(paintedInto(s, c, QImage::Format_ARGB32_Premultiplied), blitted), "")
+        const QImage blitted = paintedFresh(QImage::Format_ARGB32);
+        EXPECT_EQ(firstDifference(paintedFresh(QImage::Format_RGB32), blitted), "") << "opaque target";
+        EXPECT_EQ(firstDifference(paintedFresh(QImage::Format_ARGB32_Premultiplied), blitted), "")
             << "premultiplied target";
     }
 }
@@ -619,6 +624,8 @@ TEST_P(HeldBackPaint, ShowsWhatAFreshSurfaceShows)
                 s.Cls();
                 held.picture(s, shift);
                 s.setAutoRedraw(false);
+                s.setForeColor(0x000000);
+                textAndLines(s);
                 dotsAcross(s);
                 const QImage painted = paintedInto(s, c, format);
 
@@ -626,6 +633,7 @@ TEST_P(HeldBackPaint, ShowsWhatAFreshSurfaceShows)
                 fresh.setAutoRedraw(true);
                 held.picture(fresh, shift);
                 fresh.setAutoRedraw(false);
+                textAndLines(fresh);
                 dotsAcross(fresh);
                 EXPECT_EQ(firstDifference(painted, paintedInto(fresh, c, QImage::Format_ARGB32)), "");
             }
