@@ -1001,7 +1001,16 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     area &= target->rect() & m_persistent.rect().translated(offset);
     if (area.isEmpty())
         return true;
-    // Held-back drawings are drawn into the target where the layers' images would lie.
+    std::vector<QRect> sources;
+    for (const QRect& device : area)
+        sources.push_back(device.translated(-offset));
+    // Held-back drawings are drawn into the target where the layers' images would lie,
+    // each tested against every rectangle of the region. Over a region of many small
+    // rectangles, as a board of many controls gives, the images are brought up to date
+    // and copied instead.
+    const std::size_t heldOps = (m_heldBack ? m_heldOps : 0) + (m_transientHeld ? m_heldTransientOps : 0);
+    if (heldOps * sources.size() > MaxHeldTests)
+        settle();
     const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
     if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
@@ -1019,9 +1028,6 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     const bool blend = !m_transientBlank;
     const uchar* const transientBits = blend ? m_transient.constBits() : nullptr;
     const qsizetype transientStride = blend ? m_transient.bytesPerLine() : 0;
-    std::vector<QRect> sources;
-    for (const QRect& device : area)
-        sources.push_back(device.translated(-offset));
     if (m_heldBack)
         paintHeldBack(held, sources, true);
     for (const QRect& source : sources) {

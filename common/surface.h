@@ -336,6 +336,8 @@ private:
     bool m_transientHeld = true;
     std::size_t m_heldTransientOps = 0;
     static constexpr std::size_t MaxHeldTransientOps = 4096;
+    // Tests of held drawings against a paint's rectangles beyond which it settles first.
+    static constexpr std::size_t MaxHeldTests = 16384;
 
     QSize m_clientSize;
     qreal m_dpr = 1;

@@ -504,6 +504,15 @@ const DirectPaintCase DirectPaints[] = {
     {"past_the_target", 1, {40, 30}, {}, QRegion(0, 0, 90, 70)},
     {"double_ratio", 2, {4, 6}, {5, 5, 70, 50}, QRegion(0, 0, 60, 70) + QRegion(60, 30, 30, 40)},
     {"fractional_ratio", 1.5, {3, 3}, {}, QRegion(0, 0, 90, 70)},
+    // Too many rectangles to test each drawing against: the images are brought up first.
+    {"many_small_rectangles", 1, {2, 3}, {},
+        [] {
+            QRegion squares;
+            for (int y = 0; y < 70; y += 4)
+                for (int x = (y / 4) % 2 * 3; x < 90; x += 6)
+                    squares += QRect(x, y, 3, 4);
+            return squares;
+        }()},
 };
 
 void bothLayers(Surface& s)
