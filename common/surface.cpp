@@ -542,6 +542,13 @@ void Surface::setFontBold(bool bold)
     setFont(font);
 }
 
+double Surface::textAdvance(const QString& text) const
+{
+    if (m_lastAdvance.font != m_printFont || m_lastAdvance.text != text)
+        m_lastAdvance = {m_printFont, text, QFontMetricsF(m_printFont->font).horizontalAdvance(text)};
+    return m_lastAdvance.advance;
+}
+
 void Surface::setDrawWidth(int pixels)
 {
     m_drawWidth = std::clamp(pixels, 1, 32767);

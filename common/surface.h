@@ -134,6 +134,8 @@ public:
     void setFontSize(double points);
     bool FontBold() const { return m_font.bold; }
     void setFontBold(bool bold);
+    // How far Print's pen moves over a text in the current font, in logical pixels.
+    double textAdvance(const QString& text) const;
 
     // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
     // position. Width DrawWidth pixels whatever the scale, round ends.
@@ -369,6 +371,14 @@ private:
     // The Qt font and its line height for m_font, made when the font changes rather
     // than for every Print.
     std::shared_ptr<const PrintFont> m_printFont;
+    // The last text measured by textAdvance, in which font, and its advance: a label
+    // placed beside the same text at every step of a drag is measured once.
+    struct Advance {
+        std::shared_ptr<const PrintFont> font;
+        QString text;
+        double advance = 0;
+    };
+    mutable Advance m_lastAdvance;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;
     // The logical pixels of the persistent image that may differ from BackColor: what

@@ -1,7 +1,5 @@
 #include "window.h"
 
-#include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -212,7 +210,7 @@ double RateWindow::rateLeft(double x2, const QString& changeYText) const
 {
     const forms::Surface& plane = Form1.surface();
     const double unitRight = x2 + 1;
-    const double advance = QFontMetricsF(forms::toQFont(plane.font())).horizontalAdvance(changeYText);
+    const double advance = plane.textAdvance(changeYText);
     const double changeYEnd = std::round(plane.toPixelsX(x2)) + std::ceil(advance);
     if (!std::isfinite(changeYEnd) || std::round(plane.toPixelsX(unitRight)) >= changeYEnd)
         return unitRight;

@@ -4,6 +4,7 @@
 #include "surface_pixels.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,28 @@ TEST_F(SurfaceTest, NumbersPrintInTheirFormWithATrailingBlank)
     a.Print(12.5);
     b.Print(QStringLiteral(" 12.5 "));
     EXPECT_EQ(a.composed(), b.composed());
+}
+
+// The advance is the font's own for each text and font in turn, also when a text or a
+// font comes back after another.
+TEST_F(SurfaceTest, TextAdvanceFollowsTheTextAndTheFont)
+{
+    const struct {
+        double points;
+        const char* text;
+    } steps[] = {{12, "6"}, {12, "6"}, {12, "16.5"}, {20, "16.5"}, {12, "16.5"}, {12, "6"}};
+    double smaller = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.points << " pt, " << step.text);
+        surface.setFontSize(step.points);
+        const QString text = QString::fromUtf8(step.text);
+        const double expected = QFontMetricsF(toQFont(surface.font())).horizontalAdvance(text);
+        EXPECT_EQ(surface.textAdvance(text), expected);
+        if (step.points == 12 && text == QStringLiteral("16.5"))
+            smaller = expected;
+    }
+    surface.setFontSize(20);
+    EXPECT_GT(surface.textAdvance(QStringLiteral("16.5")), smaller);
 }
 
 TEST_F(SurfaceTest, CoordinatesFarOutsideOrNotFiniteAreIgnored)
