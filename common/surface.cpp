@@ -705,9 +705,7 @@ bool Surface::holdBack(DrawOp& op)
         return false;
     QRect reach;
     if (op.kind == DrawOp::Segment) {
-        // As draw() bounds it.
-        const int grow = op.width + 1;
-        reach = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        reach = segmentReach(op);
     } else if (op.kind == DrawOp::Text) {
         QPoint origin;
         const TextStamp& stamp = textStamp(op, origin);
@@ -799,15 +797,11 @@ void Surface::paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool
 void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const
 {
     if (op.kind == DrawOp::Segment) {
-        // The painter's own stroke, as draw() makes it, within the clip.
+        // The image lies in device pixels; the stroke is scaled as on a layer's image.
         QPainter painter(&image);
         painter.setClipRect(clip);
         painter.scale(m_dpr, m_dpr);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
-        painter.drawLine(op.a + offset, op.b + offset);
+        strokeSegment(painter, op);
         return;
     }
     SpanWriter writer(image, toQRgb(op.colour), clip);
@@ -1240,14 +1234,9 @@ bool Surface::draw(DrawOp& op)
     QRect changed;
     switch (op.kind) {
     case DrawOp::Segment: {
-        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(op.a + offset, op.b + offset);
-        const int grow = op.width + 1;
-        reach = QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+        strokeSegment(painter, op);
+        reach = segmentReach(op);
         changed = reach;
         break;
     }
@@ -1301,6 +1290,23 @@ bool Surface::draw(DrawOp& op)
     if (!changed.isEmpty())
         notifyChanged(changed);
     return true;
+}
+
+// A slanted line as the painter strokes it, in its colour whatever lies beneath.
+void Surface::strokeSegment(QPainter& painter, const DrawOp& op)
+{
+    const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(op.a + offset, op.b + offset);
+}
+
+// The logical pixels a slanted line's stroke can set.
+QRect Surface::segmentReach(const DrawOp& op)
+{
+    const int grow = op.width + 1;
+    return QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
 }
 
 // Written straight into the image: a chain of a thousand dots is the common case, and a

@@ -265,6 +265,8 @@ private:
     static QRect applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
     static void writeStamp(SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at);
     void writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
+    static void strokeSegment(QPainter& painter, const DrawOp& op);
+    static QRect segmentReach(const DrawOp& op);
     // The rows of a dot of a width at this ratio, relative to the device pixel its centre
     // lies in, for centres at that place within a pixel; null where that place or the
     // width cannot be told exactly (see draw).
