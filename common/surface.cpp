@@ -773,25 +773,37 @@ void Surface::drawHeldBack(bool persistent)
     onChanged = report;
 }
 
+// Calls piece(op, clip) for each held drawing of a layer and each of `clips` it meets,
+// drawing by drawing. The rectangles lie in bands from top to bottom, as a region's do:
+// those a drawing meets start at the first whose bottom reaches its top.
+template <typename Piece>
+void Surface::forEachHeldPiece(const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece) const
+{
+    for (const DrawOp& op : m_ops) {
+        if (op.persistent != persistent)
+            continue;
+        const QRect pixels = deviceRect(op.reach, m_dpr, image);
+        auto clip = std::lower_bound(
+            clips.begin(), clips.end(), pixels.top(), [](const QRect& r, int top) { return r.bottom() < top; });
+        for (; clip != clips.end() && clip->top() <= pixels.bottom(); ++clip) {
+            if (pixels.intersects(*clip))
+                piece(op, *clip);
+        }
+    }
+}
+
 // The held drawings of a layer within `clips` (disjoint rectangles of device pixels of
-// `image`, which lies as the layer's image would), over what the image shows there: the
-// persistent layer's start with BackColor. Drawing by drawing, each within every
-// rectangle it meets, so each is placed once.
+// `image` in a region's order, the image lying as the layer's image would), over what
+// the image shows there: the persistent layer's start with BackColor. Drawing by
+// drawing, each within every rectangle it meets, so each is placed once.
 void Surface::paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const
 {
     if (persistent) {
         for (const QRect& clip : clips)
             fillRows(image, clip, toQRgb(m_backColor));
     }
-    for (const DrawOp& op : m_ops) {
-        if (op.persistent != persistent)
-            continue;
-        const QRect pixels = deviceRect(op.reach, m_dpr, image);
-        for (const QRect& clip : clips) {
-            if (pixels.intersects(clip))
-                paintHeldOp(image, clip, op);
-        }
-    }
+    forEachHeldPiece(
+        image, clips, persistent, [&](const DrawOp& op, const QRect& clip) { paintHeldOp(image, clip, op); });
 }
 
 void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const
@@ -980,6 +992,23 @@ void blendRow(QRgb* target, const QRgb* source, int count)
 
 } // namespace
 
+// The pieces a paint of `clips` would cut the held drawings into, and how many drawings
+// they are.
+std::pair<std::size_t, std::size_t> Surface::heldPieces(const std::vector<QRect>& clips) const
+{
+    std::size_t pieces = 0;
+    std::size_t drawings = 0;
+    const auto count = [&pieces](const DrawOp&, const QRect&) { ++pieces; };
+    const QImage& bounds = m_persistent;
+    for (const bool persistent : {true, false}) {
+        if (persistent ? !m_heldBack : !m_transientHeld)
+            continue;
+        forEachHeldPiece(bounds, clips, persistent, count);
+        drawings += persistent ? m_heldOps : m_heldTransientOps;
+    }
+    return {pieces, drawings};
+}
+
 // Both layers copied and blended straight into the painter's image, a row at a time:
 // what the painter does for an opaque image and a premultiplied one over it, without its
 // cost for each rectangle of the region and each run of tiles.
@@ -1006,11 +1035,10 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     for (const QRect& device : area)
         sources.push_back(device.translated(-offset));
     // Held-back drawings are drawn into the target where the layers' images would lie,
-    // each tested against every rectangle of the region. Over a region of many small
-    // rectangles, as a board of many controls gives, the images are brought up to date
-    // and copied instead.
-    const std::size_t heldOps = (m_heldBack ? m_heldOps : 0) + (m_transientHeld ? m_heldTransientOps : 0);
-    if (heldOps * sources.size() > MaxHeldTests)
+    // each within every rectangle of the region it meets. Where they would be cut into
+    // many pieces, as over the ragged region a board of many controls gives, the images
+    // are brought up to date and copied instead.
+    if (const auto [pieces, drawings] = heldPieces(sources); pieces > MaxPiecesPerHeldOp * drawings)
         settle();
     const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
     if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))

@@ -286,7 +286,10 @@ private:
     bool holdBack(DrawOp& op);
     void settle() const;
     void drawHeldBack(bool persistent);
+    template <typename Piece>
+    void forEachHeldPiece(const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece) const;
     void paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const;
+    std::pair<std::size_t, std::size_t> heldPieces(const std::vector<QRect>& clips) const;
     void paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const;
     void clearTransient();
     // The transient layer's drawn part as tiles of device pixels: a curve across the
@@ -340,8 +343,9 @@ private:
     bool m_transientHeld = true;
     std::size_t m_heldTransientOps = 0;
     static constexpr std::size_t MaxHeldTransientOps = 4096;
-    // Tests of held drawings against a paint's rectangles beyond which it settles first.
-    static constexpr std::size_t MaxHeldTests = 16384;
+    // A paint that would cut the held drawings into more pieces than this many each
+    // settles first: a piece costs about as much as a whole drawing into the image.
+    static constexpr std::size_t MaxPiecesPerHeldOp = 4;
 
     QSize m_clientSize;
     qreal m_dpr = 1;
