@@ -60,7 +60,22 @@ void dragFirstPoint(RateWindowProbe& w, const std::vector<double>& xs, const std
     step();
 }
 
+// A pan by whole logical pixels, as the mouse moves it.
+void panByPixels(
+    RateWindowProbe& w, double fromX, double fromY, int dx, int dy, int steps, const std::function<void()>& step)
+{
+    const forms::Surface& plane = w.Form1.surface();
+    pan(w, fromX, fromY, plane.pixelsToWidth(dx), plane.pixelsToHeight(dy), steps, step);
+}
+
 const Gesture Gestures[] = {
+    {"pan_by_whole_pixels",
+        [](RateWindowProbe& w, const auto& step) {
+            panByPixels(w, -6, -6, 3, -3, 6, step);
+            panByPixels(w, -6, -6, -1, 0, 3, step);
+            panByPixels(w, -6, -6, 0, 2, 3, step);
+            panByPixels(w, -6, -6, 37, 29, 4, step);
+        }},
     {"pan_in_small_steps", [](RateWindowProbe& w, const auto& step) { pan(w, -6, -6, 0.13, -0.07, 12, step); }},
     {"pan_far_out_and_back",
         [](RateWindowProbe& w, const auto& step) {
