@@ -52,18 +52,38 @@ void label(benchmark::State& state, RateWindowProbe& w)
     state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
 }
 
+// A press away from both points; the moves swing the view 3 pixels right and up and
+// back, as the mouse moves it in whole pixels (and as pancost.py swings it).
+class PanSwing {
+public:
+    explicit PanSwing(RateWindowProbe& w)
+        : m_w(w)
+        , m_dx(w.Form1.surface().pixelsToWidth(3))
+        , m_dy(w.Form1.surface().pixelsToHeight(-3))
+    {
+        w.Form_MouseDown(1, 0, -6, -6);
+    }
+    void move(bool repaint)
+    {
+        measuredMove(m_w, -6 + m_dx, -6 + m_dy, repaint);
+        m_dx = -m_dx;
+        m_dy = -m_dy;
+    }
+
+private:
+    RateWindowProbe& m_w;
+    double m_dx;
+    double m_dy;
+};
+
 void BM_PanStep(benchmark::State& state)
 {
     ShownWindow shown(Sizes[state.range(0)]);
     RateWindowProbe& w = shown.window;
     const bool repaint = state.range(1) != 0;
-    // A press away from both points; the moves swing the view 0.1 to and fro.
-    w.Form_MouseDown(1, 0, -6, -6);
-    double offset = 0.1;
-    for (auto _ : state) {
-        measuredMove(w, -6 + offset, -6 + offset, repaint);
-        offset = -offset;
-    }
+    PanSwing swing(w);
+    for (auto _ : state)
+        swing.move(repaint);
     label(state, w);
 }
 
@@ -76,11 +96,9 @@ void BM_PanStepAfterPause(benchmark::State& state)
 {
     ShownWindow shown(Sizes[state.range(0)]);
     RateWindowProbe& w = shown.window;
-    w.Form_MouseDown(1, 0, -6, -6);
-    double offset = 0.1;
+    PanSwing swing(w);
     for (auto _ : state) {
-        measuredMove(w, -6 + offset, -6 + offset, true);
-        offset = -offset;
+        swing.move(true);
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(12));
         state.ResumeTiming();
