@@ -999,11 +999,10 @@ std::pair<std::size_t, std::size_t> Surface::heldPieces(const std::vector<QRect>
     std::size_t pieces = 0;
     std::size_t drawings = 0;
     const auto count = [&pieces](const DrawOp&, const QRect&) { ++pieces; };
-    const QImage& bounds = m_persistent;
     for (const bool persistent : {true, false}) {
         if (persistent ? !m_heldBack : !m_transientHeld)
             continue;
-        forEachHeldPiece(bounds, clips, persistent, count);
+        forEachHeldPiece(m_persistent, clips, persistent, count);
         drawings += persistent ? m_heldOps : m_heldTransientOps;
     }
     return {pieces, drawings};

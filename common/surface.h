@@ -344,7 +344,8 @@ private:
     std::size_t m_heldTransientOps = 0;
     static constexpr std::size_t MaxHeldTransientOps = 4096;
     // A paint that would cut the held drawings into more pieces than this many each
-    // settles first: a piece costs about as much as a whole drawing into the image.
+    // settles first. Measured between funcboard's board (a region of 630 rectangles,
+    // 16 pieces a drawing, faster settled) and ratetri's plane (2, faster held).
     static constexpr std::size_t MaxPiecesPerHeldOp = 4;
 
     QSize m_clientSize;
