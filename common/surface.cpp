@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <limits>
+#include <optional>
 #include <sys/mman.h>
 
 namespace forms {
@@ -773,15 +774,21 @@ void Surface::drawHeldBack(bool persistent)
     onChanged = report;
 }
 
-// Calls piece(op, clip) for each held drawing of a layer and each of `clips` it meets,
-// drawing by drawing. The rectangles lie in bands from top to bottom, as a region's do:
-// those a drawing meets start at the first whose bottom reaches its top.
+// Calls piece(op, clip) for each held drawing of a layer after the first `skip` and each
+// of `clips` it meets, drawing by drawing. The rectangles lie in bands from top to
+// bottom, as a region's do: those a drawing meets start at the first whose bottom
+// reaches its top.
 template <typename Piece>
-void Surface::forEachHeldPiece(const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece) const
+void Surface::forEachHeldPiece(
+    const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece, std::size_t skip) const
 {
     for (const DrawOp& op : m_ops) {
         if (op.persistent != persistent)
             continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
         const QRect pixels = deviceRect(op.reach, m_dpr, image);
         auto clip = std::lower_bound(
             clips.begin(), clips.end(), pixels.top(), [](const QRect& r, int top) { return r.bottom() < top; });
@@ -798,12 +805,10 @@ void Surface::forEachHeldPiece(const QImage& image, const std::vector<QRect>& cl
 // drawing, each within every rectangle it meets, so each is placed once.
 void Surface::paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const
 {
-    if (persistent) {
-        for (const QRect& clip : clips)
-            fillRows(image, clip, toQRgb(m_backColor));
-    }
+    const std::size_t drawn = persistent ? paintHeldGround(image, clips) : 0;
     forEachHeldPiece(
-        image, clips, persistent, [&](const DrawOp& op, const QRect& clip) { paintHeldOp(image, clip, op); });
+        image, clips, persistent, [&](const DrawOp& op, const QRect& clip) { paintHeldOp(image, clip, op); },
+        drawn);
 }
 
 void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const
@@ -1543,6 +1548,94 @@ void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) co
     forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, image.width() - 1,
         image.height() - 1, [&writer](int row, int first, int last) { writer.write(row, first, last); },
         [&writer](int top, int bottom, int first, int last) { writer.writeColumn(top, bottom, first, last); });
+}
+
+// BackColor within `clips` of the held image, with the persistent held drawings that
+// begin the picture as long as they are lines across the whole image: a grid over a
+// cleared plane. Every row of such a start is BackColor or a horizontal line's colour
+// with the vertical lines drawn after that line over it, so the rows are copied from a
+// few rows made once. Filling the image and then walking down it for each vertical
+// line would pass over every row again for each, where the image is far larger than
+// the cache. Returns how many of the held drawings it drew.
+std::size_t Surface::paintHeldGround(QImage& image, const std::vector<QRect>& clips) const
+{
+    const int maxX = image.width() - 1;
+    const int maxY = image.height() - 1;
+    struct Column {
+        std::size_t index;
+        int first;
+        int last;
+        QRgb value;
+    };
+    std::vector<Column> columns;
+    const QRgb back = toQRgb(m_backColor);
+    // For each row, the last horizontal line across it (counted from 1) and its colour;
+    // 0 and BackColor for none.
+    std::vector<std::pair<std::size_t, QRgb>> rowLine(static_cast<std::size_t>(image.height()), {0, back});
+    std::size_t drawn = 0;
+    for (const DrawOp& op : m_ops) {
+        if (!op.persistent)
+            continue;
+        if (op.kind != DrawOp::AxisLine)
+            break;
+        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+        bool across = true;
+        std::vector<int> rows;
+        std::optional<Column> column;
+        forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, maxX, maxY,
+            [&](int row, int first, int last) {
+                across = across && first == 0 && last == maxX && !column;
+                rows.push_back(row);
+            },
+            [&](int top, int bottom, int first, int last) {
+                across = across && top == 0 && bottom == maxY && rows.empty();
+                column = Column{drawn + 1, first, last, toQRgb(op.colour)};
+            });
+        if (!across)
+            break;
+        ++drawn;
+        for (const int row : rows)
+            rowLine[static_cast<std::size_t>(row)] = {drawn, toQRgb(op.colour)};
+        if (column)
+            columns.push_back(*column);
+    }
+    // The rows made: a colour with the vertical lines from one of them on over it. The
+    // lines of a grid share one.
+    struct Made {
+        QRgb value;
+        std::size_t firstColumn;
+        std::vector<QRgb> pixels;
+    };
+    std::vector<Made> made;
+    const auto rowFor = [&](std::size_t line, QRgb value) -> const QRgb* {
+        const auto over = std::partition_point(
+            columns.begin(), columns.end(), [line](const Column& c) { return c.index < line; });
+        const auto firstColumn = static_cast<std::size_t>(over - columns.begin());
+        for (const Made& m : made) {
+            if (m.value == value && m.firstColumn == firstColumn)
+                return m.pixels.data();
+        }
+        std::vector<QRgb> pixels(static_cast<std::size_t>(image.width()), value);
+        for (auto c = over; c != columns.end(); ++c)
+            std::fill(pixels.begin() + c->first, pixels.begin() + c->last + 1, c->value);
+        made.push_back({value, firstColumn, std::move(pixels)});
+        return made.back().pixels.data();
+    };
+    if (drawn == 0) {
+        for (const QRect& clip : clips)
+            fillRows(image, clip, back);
+        return 0;
+    }
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (const QRect& clip : clips) {
+        const auto bytes = static_cast<std::size_t>(clip.width()) * 4;
+        for (int y = clip.top(); y <= clip.bottom(); ++y) {
+            const auto& [line, value] = rowLine[static_cast<std::size_t>(y)];
+            std::memcpy(bits + y * bytesPerLine + qsizetype(clip.left()) * 4, rowFor(line, value) + clip.left(), bytes);
+        }
+    }
+    return drawn;
 }
 
 bool fillAxisLine(QPainter& painter, QPointF from, QPointF to, int width, const QColor& colour)

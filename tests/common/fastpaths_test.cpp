@@ -606,6 +606,22 @@ void manyDots(Surface& s, int shift)
     s.setDrawWidth(1);
 }
 
+// Lines across the whole surface in both directions and colours that show their order,
+// then a line that ends within it, after which a line across comes too.
+void crossingLines(Surface& s, int shift)
+{
+    s.setDrawWidth(3);
+    s.Line(-5, 20 + shift, 100, 20 + shift, 0xFF0000);
+    s.Line(30 - shift, -5, 30 - shift, 80, 0x00C000);
+    s.setDrawWidth(1);
+    s.Line(-5, 40, 100, 40, 0x0000FF);
+    s.Line(60 + shift, -5, 60 + shift, 80, 0xFF00FF);
+    s.setDrawWidth(4);
+    s.Line(40, 10, 40, 60 - shift, 0x808000);
+    s.Line(-5, 30, 100, 30, 0x00FFFF);
+    s.Line(50, -5, 50, 80, 0x804000);
+}
+
 struct HeldCase {
     const char* name;
     void (*picture)(Surface&, int shift);
@@ -614,6 +630,7 @@ struct HeldCase {
 const HeldCase HeldPictures[] = {
     {"axes_dots_and_numbers", axesDotsAndNumbers},
     {"more_dots_than_are_held", manyDots},
+    {"crossing_lines", crossingLines},
 };
 
 class HeldBackPaint : public testing::TestWithParam<DirectPaintCase> {};
