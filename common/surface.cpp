@@ -1550,38 +1550,40 @@ void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) co
         [&writer](int top, int bottom, int first, int last) { writer.writeColumn(top, bottom, first, last); });
 }
 
-// BackColor within `clips` of the held image, with the persistent held drawings that
-// begin the picture as long as they are lines across the whole image: a grid over a
-// cleared plane. Every row of such a start is BackColor or a horizontal line's colour
-// with the vertical lines drawn after that line over it, so the rows are copied from a
-// few rows made once. Filling the image and then walking down it for each vertical
-// line would pass over every row again for each, where the image is far larger than
-// the cache. Returns how many of the held drawings it drew.
-std::size_t Surface::paintHeldGround(QImage& image, const std::vector<QRect>& clips) const
-{
-    const int maxX = image.width() - 1;
-    const int maxY = image.height() - 1;
+// The persistent held drawings that begin the picture as long as they are lines across
+// the whole image (a grid over a cleared plane): how many, the vertical ones in order,
+// and for each row the last horizontal one over it.
+struct Surface::LinesAcross {
     struct Column {
+        // Its place among the lines, counted from 1.
         std::size_t index;
         int first;
         int last;
         QRgb value;
     };
+    std::size_t count = 0;
     std::vector<Column> columns;
-    const QRgb back = toQRgb(m_backColor);
-    // For each row, the last horizontal line across it (counted from 1) and its colour;
-    // 0 and BackColor for none.
-    std::vector<std::pair<std::size_t, QRgb>> rowLine(static_cast<std::size_t>(image.height()), {0, back});
-    std::size_t drawn = 0;
+    // The place and colour of the row's last horizontal line; 0 and BackColor for none.
+    std::vector<std::pair<std::size_t, QRgb>> rowLine;
+};
+
+Surface::LinesAcross Surface::linesAcross(QSize image) const
+{
+    const int maxX = image.width() - 1;
+    const int maxY = image.height() - 1;
+    LinesAcross lines;
+    lines.rowLine.assign(static_cast<std::size_t>(image.height()), {0, toQRgb(m_backColor)});
+    std::vector<int> rows;
     for (const DrawOp& op : m_ops) {
         if (!op.persistent)
             continue;
         if (op.kind != DrawOp::AxisLine)
             break;
         const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+        const std::size_t index = lines.count + 1;
         bool across = true;
-        std::vector<int> rows;
-        std::optional<Column> column;
+        rows.clear();
+        std::optional<LinesAcross::Column> column;
         forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, maxX, maxY,
             [&](int row, int first, int last) {
                 across = across && first == 0 && last == maxX && !column;
@@ -1589,15 +1591,32 @@ std::size_t Surface::paintHeldGround(QImage& image, const std::vector<QRect>& cl
             },
             [&](int top, int bottom, int first, int last) {
                 across = across && top == 0 && bottom == maxY && rows.empty();
-                column = Column{drawn + 1, first, last, toQRgb(op.colour)};
+                column = LinesAcross::Column{index, first, last, toQRgb(op.colour)};
             });
         if (!across)
             break;
-        ++drawn;
+        lines.count = index;
         for (const int row : rows)
-            rowLine[static_cast<std::size_t>(row)] = {drawn, toQRgb(op.colour)};
+            lines.rowLine[static_cast<std::size_t>(row)] = {index, toQRgb(op.colour)};
         if (column)
-            columns.push_back(*column);
+            lines.columns.push_back(*column);
+    }
+    return lines;
+}
+
+// BackColor within `clips` of the held image, with the lines across the whole image
+// that begin the picture. Every row of such a start is BackColor or a horizontal line's
+// colour with the vertical lines drawn after that line over it, so the rows are copied
+// from a few rows made once. Filling the image and then walking down it for each
+// vertical line would pass over every row again for each, where the image is far
+// larger than the cache. Returns how many of the held drawings it drew.
+std::size_t Surface::paintHeldGround(QImage& image, const std::vector<QRect>& clips) const
+{
+    const LinesAcross lines = linesAcross(image.size());
+    if (lines.count == 0) {
+        for (const QRect& clip : clips)
+            fillRows(image, clip, toQRgb(m_backColor));
+        return 0;
     }
     // The rows made: a colour with the vertical lines from one of them on over it. The
     // lines of a grid share one.
@@ -1608,34 +1627,29 @@ std::size_t Surface::paintHeldGround(QImage& image, const std::vector<QRect>& cl
     };
     std::vector<Made> made;
     const auto rowFor = [&](std::size_t line, QRgb value) -> const QRgb* {
-        const auto over = std::partition_point(
-            columns.begin(), columns.end(), [line](const Column& c) { return c.index < line; });
-        const auto firstColumn = static_cast<std::size_t>(over - columns.begin());
+        const auto over = std::partition_point(lines.columns.begin(), lines.columns.end(),
+            [line](const LinesAcross::Column& c) { return c.index < line; });
+        const auto firstColumn = static_cast<std::size_t>(over - lines.columns.begin());
         for (const Made& m : made) {
             if (m.value == value && m.firstColumn == firstColumn)
                 return m.pixels.data();
         }
         std::vector<QRgb> pixels(static_cast<std::size_t>(image.width()), value);
-        for (auto c = over; c != columns.end(); ++c)
+        for (auto c = over; c != lines.columns.end(); ++c)
             std::fill(pixels.begin() + c->first, pixels.begin() + c->last + 1, c->value);
         made.push_back({value, firstColumn, std::move(pixels)});
         return made.back().pixels.data();
     };
-    if (drawn == 0) {
-        for (const QRect& clip : clips)
-            fillRows(image, clip, back);
-        return 0;
-    }
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     for (const QRect& clip : clips) {
         const auto bytes = static_cast<std::size_t>(clip.width()) * 4;
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
-            const auto& [line, value] = rowLine[static_cast<std::size_t>(y)];
+            const auto& [line, value] = lines.rowLine[static_cast<std::size_t>(y)];
             std::memcpy(bits + y * bytesPerLine + qsizetype(clip.left()) * 4, rowFor(line, value) + clip.left(), bytes);
         }
     }
-    return drawn;
+    return lines.count;
 }
 
 bool fillAxisLine(QPainter& painter, QPointF from, QPointF to, int width, const QColor& colour)

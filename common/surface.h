@@ -290,6 +290,8 @@ private:
     void forEachHeldPiece(const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece,
         std::size_t skip = 0) const;
     void paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const;
+    struct LinesAcross;
+    LinesAcross linesAcross(QSize image) const;
     std::size_t paintHeldGround(QImage& image, const std::vector<QRect>& clips) const;
     std::pair<std::size_t, std::size_t> heldPieces(const std::vector<QRect>& clips) const;
     void paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const;
