@@ -10,6 +10,13 @@ import time
 @contextlib.contextmanager
 def private_server(screen="1920x1080x24"):
     """Starts Xvfb and yields the environment a program and xdotool run in there; ends it after."""
+    with started_server(screen) as (env, _):
+        yield env
+
+
+@contextlib.contextmanager
+def started_server(screen="1920x1080x24"):
+    """As private_server, yielding the server's process too."""
     # -displayfd: the server takes a free display and names it once it listens, so that
     # scripts run side by side never race for one. -noreset: a server resets whenever its
     # last client leaves (an xdotool call), and turns away a program that connects meanwhile.
@@ -28,7 +35,7 @@ def private_server(screen="1920x1080x24"):
             if server.poll() is not None:
                 sys.exit("Xvfb did not start")
             time.sleep(0.05)
-        yield env
+        yield env, server
     finally:
         server.terminate()
         server.wait()

@@ -3,20 +3,25 @@
 
 Usage: pancost.py [PROGRAM...] [--sizes WxH,...] [--moves N] [--gap S] [--rounds N]
 
-Each PROGRAM (a path, or a name the build lists in build/programs.txt; ratetri by
-default) is started on a fresh Xvfb without a window manager, sized to each client size,
+Each PROGRAM (a path, or a name the build lists in build/programs.txt, with its
+arguments after it in the same word; ratetri by default) is started on a fresh Xvfb without a window manager, sized to each client size,
 and 変化の割合 is ticked, which shows the parabola and the triangle. Then xdotool presses
 the mouse and swings it --moves times between two places 3 px apart, --gap seconds
 apart so that no move is merged into the next: once away from both points (a pan), once
 on the first point (a point drag). The program's user and system time over the moves,
 from /proc/PID/stat, divided by the moves, is the cost of one move with everything it
-causes, its repaint and the image sent to the server included. Several programs are
-measured in turns, round by round, so that they share the machine's mood; the medians
+causes, its repaint and the image sent to the server included; the X server's own time
+over the moves is reported beside it. Several programs are measured in turns, round by round, so that they share the machine's mood; the medians
 of the rounds are reported.
+
+The floor beneath ratetri's figures: build/bench/ratetri/ratetri_fill_floor, a bare Qt
+window that fills its whole client area on every move of a drag, and the same with
+"--empty", which paints nothing.
 """
 
 import argparse
 import os
+import shlex
 import statistics
 import subprocess
 import sys
@@ -24,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from wakeups import executable, find_window  # noqa: E402
-from xserver import private_server  # noqa: E402
+from xserver import started_server  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -55,8 +60,9 @@ def xdotool(env, *args):
     subprocess.run(["xdotool", *map(str, args)], env=env, check=True)
 
 
-def swing(env, window, pid, start, moves, gap):
-    """Per move seconds of processor time: press at start, swing 3 px to and fro, release."""
+def swing(env, window, pid, server_pid, start, moves, gap):
+    """Per move seconds of processor time of the program and of the server: press at start,
+    swing 3 px to and fro, release."""
     x, y = start
     xdotool(env, "mousemove", "--window", window, x, y, "mousedown", "1")
     time.sleep(0.3)
@@ -64,18 +70,19 @@ def swing(env, window, pid, start, moves, gap):
     for i in range(moves):
         dx = 3 if i % 2 == 0 else 0
         chain += ["mousemove", "--window", window, x + dx, y - dx, "sleep", gap]
-    before = cpu_seconds(pid)
+    before = cpu_seconds(pid), cpu_seconds(server_pid)
     xdotool(env, *chain)
     time.sleep(0.3)
-    spent = cpu_seconds(pid) - before
+    spent = cpu_seconds(pid) - before[0], cpu_seconds(server_pid) - before[1]
     xdotool(env, "mouseup", "1")
-    return spent / moves
+    return spent[0] / moves, spent[1] / moves
 
 
 def measure(program, size, moves, gap):
     width, height = size
-    with private_server(screen=f"{max(width, 1280) + 100}x{max(height, 1024) + 100}x24") as env:
-        process = subprocess.Popen([executable(program)], env=env,
+    with started_server(screen=f"{max(width, 1280) + 100}x{max(height, 1024) + 100}x24") as (env, server):
+        words = shlex.split(program)
+        process = subprocess.Popen([executable(words[0]), *words[1:]], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window = find_window(process.pid, env)
@@ -85,8 +92,8 @@ def measure(program, size, moves, gap):
             time.sleep(0.5)
             xdotool(env, "mousemove", "--window", window, *RATE_CHECK, "click", "1")
             time.sleep(0.5)
-            pan = swing(env, window, process.pid, to_pixels(size, *PAN_PLACE), moves, gap)
-            drag = swing(env, window, process.pid, to_pixels(size, *FIRST_POINT), moves, gap)
+            pan = swing(env, window, process.pid, server.pid, to_pixels(size, *PAN_PLACE), moves, gap)
+            drag = swing(env, window, process.pid, server.pid, to_pixels(size, *FIRST_POINT), moves, gap)
             if process.poll() is not None:
                 sys.exit(f"{program} ended while it was measured")
             return pan, drag
@@ -111,12 +118,14 @@ def main():
             for program in options.programs:
                 results.setdefault((program, size), []).append(measure(program, size, options.moves, options.gap))
     for (program, size), runs in results.items():
-        pans = [pan * 1e6 for pan, _ in runs]
-        drags = [drag * 1e6 for _, drag in runs]
+        pans = [pan[0] * 1e6 for pan, _ in runs]
+        drags = [drag[0] * 1e6 for _, drag in runs]
+        pan_server = statistics.median(pan[1] * 1e6 for pan, _ in runs)
+        drag_server = statistics.median(drag[1] * 1e6 for _, drag in runs)
         print(f"{program} {size[0]}x{size[1]}: pan {statistics.median(pans):.0f} us, "
               f"drag {statistics.median(drags):.0f} us a move (medians of {len(runs)}; "
-              f"pans {', '.join(f'{p:.0f}' for p in pans)}; drags {', '.join(f'{d:.0f}' for d in drags)})")
-
+              f"pans {', '.join(f'{p:.0f}' for p in pans)}; drags {', '.join(f'{d:.0f}' for d in drags)}); "
+              f"X server {pan_server:.0f} us a pan move, {drag_server:.0f} a drag move")
 
 if __name__ == "__main__":
     main()
