@@ -4,15 +4,16 @@
 Usage: pancost.py [PROGRAM...] [--sizes WxH,...] [--moves N] [--gap S] [--rounds N]
 
 Each PROGRAM (a path, or a name the build lists in build/programs.txt, with its
-arguments after it in the same word; ratetri by default) is started on a fresh Xvfb without a window manager, sized to each client size,
-and 変化の割合 is ticked, which shows the parabola and the triangle. Then xdotool presses
-the mouse and swings it --moves times between two places 3 px apart, --gap seconds
-apart so that no move is merged into the next: once away from both points (a pan), once
-on the first point (a point drag). The program's user and system time over the moves,
-from /proc/PID/stat, divided by the moves, is the cost of one move with everything it
-causes, its repaint and the image sent to the server included; the X server's own time
-over the moves is reported beside it. Several programs are measured in turns, round by round, so that they share the machine's mood; the medians
-of the rounds are reported.
+arguments after it in the same word; ratetri by default) is started on a fresh Xvfb
+without a window manager, sized to each client size, and 変化の割合 is ticked, which
+shows the parabola and the triangle. Then xdotool presses the mouse and swings it
+--moves times between two places 3 px apart, --gap seconds apart so that no move is
+merged into the next: once away from both points (a pan), once on the first point (a
+point drag). The program's user and system time over the moves, from /proc/PID/stat,
+divided by the moves, is the cost of one move with everything it causes, its repaint
+and the image sent to the server included; the X server's own time over the moves is
+reported beside it. Several programs are measured in turns, round by round, so that
+they share the machine's mood; the medians of the rounds are reported.
 
 The floor beneath ratetri's figures: build/bench/ratetri/ratetri_fill_floor, a bare Qt
 window that fills its whole client area on every move of a drag, and the same with
@@ -126,6 +127,7 @@ def main():
               f"drag {statistics.median(drags):.0f} us a move (medians of {len(runs)}; "
               f"pans {', '.join(f'{p:.0f}' for p in pans)}; drags {', '.join(f'{d:.0f}' for d in drags)}); "
               f"X server {pan_server:.0f} us a pan move, {drag_server:.0f} a drag move")
+
 
 if __name__ == "__main__":
     main()
