@@ -533,6 +533,9 @@ ComboBox::ComboBox(QWidget* parent, const TwipsRect& place)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // The text is what is typed: no item of the list completes it.
+    setCompleter(nullptr);
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) { followText(text); });
     // Not Qt's wheel focus: the wheel alone must not take the focus either.
     setFocusPolicy(Qt::StrongFocus);
     applyZoom(1);
@@ -550,6 +553,36 @@ void ComboBox::wheelEvent(QWheelEvent* event)
 void ComboBox::setText(const QString& text)
 {
     setEditText(text);
+}
+
+// The item the text shows is the current one, so that the arrow keys and the open list go
+// on from it; with a text that is no item, none is.
+void ComboBox::followText(const QString& text)
+{
+    const int item = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item == currentIndex())
+        return;
+    if (item >= 0) {
+        // The text is the item's already, so the edit keeps its cursor and selection.
+        setCurrentIndex(item);
+        return;
+    }
+    // No current item clears the edit; the text comes back as it was, cursor and all.
+    QLineEdit* edit = lineEdit();
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectionLength();
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(-1);
+        edit->setText(text);
+    }
+    if (selectionStart < 0)
+        edit->setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        edit->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        edit->setSelection(selectionStart, selectionLength);
 }
 
 void ComboBox::AddItem(const QString& item)

@@ -336,6 +336,9 @@ protected:
     // The wheel changes the value only while the box has the focus, so that scrolling
     // over the window never changes it by accident.
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void followText(const QString& text);
 };
 
 class TextBox : public QLineEdit, public WindowedControl {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace forms;
 
@@ -299,6 +300,50 @@ TEST_F(ControlsTest, ComboBoxIsEditableWithItsItems)
     EXPECT_EQ(combo.Text(), QStringLiteral("abc"));
     EXPECT_EQ(combo.count(), 6);
 }
+
+// Typing in a combo box keeps the cursor where the key left it while the item that the
+// text shows (the current one) follows the text, and no item completes what is typed.
+struct ComboTyping {
+    const char* name;
+    const char* text;
+    int cursor;
+    std::vector<Qt::Key> keys;
+    const char* after;
+    int cursorAfter;
+    int itemAfter;
+    friend void PrintTo(const ComboTyping& c, std::ostream* out) { *out << c.name; }
+};
+
+class ComboTypingTest : public ControlsTest, public testing::WithParamInterface<ComboTyping> {};
+
+TEST_P(ComboTypingTest, KeepsTheCursorAndFollowsTheItem)
+{
+    const ComboTyping& c = GetParam();
+    ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
+    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
+        combo.AddItem(QString::fromLatin1(item));
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    combo.setFocus();
+    combo.setText(QString::fromLatin1(c.text));
+    combo.lineEdit()->setCursorPosition(c.cursor);
+    for (Qt::Key key : c.keys)
+        QTest::keyClick(&combo, key);
+    EXPECT_EQ(combo.Text(), QString::fromLatin1(c.after));
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), c.cursorAfter);
+    EXPECT_FALSE(combo.lineEdit()->hasSelectedText());
+    EXPECT_EQ(combo.currentIndex(), c.itemAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComboTypingTest,
+    testing::Values(ComboTyping{"PrefixOfAnItem", "", 0, {Qt::Key_5}, "5", 1, -1},
+        ComboTyping{"BecomesAnItem", "5", 1, {Qt::Key_0}, "50", 2, 3},
+        ComboTyping{"LeavesAnItemInTheMiddle", "50", 1, {Qt::Key_5}, "550", 2, -1},
+        ComboTyping{"LeavesAnItemAtTheStart", "10", 0, {Qt::Key_2}, "210", 1, -1},
+        ComboTyping{"BackToAnItem", "550", 2, {Qt::Key_Backspace}, "50", 1, 3},
+        ComboTyping{"DeletedToNothing", "10", 2, {Qt::Key_Backspace, Qt::Key_Backspace}, "", 0, -1},
+        ComboTyping{"Blank", "", 0, {Qt::Key_Space}, " ", 1, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A check box reacts over its whole rectangle: the corners, the rows above and below its
 // caption and the strip right of it, in a wide box with a small caption and a narrow one.
