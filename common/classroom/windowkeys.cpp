@@ -1,6 +1,7 @@
 #include "windowkeys.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
@@ -16,11 +17,19 @@ void call(const std::function<void()>& action)
         action();
 }
 
-// The line edit that would take Ctrl+C: the focus widget itself, or an editable combo
-// box's edit.
+// The line edit of a widget: the widget itself, or an editable combo box's edit, which
+// has the focus and the keys through its box.
+QLineEdit* editOf(QObject* widget)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+// The line edit that would take Ctrl+C.
 QLineEdit* focusedEdit()
 {
-    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return editOf(QApplication::focusWidget());
 }
 
 } // namespace
@@ -75,11 +84,12 @@ void WindowKeys::copy()
     call(m_actions.copyPicture);
 }
 
-// A line edit claims Ctrl+C before any shortcut sees it; left unclaimed, the key reaches
-// copy() above, which copies the selection itself.
+// A line edit claims Ctrl+C before any shortcut sees it, and so does an editable combo
+// box for its edit; left unclaimed, the key reaches copy() above, which copies the
+// selection itself.
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::ShortcutOverride || !qobject_cast<QLineEdit*>(watched) || !inWindow(watched))
+    if (event->type() != QEvent::ShortcutOverride || !editOf(watched) || !inWindow(watched))
         return false;
     return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
 }

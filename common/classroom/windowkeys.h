@@ -23,9 +23,10 @@ struct WindowActions {
 };
 
 // The keys of a top-level window: Ctrl and + / - / 0, F11, Esc while projecting, F1 and
-// Ctrl+C. A text box of the window that has the focus and selected text copies that text
-// on Ctrl+C, as usual; otherwise Ctrl+C copies the window's picture, also from a text
-// box without a selection, which would otherwise take the key and copy nothing.
+// Ctrl+C. A text box (or an editable combo box) of the window that has the focus and
+// selected text copies that text on Ctrl+C, as usual; otherwise Ctrl+C copies the window's
+// picture, also from a box without a selection, which would otherwise take the key and
+// copy nothing.
 class WindowKeys : public QObject {
 public:
     WindowKeys(QWidget& window, WindowActions actions);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,8 +29,13 @@ public:
         auto* layout = new QVBoxLayout(this);
         edit = new QLineEdit(QStringLiteral("0.5"), this);
         button = new QPushButton(QStringLiteral("出す"), this);
+        combo = new QComboBox(this);
+        combo->setEditable(true);
+        combo->addItem(QStringLiteral("50"));
+        combo->setEditText(QStringLiteral("0.75"));
         layout->addWidget(edit);
         layout->addWidget(button);
+        layout->addWidget(combo);
         const auto note = [this](const char* what) { return [this, what] { actions.push_back(what); }; };
         WindowActions a;
         a.zoomIn = note("zoomIn");
@@ -48,6 +54,7 @@ public:
     std::vector<int> keysReceived;
     QLineEdit* edit = nullptr;
     QPushButton* button = nullptr;
+    QComboBox* combo = nullptr;
     WindowKeys* keys = nullptr;
 
 protected:
@@ -119,5 +126,37 @@ TEST(WindowKeys, CtrlCInATextBoxWithoutASelectionCopiesThePicture)
     QTest::keyClick(window.edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(window.actions, std::vector<std::string>{"copyPicture"});
 }
+
+// Ctrl+C in an editable combo box, which has the focus and the keys for its edit, as in a
+// text box: the selected text, or with none the picture.
+struct ComboCopyCase {
+    const char* name;
+    int selectionStart;
+    int selectionLength;
+    const char* clipboard;
+    std::vector<std::string> actions;
+    friend void PrintTo(const ComboCopyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ComboCopy : public testing::TestWithParam<ComboCopyCase> {};
+
+TEST_P(ComboCopy, CopiesTheSelectionOrThePicture)
+{
+    const ComboCopyCase& c = GetParam();
+    KeyWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    window.combo->setFocus();
+    window.combo->lineEdit()->deselect();
+    if (c.selectionLength > 0)
+        window.combo->lineEdit()->setSelection(c.selectionStart, c.selectionLength);
+    QTest::keyClick(window.combo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.clipboard));
+    EXPECT_EQ(window.actions, c.actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, ComboCopy,
+    testing::Values(ComboCopyCase{"nothing_selected", 0, 0, "before", {"copyPicture"}},
+        ComboCopyCase{"part_selected", 1, 3, ".75", {}}, ComboCopyCase{"all_selected", 0, 4, "0.75", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
