@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,43 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     bool used = false;
     dispatch([&] { used = onKeyDown(key->key(), keyShiftBits(key->modifiers())); });
     return used;
+}
+
+// Tab and Shift+Tab, and a button's arrow keys, move the focus along Qt's focus chain to
+// the next control that takes it, passing over those out of sight as Qt passes over hidden
+// ones: a panel beyond the window's edge, a box under a cover, a margin in projector mode.
+bool Form::focusNextPrevChild(bool next)
+{
+    QWidget* from = focusWidget() ? focusWidget() : this;
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (takesTabFocus(*w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Form::takesTabFocus(const QWidget& widget) const
+{
+    const bool allControls = QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
+    const Qt::FocusPolicy wanted = allControls ? Qt::TabFocus : Qt::StrongFocus;
+    // A widget with a focus proxy, such as a combo box's edit, passes the focus on to it.
+    if (widget.window() != this || (widget.focusPolicy() & wanted) != wanted || widget.focusProxy()
+        || !widget.isVisibleTo(this) || !widget.isEnabled())
+        return false;
+    // What of it shows: within its parents, less what covers it, within the masks that
+    // projector mode gives, within the content shown. A control cut by an edge still
+    // takes the focus.
+    const QPoint place = widget.mapTo(this, QPoint(0, 0));
+    QRegion seen = widget.visibleRegion().translated(place);
+    for (const QWidget* w = &widget; w && w != this; w = w->parentWidget()) {
+        if (!w->mask().isEmpty())
+            seen &= w->mask().translated(w->mapTo(this, QPoint(0, 0)));
+    }
+    seen &= contentRect();
+    return !seen.isEmpty();
 }
 
 double Form::Width() const

@@ -91,8 +91,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    bool takesTabFocus(const QWidget& widget) const;
     void resizeClient(QSize logical);
     void fitToWindow();
     void keepOnScreen(QSize size);

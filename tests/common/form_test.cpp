@@ -266,6 +266,48 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
 
 // A press on the window away from its controls, on its caption labels too, takes the
 // focus from the control that had it: the keys that follow reach none.
+// Tab goes round the controls of which something is in sight: one beyond the client's
+// edge, one inside a picture box parked beyond it, one under a picture box stacked above
+// it and a disabled one are passed over; one cut by the edge takes the focus.
+TEST_F(FormTest, TabPassesOverControlsOutOfSight)
+{
+    form.setClientSizeTwips(3000, 1500);
+    CommandButton& first = form.addCommandButton(TwipsRect{0, 0, 900, 300}, QStringLiteral("1"));
+    CommandButton& beyond = form.addCommandButton(TwipsRect{3100, 0, 900, 300}, QStringLiteral("beyond"));
+    PictureBox& parked = form.addPictureBox(TwipsRect{0, 1600, 3000, 900});
+    CheckBox& inParked = parked.addCheckBox(TwipsRect{0, 0, 900, 300}, QStringLiteral("parked"));
+    CheckBox& covered = form.addCheckBox(TwipsRect{0, 600, 900, 300}, QStringLiteral("covered"));
+    PictureBox& cover = form.addPictureBox(TwipsRect{0, 450, 1500, 600});
+    cover.raise();
+    CommandButton& disabled = form.addCommandButton(TwipsRect{1800, 600, 900, 300}, QStringLiteral("off"));
+    disabled.setEnabled(false);
+    CommandButton& cut = form.addCommandButton(TwipsRect{2700, 1200, 900, 600}, QStringLiteral("cut"));
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+
+    for (const auto& [key, modifiers] :
+        {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        first.setFocus();
+        std::vector<QWidget*> reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            reached.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(reached, (std::vector<QWidget*>{&cut, &first, &cut, &first}));
+    }
+
+    // Shown again, they are in the order once more.
+    cover.setVisible(false);
+    form.setClientSizeTwips(4500, 2700);
+    first.setFocus();
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{&beyond, &inParked, &covered, &cut, &first, &beyond}));
+}
+
 TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
 {
     form.setClientSizeTwips(300 * 15, 200 * 15);
