@@ -25,6 +25,21 @@ constexpr qint16 PaletteTop = 5;
 // flood of keys from making each keystroke lay out an ever longer text.
 constexpr int SpeedMaxLength = 64;
 
+bool isArrowOrPageKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Font layoutFont(double points, bool bold = false)
 {
     return Font{LayoutFace, points, bold};
@@ -257,6 +272,11 @@ void Board::createTableControls()
 
 bool Board::Form_KeyDown(int KeyCode, int Shift)
 {
+    // While a run lasts, no arrow or page key moves the focus off ストップ (a button's
+    // arrow keys move it along the tab order): Space and Return then stop the run, and
+    // never reach 終了 or blank the speed box.
+    if (m_runUnderWay)
+        return isArrowOrPageKey(KeyCode);
     if (Shift != 0)
         return false;
     if ((KeyCode == Qt::Key_PageDown || KeyCode == Qt::Key_Right) && susumu->isEnabled()) {

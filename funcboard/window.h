@@ -142,7 +142,8 @@ public:
     void Command1_Click();
     void end_Click();
     // Presenter keys: Page Down and the right arrow step forward, Page Up and the left
-    // arrow back, while the button of the step is enabled. Returns whether it stepped.
+    // arrow back, while the button of the step is enabled; during a run the arrows and
+    // the page keys do nothing. Returns whether it used the key.
     bool Form_KeyDown(int KeyCode, int Shift);
 
     // The figure on the board.

@@ -4,6 +4,8 @@
 
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +114,89 @@ TEST_F(AutorunTest, FloodOfKeysFillsTheSpeedBoxUpToItsLength)
     EXPECT_EQ(waits, std::vector<int>(20, 63));
 }
 
+// What is typed into the speed box stays as typed when the focus leaves it, and the run
+// pauses by that text: no item of the list completes "5" to "50" or a blank to " 0".
+struct TypedSpeed {
+    const char* name;
+    const char* typed;
+    int pause;
+    friend void PrintTo(const TypedSpeed& c, std::ostream* out) { *out << c.name; }
+};
+
+class TypedSpeedTest : public AutorunTest, public ::testing::WithParamInterface<TypedSpeed> {};
+
+TEST_P(TypedSpeedTest, IsKeptAsTypedAndGivesThePause)
+{
+    const TypedSpeed& c = GetParam();
+    QApplication::setActiveWindow(&b().form());
+    b().Combo1->setFocus();
+    QTest::keyClick(b().Combo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b().Combo1, Qt::Key_Delete);
+    QTest::keyClicks(b().Combo1, QString::fromLatin1(c.typed));
+    QTest::keyClick(b().Combo1, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), b().Combo1);
+    EXPECT_EQ(b().Combo1->Text(), QString::fromLatin1(c.typed));
+    b().jidou_Click();
+    EXPECT_EQ(waits, std::vector<int>(c.pause > 0 ? 20 : 0, c.pause));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedSpeedTest,
+    ::testing::Values(TypedSpeed{"Five", "5", 25}, TypedSpeed{"One", "1", 5}, TypedSpeed{"Two", "2", 10},
+        TypedSpeed{"Blank", " ", 0}, TypedSpeed{"Empty", "", 0}, TypedSpeed{"PrefixOfTwoHundred", "20", 100},
+        TypedSpeed{"Twelve", "12", 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The list's current item is the one the speed box's text shows, so that the arrow keys
+// go on from it and the open list marks it; a text that is no item marks none.
+struct SpeedArrows {
+    const char* name;
+    const char* text;
+    bool typed;
+    std::vector<Qt::Key> keys;
+    const char* after;
+    friend void PrintTo(const SpeedArrows& c, std::ostream* out) { *out << c.name; }
+};
+
+class SpeedArrowsTest : public AutorunTest, public ::testing::WithParamInterface<SpeedArrows> {};
+
+TEST_P(SpeedArrowsTest, GoOnFromTheItemTheTextShows)
+{
+    const SpeedArrows& c = GetParam();
+    QApplication::setActiveWindow(&b().form());
+    b().Combo1->setFocus();
+    if (c.text && c.typed) {
+        QTest::keyClick(b().Combo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(b().Combo1, QString::fromLatin1(c.text));
+    } else if (c.text) {
+        b().Combo1->setText(QString::fromLatin1(c.text));
+    }
+    for (Qt::Key key : c.keys)
+        QTest::keyClick(b().Combo1, key);
+    EXPECT_EQ(b().Combo1->Text(), QString::fromLatin1(c.after));
+
+    // The open list marks the item the text shows, or none.
+    const int shown = b().Combo1->findText(b().Combo1->Text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    EXPECT_EQ(b().Combo1->currentIndex(), shown);
+    b().Combo1->showPopup();
+    std::vector<int> marked;
+    for (const QModelIndex& item : b().Combo1->view()->selectionModel()->selectedIndexes())
+        marked.push_back(item.row());
+    EXPECT_EQ(marked, shown >= 0 ? std::vector<int>{shown} : std::vector<int>{});
+    b().Combo1->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SpeedArrowsTest,
+    ::testing::Values(SpeedArrows{"DownFromTheStart", nullptr, false, {Qt::Key_Down}, "100"},
+        SpeedArrows{"UpFromTheStart", nullptr, false, {Qt::Key_Up}, "20"},
+        SpeedArrows{"ThreeUpFromTheStart", nullptr, false, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, " 0"},
+        SpeedArrows{"OpenListAtTheStart", nullptr, false, {}, "50"},
+        SpeedArrows{"DownFromTypedTen", "10", true, {Qt::Key_Down}, "20"},
+        SpeedArrows{"UpFromTypedTwoHundred", "200", true, {Qt::Key_Up}, "100"},
+        SpeedArrows{"DownFromATextSetByTheProgram", "20", false, {Qt::Key_Down}, "50"},
+        SpeedArrows{"TypedTextThatIsNoItem", "75", true, {}, "75"},
+        SpeedArrows{"DownFromATextThatIsNoItem", "75", true, {Qt::Key_Down}, " 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AutorunTest, WaitOfZeroOrLessReturnsAtOnceWithoutProcessingEvents)
 {
     bool eventRan = false;
@@ -212,6 +297,53 @@ TEST_P(FocusDuringARunTest, StopButtonHasTheFocusWhileTheRunLasts)
 
 INSTANTIATE_TEST_SUITE_P(Endings, FocusDuringARunTest, ::testing::Bool(),
     [](const auto& info) { return info.param ? "SpaceStopsTheRun" : "RunGoesToTheEnd"; });
+
+// An arrow or page key during a run moves no focus off the stop button: a button's arrow
+// keys would move it along the tab order, back to 終了 or on into the speed box. The key
+// after it then stops the run.
+struct KeyInARun {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key stop;
+    friend void PrintTo(const KeyInARun& c, std::ostream* out) { *out << c.name; }
+};
+
+class KeyInARunTest : public AutorunTest, public ::testing::WithParamInterface<KeyInARun> {};
+
+TEST_P(KeyInARunTest, LeavesTheFocusOnTheStopButton)
+{
+    const KeyInARun& c = GetParam();
+    b().form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
+    std::vector<QWidget*> focused;
+    duringWait = [&](int wait) {
+        if (wait == 2)
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        if (wait == 3) {
+            focused.push_back(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), c.stop);
+        }
+    };
+    b().Combo1->setText(QStringLiteral("10"));
+    QTest::mouseClick(b().jidou, Qt::LeftButton);
+    EXPECT_EQ(focused, std::vector<QWidget*>{b().tomeru});
+    EXPECT_EQ(position(), 3);
+    EXPECT_EQ(b().Combo1->Text(), QStringLiteral("10"));
+    EXPECT_TRUE(endStatuses.empty());
+    EXPECT_EQ(buttons(), Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyInARunTest,
+    ::testing::Values(KeyInARun{"Left", Qt::Key_Left, Qt::NoModifier, Qt::Key_Space},
+        KeyInARun{"Right", Qt::Key_Right, Qt::NoModifier, Qt::Key_Space},
+        KeyInARun{"Up", Qt::Key_Up, Qt::NoModifier, Qt::Key_Return},
+        KeyInARun{"Down", Qt::Key_Down, Qt::NoModifier, Qt::Key_Space},
+        KeyInARun{"PageUp", Qt::Key_PageUp, Qt::NoModifier, Qt::Key_Return},
+        KeyInARun{"PageDown", Qt::Key_PageDown, Qt::NoModifier, Qt::Key_Space},
+        KeyInARun{"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier, Qt::Key_Space},
+        KeyInARun{"ControlRight", Qt::Key_Right, Qt::ControlModifier, Qt::Key_Enter}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutorunTest, StopDuringAPauseEndsTheRunAfterThatPause)
 {

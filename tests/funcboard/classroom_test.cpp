@@ -12,6 +12,10 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <functional>
+#include <set>
+#include <tuple>
+
 namespace {
 
 struct PresenterKey {
@@ -142,6 +146,90 @@ INSTANTIATE_TEST_SUITE_P(Panels, ProjectedPanels,
     testing::Values(PanelCase{"none", 0, 0, {631, 560}}, PanelCase{"table", 1, 0, {631, 693}},
         PanelCase{"graph", 0, 1, {1031, 560}}, PanelCase{"both", 1, 1, {1031, 693}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tab and Shift+Tab go round the controls in sight only: a control of a panel beyond the
+// window's edge or under the cover would take the focus where no one sees it, and Space
+// would then work it blindly. One cut by the window's edge still takes it.
+struct TabCase {
+    const char* name;
+    std::function<void(BoardProbe&)> arrange;
+    // Whether 封筒をかくす and the box beside χ are in the tab order.
+    bool check5;
+    bool check4;
+    friend void PrintTo(const TabCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TabOrder : public BoardTest, public testing::WithParamInterface<std::tuple<TabCase, bool>> {};
+
+TEST_P(TabOrder, ReachesOnlyControlsInSight)
+{
+    const auto& [c, forward] = GetParam();
+    forms::Form& form = board->form();
+    QApplication::setActiveWindow(&form);
+    c.arrange(*board);
+    QApplication::processEvents();
+    // Some of it shows: within the content, and not under the cover.
+    const auto inSight = [&](QWidget* w) {
+        QRegion shown = QRect(w->mapTo(&form, QPoint(0, 0)), w->size()) & form.contentRect();
+        if (board->Picture1->isVisible())
+            shown -= board->Picture1->geometry();
+        return !shown.isEmpty();
+    };
+    board->Command1->setFocus();
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+            forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(inSight(focus)) << "Tab " << i + 1 << " went to " << focus->metaObject()->className() << " at "
+                                    << focus->mapTo(&form, QPoint(0, 0)).x() << ", "
+                                    << focus->mapTo(&form, QPoint(0, 0)).y();
+        reached.insert(focus);
+    }
+    EXPECT_EQ(reached.count(board->Check5), c.check5 ? 1U : 0U);
+    EXPECT_EQ(reached.count(board->Check4), c.check4 ? 1U : 0U);
+    // The order still goes round the buttons and boxes of the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{board->Command1, board->end, board->jidou, board->Combo1,
+             board->susumu, board->modoru, board->Command2, board->Check1, board->Check2, board->Check3})
+        EXPECT_EQ(reached.count(w), 1U) << w->metaObject()->className();
+}
+
+const TabCase TabCases[] = {
+    {"at_start", [](BoardProbe&) {}, false, true},
+    {"graph_shown", [](BoardProbe& b) { b.Check2->setValue(1); }, true, true},
+    {"graph_shown_and_hidden",
+        [](BoardProbe& b) {
+            b.Check2->setValue(1);
+            b.Check2->setValue(0);
+        },
+        false, true},
+    {"table_shown_and_hidden",
+        [](BoardProbe& b) {
+            b.Check3->setValue(1);
+            b.Check3->setValue(0);
+        },
+        false, true},
+    {"board_covered",
+        [](BoardProbe& b) {
+            b.Check2->setValue(1);
+            b.Check5->setValue(1);
+        },
+        true, false},
+    {"zoomed", [](BoardProbe& b) { b.form().setZoom(1.5); }, false, true},
+    {"projecting",
+        [](BoardProbe& b) {
+            b.form().setProjecting(true);
+            const QSize screen = b.form().screen()->geometry().size();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return b.form().size() == screen; }, 2000));
+        },
+        false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TabOrder, testing::Combine(testing::ValuesIn(TabCases), testing::Bool()), [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_tab" : "_backtab");
+    });
 
 // The help page explains every button and check box of the window under its caption, and
 // names the presenter keys with the keys every window has.

@@ -263,6 +263,73 @@ TEST_F(FuncboardSmoke, PageDownAndTheRightArrowStepPageUpAndTheLeftArrowStepBack
     }
 }
 
+// A key pressed during a run, then the key that should stop it.
+struct RunKey {
+    const char* name;
+    const char* key;
+    const char* stop;
+    friend void PrintTo(const RunKey& k, std::ostream* out) { *out << k.name; }
+};
+
+const RunKey RunKeys[] = {
+    {"left_then_space", "Left", "space"},
+    {"right_then_space", "Right", "space"},
+    {"up_then_return", "Up", "Return"},
+    {"down_then_space", "Down", "space"},
+    {"page_up_then_space", "Prior", "space"},
+    {"page_down_then_return", "Next", "Return"},
+};
+
+class FuncboardRunKeys : public FuncboardSmoke, public testing::WithParamInterface<RunKey> {};
+
+// During a run the focus stays on ストップ whatever arrow or page key is pressed, so
+// Space or Return then stops the run: it neither ends the program (the focus on 終了)
+// nor blanks the speed (the focus in 速度) and lets the run rush to its end.
+TEST_P(FuncboardRunKeys, LeaveTheFocusOnStopWhichThenStopsTheRun)
+{
+    // 自動 at (240, 7320) twips, 113 x 49 px; ストップ at (2160, 7560), 65 x 33 px.
+    const QRect stopButton(144, 504, 65, 33);
+    const QPoint end = Dot - QPoint(200, 0);
+    const auto greyCaption = [&] {
+        const QImage shot = session.screenshot().copy(stopButton);
+        int grey = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                grey += shot.pixel(x, y) == qRgb(128, 128, 128);
+        return grey > 10;
+    };
+    ASSERT_TRUE(greyCaption()) << "ストップ is not greyed before the run";
+
+    session.click(72, 512);
+    ASSERT_TRUE(session.waitUntil([&] { return !greyCaption(); })) << "the run did not start";
+    session.key(QString::fromLatin1(GetParam().key));
+    session.key(QString::fromLatin1(GetParam().stop));
+    EXPECT_TRUE(session.waitUntil([&] { return greyCaption() || !session.running(); }));
+    ASSERT_TRUE(session.running()) << "the program ended";
+    EXPECT_NE(session.pixel(end.x(), end.y()), Red) << "the run went on to its end";
+    EXPECT_TRUE(greyCaption()) << "the run was not stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FuncboardRunKeys, testing::ValuesIn(RunKeys), [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FuncboardSmoke, TabAfterTheGraphIsShownAndHiddenStaysInSight)
+{
+    // グラフ at (7800, 7680) twips, 89 x 26 px: the window grows to the right and back.
+    session.click(560, 525);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().width() > 1000; }));
+    session.click(560, 525);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().width() == 631; }));
+    // 封筒をかくす lies right of the window now. Were the focus on it, Space would cover
+    // the board.
+    const QPoint board(16 + 10, 64 + 250);
+    session.key(QStringLiteral("Tab"));
+    session.key(QStringLiteral("space"));
+    session.click(560, 525);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().width() > 1000; }));
+    EXPECT_EQ(session.pixel(board.x(), board.y()), qRgb(0, 128, 0)) << "Tab went to 封筒をかくす out of sight";
+}
+
 TEST_F(FuncboardSmoke, CtrlCInTheReadOutWithTextSelectedCopiesTheText)
 {
     // The read-out of x, Text1, at (264, 360) of the board.
@@ -273,5 +340,67 @@ TEST_F(FuncboardSmoke, CtrlCInTheReadOutWithTextSelectedCopiesTheText)
         << session.clipboardText().toStdString();
     EXPECT_TRUE(session.clipboardImage().isNull());
 }
+
+// Ctrl+C in a text or combo box copies its selected text, and with nothing selected the
+// window's picture, as everywhere else in the window.
+struct TextBoxCopy {
+    const char* name;
+    const char* executable;
+    const char* title;
+    QSize client;
+    // A point inside the program's box.
+    QPoint box;
+    // The key that selects all (ctrl+a) or leaves nothing selected (End), and the text
+    // then copied; null for the picture.
+    const char* selectKey;
+    const char* copiedText;
+    friend void PrintTo(const TextBoxCopy& c, std::ostream* out) { *out << c.name; }
+};
+
+// funcboard's read-out of χ, Text1, at (264, 360) of the board; its speed box 速度,
+// Combo1, at (3360, 7680) twips, 49 x 21 px; ratetri's coefficient a, Text1, at
+// (1200, 1440) twips, 89 x 49 px.
+constexpr QPoint FuncboardReadOut{16 + 264 + 30, 64 + 360 + 16};
+constexpr QPoint FuncboardSpeed{224 + 20, 512 + 10};
+constexpr QPoint RatetriCoefficient{80 + 44, 96 + 24};
+
+const TextBoxCopy TextBoxCopies[] = {
+    {"funcboard_read_out", FUNCBOARD_EXE, "４.関数  (by Tovaki)", {631, 560}, FuncboardReadOut, "End", nullptr},
+    {"funcboard_speed", FUNCBOARD_EXE, "４.関数  (by Tovaki)", {631, 560}, FuncboardSpeed, "End", nullptr},
+    {"funcboard_speed_selected", FUNCBOARD_EXE, "４.関数  (by Tovaki)", {631, 560}, FuncboardSpeed, "ctrl+a", "50"},
+    {"ratetri", RATETRI_EXE, "変化の割合ver.Ronmel", {750, 571}, RatetriCoefficient, "End", nullptr},
+    {"ratetri_selected", RATETRI_EXE, "変化の割合ver.Ronmel", {750, 571}, RatetriCoefficient, "ctrl+a", "0.5"},
+};
+
+class TextBoxCopySmoke : public testing::TestWithParam<TextBoxCopy> {};
+
+TEST_P(TextBoxCopySmoke, CtrlCCopiesTheSelectionOrWithNoneThePicture)
+{
+    const TextBoxCopy& c = GetParam();
+    smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
+    ASSERT_TRUE(session.ok()) << session.failure().toStdString();
+    ASSERT_TRUE(session.start(QString::fromUtf8(c.executable)));
+    ASSERT_TRUE(session.waitForWindow(QString::fromUtf8(c.title)));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == c.client; }));
+    session.click(c.box.x(), c.box.y());
+    session.key(QString::fromLatin1(c.selectKey));
+    session.key(QStringLiteral("ctrl+c"));
+    if (c.copiedText) {
+        EXPECT_TRUE(session.waitUntil([&] { return session.clipboardText() == QString::fromLatin1(c.copiedText); }))
+            << session.clipboardText().toStdString();
+        EXPECT_TRUE(session.clipboardImage().isNull());
+        return;
+    }
+    QImage copied;
+    EXPECT_TRUE(session.waitUntil([&] {
+        copied = session.clipboardImage();
+        return !copied.isNull();
+    })) << "no image on the clipboard; text: "
+        << session.clipboardText().toStdString();
+    EXPECT_EQ(copied.size(), c.client);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TextBoxCopySmoke, testing::ValuesIn(TextBoxCopies),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
