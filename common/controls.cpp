@@ -590,6 +590,8 @@ void ComboBox::AddItem(const QString& item)
     const QString text = currentText();
     addItem(item);
     setEditText(text);
+    // The text may be the new item.
+    followText(text);
 }
 
 TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text)

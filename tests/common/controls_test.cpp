@@ -345,6 +345,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComboTypingTest,
         ComboTyping{"Blank", "", 0, {Qt::Key_Space}, " ", 1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControlsTest, ComboBoxItemAddedWithTheTextShownBecomesCurrent)
+{
+    ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
+    combo.AddItem(QStringLiteral("10"));
+    combo.setText(QStringLiteral("75"));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    combo.AddItem(QStringLiteral("75"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("75"));
+}
+
 // A check box reacts over its whole rectangle: the corners, the rows above and below its
 // caption and the strip right of it, in a wide box with a small caption and a narrow one.
 TEST_F(ControlsTest, CheckBoxTogglesOnAClickAnywhereInItsRectangle)
