@@ -67,15 +67,35 @@ QPointF snapped(QPointF p)
     return QPointF(std::nearbyint(p.x()), std::nearbyint(p.y()));
 }
 
-// The device pixels a rectangle of logical pixels touches, within the image.
-QRect deviceRect(const QRect& logical, qreal dpr, const QImage& image)
+// The device pixels a rectangle of logical pixels touches, even in part. At a fractional
+// ratio a logical pixel's edge can fall inside a device pixel, which then shows both
+// logical pixels: it belongs to either's rectangle, so that whatever changes one of them
+// repaints it, and two rectangles sharing that edge both reach it.
+QRect coveringRect(const QRect& logical, qreal dpr)
 {
     if (logical.isEmpty())
         return {};
     if (dpr == 1)
-        return logical & image.rect();
-    const QRectF device(logical.x() * dpr, logical.y() * dpr, logical.width() * dpr, logical.height() * dpr);
-    return device.toAlignedRect() & image.rect();
+        return logical;
+    return QRectF(logical.x() * dpr, logical.y() * dpr, logical.width() * dpr, logical.height() * dpr).toAlignedRect();
+}
+
+// The same within the image.
+QRect deviceRect(const QRect& logical, qreal dpr, const QImage& image)
+{
+    return coveringRect(logical, dpr) & image.rect();
+}
+
+// The device pixels a region of logical pixels touches: disjoint rectangles, so that
+// no pixel is blended twice.
+QRegion coveringRegion(const QRegion& logical, qreal dpr)
+{
+    if (dpr == 1)
+        return logical;
+    QRegion device;
+    for (const QRect& r : logical)
+        device += coveringRect(r, dpr);
+    return device;
 }
 
 // The logical pixels a rectangle of device pixels touches.
@@ -926,6 +946,15 @@ Colour Surface::pixel(int x, int y) const
 
 namespace {
 
+// Whether a painter's device transform puts each device pixel of a surface's images at
+// this ratio on one of its own device pixels: the same scale, shifted by whole pixels. A
+// fractional ratio is no hindrance; each image pixel still has a pixel of its own.
+bool landsOneToOne(const QTransform& t, qreal dpr)
+{
+    return t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && t.dx() == std::floor(t.dx())
+        && t.dy() == std::floor(t.dy()) && std::abs(t.dx()) <= MaxImageSide && std::abs(t.dy()) <= MaxImageSide;
+}
+
 // The image a painter writes into when it blits a surface's pixels one to one at a
 // whole-pixel offset with nothing to blend them with (a widget's backing store), and
 // that offset; null otherwise.
@@ -945,11 +974,9 @@ QImage* directTarget(QPainter& painter, qreal dpr, QPoint& offset)
     const QImage::Format format = image->format();
     if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || !image->isDetached())
         return nullptr;
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || dpr != std::floor(dpr)
-        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || std::abs(t.dx()) > MaxImageSide
-        || std::abs(t.dy()) > MaxImageSide)
+    if (!landsOneToOne(painter.deviceTransform(), dpr))
         return nullptr;
+    const QTransform t = painter.deviceTransform();
     offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
     return image;
 }
@@ -1022,10 +1049,7 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     QImage* const target = directTarget(painter, m_dpr, offset);
     if (!target)
         return false;
-    const int k = static_cast<int>(m_dpr);
-    QRegion area;
-    for (const QRect& logical : region)
-        area += QRect(logical.x() * k, logical.y() * k, logical.width() * k, logical.height() * k);
+    QRegion area = coveringRegion(region, m_dpr);
     area.translate(offset);
     if (painter.hasClipping())
         area &= painter.deviceTransform().map(painter.clipRegion());
@@ -1106,20 +1130,14 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
             painter.setClipping(false);
     };
     // Where the images' device pixels land one to one on whole device pixels of the
-    // painter, the rectangles are copied as they are: at a ratio other than 1 and 2 the
+    // painter, the device pixels that show the region are copied as they are: the
     // painter would otherwise sample every pixel through its scaling.
     const QTransform device = painter.deviceTransform();
-    const bool oneToOne = device.type() <= QTransform::TxScale && device.m11() == m_dpr && device.m22() == m_dpr
-        && m_dpr == std::floor(m_dpr) && device.dx() == std::floor(device.dx())
-        && device.dy() == std::floor(device.dy());
-    if (oneToOne) {
-        const int ratio = static_cast<int>(m_dpr);
+    if (landsOneToOne(device, m_dpr)) {
         const QPoint shift(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
         painter.setTransform(device.inverted() * transform);
-        const auto copy = [&](const QImage& image, const QRect& logical) {
-            const QRect source
-                = QRect(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
-                & image.rect();
+        const QRegion area = coveringRegion(region, m_dpr) & m_persistent.rect();
+        const auto copy = [&](const QImage& image, const QRect& source) {
             if (source.isEmpty())
                 return;
             const QRect target = source.translated(shift);
@@ -1128,32 +1146,39 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
                 painter.setClipRegion(device.map(clip), Qt::IntersectClip);
             painter.drawImage(QRectF(target), image, QRectF(source));
         };
-        for (const QRect& logical : region)
-            copy(m_persistent, logical);
+        for (const QRect& source : area)
+            copy(m_persistent, source);
         if (!m_transientBlank && region.intersects(m_transientDirty)) {
+            const QRect dirty = deviceRect(m_transientDirty, m_dpr, m_transient);
             forEachTransientRun([&](const QRect& tiles) {
-                for (const QRect& logical : region)
-                    copy(m_transient, logical & logicalRect(tiles, m_dpr) & m_transientDirty);
+                for (const QRect& source : area)
+                    copy(m_transient, source & tiles & dirty);
             });
         }
         restore();
         return;
     }
 
+    // Each rectangle clipped as the painter maps it, by rounding its edges: rectangles
+    // that share an edge share its device pixels out between them, none left to neither
+    // and none blended twice. The image is drawn a logical pixel wider than the clip on
+    // every side, so that a device pixel the clip takes is painted whatever rule the
+    // scaled drawing follows at the image's own edges.
+    const QRect client(QPoint(0, 0), m_clientSize);
     const auto clipTo = [&](const QRect& logical) {
-        painter.resetTransform();
-        painter.setClipRect(transform.mapRect(QRectF(logical)).toAlignedRect());
-        painter.setTransform(transform);
+        painter.setClipRect(logical);
         // Within the caller's own clip.
         if (clipped)
             painter.setClipRegion(clip, Qt::IntersectClip);
     };
-    const auto deviceSource = [this](const QRect& r) {
-        return QRectF(r.x() * m_dpr, r.y() * m_dpr, r.width() * m_dpr, r.height() * m_dpr);
+    const auto drawWider = [&](const QImage& image, const QRect& logical) {
+        const QRect wider = logical.adjusted(-1, -1, 1, 1) & client;
+        const QRectF source(wider.x() * m_dpr, wider.y() * m_dpr, wider.width() * m_dpr, wider.height() * m_dpr);
+        painter.drawImage(QRectF(wider), image, source & QRectF(image.rect()));
     };
     for (const QRect& logical : region) {
         clipTo(logical);
-        painter.drawImage(QRectF(logical), m_persistent, deviceSource(logical));
+        drawWider(m_persistent, logical);
     }
     // Blending the transient layer costs by the pixel, so only its drawn tiles are.
     if (!m_transientBlank && region.intersects(m_transientDirty)) {
@@ -1164,7 +1189,7 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
                 if (over.isEmpty())
                     continue;
                 clipTo(over);
-                painter.drawImage(QRectF(over), m_transient, deviceSource(over));
+                drawWider(m_transient, over);
             }
         });
     }

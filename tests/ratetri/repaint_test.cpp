@@ -4,7 +4,10 @@
 // screens of the two windows are not compared: only one of them has the focus.)
 
 #include "pixels.h"
+#include "shown_picture.h"
 #include "window_fixture.h"
+
+#include <QTest>
 
 #include <QScreen>
 
@@ -121,11 +124,15 @@ struct Size {
     int width;
     int height;
     qreal zoom;
+    // In projector mode: fitted to the screen (the test's is 1920 x 1080), at no step.
+    bool projecting = false;
 };
 
-// The start size at three zooms, one whose rows are a power of two of bytes long, and
-// full HD.
-const Size Sizes[] = {{"start", 750, 571, 1}, {"start", 750, 571, 1.5}, {"start", 750, 571, 2},
+// The start size at zooms whose logical pixels end on device pixels' edges (100, 150,
+// 200 %) and inside them (125, 175 % and projector mode's fit), one whose rows are a power
+// of two of bytes long, and full HD.
+const Size Sizes[] = {{"start", 750, 571, 1}, {"start", 750, 571, 1.25}, {"start", 750, 571, 1.5},
+    {"start", 750, 571, 1.75}, {"start", 750, 571, 2}, {"start_projected", 750, 571, 1, true},
     {"1024x768", 1024, 768, 1}, {"full_hd", 1920, 1080, 1}};
 
 // A window of that client size at that zoom with the triangle ticked, shown.
@@ -134,6 +141,11 @@ void prepare(RateWindowProbe& w, const Size& size)
     w.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
     w.Form1.showForm();
     w.Form1.setZoom(size.zoom);
+    if (size.projecting) {
+        w.Form1.setProjecting(true);
+        const QSize screen = w.Form1.screen()->geometry().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Form1.size() == screen; }, 2000));
+    }
     w.Check2->setValue(1);
     forms::processPendingEvents();
 }
@@ -143,14 +155,24 @@ class RepaintAfterSteps : public testing::TestWithParam<Gesture> {};
 TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
 {
     forms::setErrorReporter([](const forms::RuntimeError& e) { ADD_FAILURE() << e.what(); });
+    // The coefficient box's caret stays on: one that blinks between the paint of the
+    // screen and the full paint would show in one of them only.
+    const test_support::SteadyCaret steadyCaret;
     for (const Size& size : Sizes) {
         SCOPED_TRACE(testing::Message() << size.name << " at zoom " << size.zoom);
         RateWindowProbe w;
         prepare(w, size);
+        if (testing::Test::HasFatalFailure())
+            break;
+        SCOPED_TRACE(testing::Message() << "shown at " << w.Form1.zoom());
         int event = 0;
         GetParam().play(w, [&] {
             ++event;
-            ASSERT_EQ(test_support::pixelsDiffering(onScreen(w.Form1), paintedWhole(w.Form1)), 0)
+            const QImage screen = onScreen(w.Form1);
+            ASSERT_EQ(test_support::pixelsDiffering(screen, paintedWhole(w.Form1)), 0) << "after event " << event;
+            // Each surface painted in one piece, so that no seam the shape of a repaint
+            // region could leave in the full paint above hides the same seam on screen.
+            ASSERT_EQ(test_support::pixelsDiffering(screen, test_support::paintedWhole(w.Form1)), 0)
                 << "after event " << event;
         });
 
