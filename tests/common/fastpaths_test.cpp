@@ -484,6 +484,129 @@ TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
 INSTANTIATE_TEST_SUITE_P(Cases, PaintOneToOne, testing::ValuesIn(Paints),
     [](const testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
+// At a fractional ratio the edges of logical pixels fall inside device pixels. Painted
+// where its device pixels land one to one on the window's, a surface shows every device
+// pixel that a logical pixel of the region touches, even in part, and no other, in its
+// composed colour: two rectangles of the region that share an edge both reach the device
+// pixel on it, and a change repaints all the device pixels it touches.
+struct FractionalPaintCase {
+    const char* name;
+    qreal zoom;
+    qreal screenRatio;
+    friend void PrintTo(const FractionalPaintCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const FractionalPaintCase FractionalPaints[] = {
+    {"at_125", 1.25, 1},
+    {"at_175", 1.75, 1},
+    {"projector_fit", 1080.0 / 571, 1},
+    {"zoomed_on_a_fractional_screen", 1.25, 1.5},
+    {"fractional_screen", 1, 1.25},
+};
+
+// Rectangles that share edges at every logical row and column: thin bands of rows each cut
+// in two at a place of its own, a checkerboard, one pixel, and one over the edge.
+QRegion edgesEverywhere()
+{
+    QRegion region;
+    for (int y = 0; y < 30; ++y) {
+        const int cut = 20 + (y * 7) % 13;
+        region += QRect(y % 3, y, cut - y % 3, 1);
+        region += QRect(cut, y, 25 + y % 4, 1);
+    }
+    for (int y = 32; y < 60; y += 2)
+        for (int x = (y / 2) % 2 * 2; x < 60; x += 4)
+            region += QRect(x, y, 2, 2);
+    region += QRect(70, 40, 1, 1);
+    region += QRect(80, 60, 20, 20);
+    return region;
+}
+
+class FractionalPaint : public testing::TestWithParam<FractionalPaintCase> {};
+
+TEST_P(FractionalPaint, ShowsEveryDevicePixelTheRegionTouches)
+{
+    const FractionalPaintCase& c = GetParam();
+    const qreal ratio = c.zoom * c.screenRatio;
+    Surface s = pixelSurface(ratio);
+    persistentThenTransient(s);
+    const QImage composed = s.composed();
+    const QRegion region = edgesEverywhere();
+
+    // An origin of whole device pixels on the screen.
+    constexpr QPoint Origin(8, 8);
+    const QRgb sentinel = qRgb(1, 2, 3);
+    QImage window(
+        QSize(qCeil((Client.width() + 20) * ratio), qCeil((Client.height() + 20) * ratio)), QImage::Format_RGB32);
+    window.setDevicePixelRatio(c.screenRatio);
+    window.fill(sentinel);
+    {
+        QPainter painter(&window);
+        painter.translate(Origin);
+        painter.scale(c.zoom, c.zoom);
+        s.paint(painter, region);
+    }
+
+    const QPoint shift = (QPointF(Origin) * c.screenRatio).toPoint();
+    // Whether a logical pixel of the region overlaps device pixel `d` along one axis.
+    const auto overlaps = [ratio](int logical, int d) { return logical * ratio < d + 1 && (logical + 1) * ratio > d; };
+    const auto touched = [&](QPoint source) {
+        const int x0 = static_cast<int>(std::floor(source.x() / ratio));
+        const int y0 = static_cast<int>(std::floor(source.y() / ratio));
+        for (int y = y0 - 1; y <= y0 + 1; ++y)
+            for (int x = x0 - 1; x <= x0 + 1; ++x)
+                if (overlaps(x, source.x()) && overlaps(y, source.y()) && region.contains(QPoint(x, y)))
+                    return true;
+        return false;
+    };
+    int wrong = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QPoint source = QPoint(x, y) - shift;
+            const bool shown = composed.rect().contains(source) && touched(source);
+            const QRgb expected = shown ? composed.pixel(source) : sentinel;
+            if (window.pixel(x, y) != expected && wrong++ == 0)
+                ADD_FAILURE() << "device pixel " << x << ", " << y
+                              << (shown ? " shows the surface wrongly" : " is painted");
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FractionalPaint, testing::ValuesIn(FractionalPaints),
+    [](const testing::TestParamInfo<FractionalPaintCase>& info) { return std::string(info.param.name); });
+
+// Where the painter scales the images (a picture taken at another size), a region with
+// holes and then the holes show what the rectangle they make up shows in one paint: no
+// device pixel on an edge the pieces share is left out, nor blended twice.
+TEST(ScaledPaint, ARegionInPiecesShowsWhatItShowsWhole)
+{
+    const QRect whole(0, 0, 60, 50);
+    const QRect holes[] = {{13, 7, 9, 5}, {31, 22, 3, 11}, {47, 3, 6, 30}, {5, 40, 50, 1}};
+    QRegion ragged(whole);
+    for (const QRect& hole : holes)
+        ragged -= hole;
+    for (const qreal ratio : {1.0, 1.25, 1.75}) {
+        for (const qreal scale : {0.8, 1.3, 2.5}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", painter scale " << scale);
+            Surface s = pixelSurface(ratio);
+            persistentThenTransient(s);
+            const auto painted = [&](const std::vector<QRegion>& regions) {
+                QImage window(QSize(qCeil(70 * scale), qCeil(60 * scale)), QImage::Format_RGB32);
+                window.fill(qRgb(1, 2, 3));
+                QPainter painter(&window);
+                painter.scale(scale, scale);
+                for (const QRegion& region : regions)
+                    s.paint(painter, region);
+                return window;
+            };
+            std::vector<QRegion> pieces{ragged};
+            for (const QRect& hole : holes)
+                pieces.emplace_back(hole);
+            EXPECT_EQ(firstDifference(painted(pieces), painted({QRegion(whole)})), "");
+        }
+    }
+}
+
 // Painted into an image of opaque pixels at a whole-pixel offset, a surface's layers are
 // copied and blended straight into it; the result is what the painter's own blits give
 // on an image it cannot write into that way.
