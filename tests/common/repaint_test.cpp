@@ -5,7 +5,7 @@
 
 #include "forms.h"
 #include "pixels.h"
-#include "shown_picture.h"
+#include "window_pictures.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // projector mode on a 1920 x 1080 screen, where the content's zoom is no step at all.
 
 #include "pixels.h"
-#include "shown_picture.h"
+#include "window_pictures.h"
 #include "window_fixture.h"
 
 #include <QScreen>

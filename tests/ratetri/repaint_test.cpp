@@ -4,7 +4,7 @@
 // screens of the two windows are not compared: only one of them has the focus.)
 
 #include "pixels.h"
-#include "shown_picture.h"
+#include "window_pictures.h"
 #include "window_fixture.h"
 
 #include <QTest>
