@@ -72,6 +72,7 @@ void BM_ForwardStepAndRepaint(benchmark::State& state)
 BENCHMARK(BM_ForwardStepAndRepaint)
     ->ArgName("zoom")
     ->Arg(100)
+    ->Arg(175)
     ->Arg(300)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);

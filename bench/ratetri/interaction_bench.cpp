@@ -1,5 +1,6 @@
 // One pan step and one point-drag step of ratetri with the parabola and the triangle
-// shown, at the start size, at 1024 x 768 and at full HD, with and without the repaint
+// shown, at the start size, at 1024 x 768, at full HD and at the start size zoomed to
+// 175 % (whose logical pixels end inside device pixels), with and without the repaint
 // they cause. The processor time is the whole process's: Qt may hand a large blit to
 // threads of its own. Run with --benchmark_repetitions=N and read the medians: the
 // machine's load varies more than the figures. With QT_QPA_PLATFORM=xcb and a DISPLAY
@@ -20,9 +21,10 @@ namespace {
 struct Size {
     int width;
     int height;
+    qreal zoom = 1;
 };
 
-constexpr Size Sizes[] = {{750, 571}, {1024, 768}, {1920, 1080}};
+constexpr Size Sizes[] = {{750, 571}, {1024, 768}, {1920, 1080}, {750, 571, 1.75}};
 constexpr int SizeCount = sizeof(Sizes) / sizeof(Sizes[0]);
 
 // The window at a client size, shown, with 変化の割合 ticked (which ticks the parabola).
@@ -32,6 +34,7 @@ public:
     {
         window.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
         window.Form1.showForm();
+        window.Form1.setZoom(size.zoom);
         window.Check2->setValue(1);
         QCoreApplication::processEvents();
     }
