@@ -31,21 +31,19 @@ struct Scene {
         form.setBackColor(FormBack);
         form.setClientSizeTwips(300 * TwipsPerPixel, 200 * TwipsPerPixel);
         form.setScaleMode(ScalePixels);
-        form.addCommandButton(TwipsRect{235 * TwipsPerPixel, 7 * TwipsPerPixel, 60 * TwipsPerPixel,
-                                  23 * TwipsPerPixel},
+        form.addCommandButton(TwipsRect{235 * TwipsPerPixel, 7 * TwipsPerPixel, 60 * TwipsPerPixel, 23 * TwipsPerPixel},
             QStringLiteral("Go"));
         button = &form.addCommandButton(
             TwipsRect{235 * TwipsPerPixel, 61 * TwipsPerPixel, 60 * TwipsPerPixel, 23 * TwipsPerPixel},
             QStringLiteral("Back"));
-        formLabel = &form.addLabel(
-            TwipsRect{10 * TwipsPerPixel, 177 * TwipsPerPixel, 90 * TwipsPerPixel, 17 * TwipsPerPixel},
-            QStringLiteral("x = 1"));
+        formLabel
+            = &form.addLabel(TwipsRect{10 * TwipsPerPixel, 177 * TwipsPerPixel, 90 * TwipsPerPixel, 17 * TwipsPerPixel},
+                QStringLiteral("x = 1"));
         board = &form.addPictureBox(
             TwipsRect{11 * TwipsPerPixel, 13 * TwipsPerPixel, 211 * TwipsPerPixel, 157 * TwipsPerPixel});
         board->setBackColor(BoardBack);
         board->setScaleMode(ScalePixels);
-        board->addCheckBox(
-            TwipsRect{141 * TwipsPerPixel, 117 * TwipsPerPixel, 63 * TwipsPerPixel, 19 * TwipsPerPixel},
+        board->addCheckBox(TwipsRect{141 * TwipsPerPixel, 117 * TwipsPerPixel, 63 * TwipsPerPixel, 19 * TwipsPerPixel},
             QStringLiteral("Grid"));
         boardLabel = &board->addLabel(
             TwipsRect{20 * TwipsPerPixel, 33 * TwipsPerPixel, 37 * TwipsPerPixel, 17 * TwipsPerPixel},

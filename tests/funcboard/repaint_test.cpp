@@ -4,8 +4,8 @@
 // projector mode on a 1920 x 1080 screen, where the content's zoom is no step at all.
 
 #include "pixels.h"
-#include "window_pictures.h"
 #include "window_fixture.h"
+#include "window_pictures.h"
 
 #include <QScreen>
 #include <QTest>

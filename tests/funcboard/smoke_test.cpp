@@ -147,3 +147,66 @@ TEST(FuncboardSmoke, AWindowMadeHugeByAnotherClientStaysBoundedAndAnswers)
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, 512 * 1024);
 }
+
+// In projector mode on a 1920 x 1080 screen the content's zoom falls between device
+// pixels. No row of device pixels across the picture is left unpainted (black), before
+// and after the graph is ticked and the picture fitted anew, and Ctrl+C copies what the
+// screen shows.
+TEST(FuncboardSmoke, ProjectorModeLeavesNoRowUnpainted)
+{
+    smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
+    ASSERT_TRUE(session.ok()) << session.failure().toStdString();
+    ASSERT_TRUE(session.start(QStringLiteral(PROGRAM_EXE)));
+    ASSERT_TRUE(session.waitForWindow(Title));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(631, 560); }));
+    ASSERT_TRUE(session.waitUntil([&] { return session.pixel(BoardLeft + 301, BoardTop + 300) == rgb(255, 0, 0); }));
+    const QSize screen = session.screenSize();
+    session.key(QStringLiteral("F11"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry() == QRect(QPoint(0, 0), screen); }));
+
+    // The content of a client size fitted to the screen, centred.
+    const auto content = [&](QSize client) {
+        const double zoom
+            = std::min(double(screen.width()) / client.width(), double(screen.height()) / client.height());
+        const QSize shown(qRound(client.width() * zoom), qRound(client.height() * zoom));
+        return std::make_pair(
+            QRect(QPoint((screen.width() - shown.width()) / 2, (screen.height() - shown.height()) / 2), shown), zoom);
+    };
+    // The rows of the content with a hundred pixels or more that are black between pixels
+    // that are not: a row of device pixels no paint reached. Nothing funcboard draws has
+    // so many (a focus mark's black frame is wider than a pixel).
+    const auto unpaintedRows = [](const QImage& shot, const QRect& area) {
+        const auto black = [&shot](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFF) == 0; };
+        int rows = 0;
+        for (int y = area.top() + 1; y < area.bottom(); ++y) {
+            int lone = 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                lone += black(x, y) && !black(x, y - 1) && !black(x, y + 1);
+            rows += lone >= 100;
+        }
+        return rows;
+    };
+    const auto [start, startZoom] = content(QSize(631, 560));
+    const QPoint board(start.topLeft() + QPointF(QPointF(BoardLeft + 10, BoardTop + 250) * startZoom).toPoint());
+    ASSERT_TRUE(session.waitUntil([&] { return session.pixel(board.x(), board.y()) == rgb(0, 128, 0); }));
+    EXPECT_TRUE(session.waitUntil([&] { return unpaintedRows(session.screenshot(), start) == 0; }))
+        << unpaintedRows(session.screenshot(), start) << " rows unpainted";
+
+    session.key(QStringLiteral("ctrl+c"));
+    QImage copied;
+    ASSERT_TRUE(session.waitUntil([&] {
+        copied = session.clipboardImage();
+        return !copied.isNull();
+    }));
+    EXPECT_EQ(
+        test_support::pixelsDiffering(copied.convertToFormat(QImage::Format_RGB32), session.screenshot().copy(start)),
+        0);
+
+    // グラフ (Check2) at (520, 512) of the client: the graph joins the content.
+    session.click(start.left() + qRound(530 * startZoom), start.top() + qRound(525 * startZoom));
+    const auto [withGraph, graphZoom] = content(QSize(1031, 560));
+    const QPoint graph(withGraph.topLeft() + QPointF(QPointF(632 + 50, 16 + 100) * graphZoom).toPoint());
+    ASSERT_TRUE(session.waitUntil([&] { return session.pixel(graph.x(), graph.y()) == rgb(255, 255, 192); }));
+    EXPECT_TRUE(session.waitUntil([&] { return unpaintedRows(session.screenshot(), withGraph) == 0; }))
+        << unpaintedRows(session.screenshot(), withGraph) << " rows unpainted";
+}

@@ -99,15 +99,14 @@ TEST_P(ScreenRepaint, ShowsAndCopiesWhatAPaintOfTheWholeWindowShows)
             const QImage whole = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect picture = screen.pictureRect().toAlignedRect();
             amiss = test_support::pixelsDiffering(shown, whole)
-                + test_support::pixelsDiffering(screen.picture().convertToFormat(QImage::Format_RGB32),
-                    shown.copy(picture));
+                + test_support::pixelsDiffering(
+                    screen.picture().convertToFormat(QImage::Format_RGB32), shown.copy(picture));
             if (amiss > 0)
                 firstAmiss = looks;
         };
         try {
             runProgram(screen);
-        } catch (const QtScreen::Closed&) {
-        }
+        } catch (const QtScreen::Closed&) {}
         // Every key of the script was waited for.
         EXPECT_EQ(looks, GetParam().keys.size());
         EXPECT_EQ(amiss, 0) << "at key " << firstAmiss << " of " << looks;

@@ -4,8 +4,8 @@
 // screens of the two windows are not compared: only one of them has the focus.)
 
 #include "pixels.h"
-#include "window_pictures.h"
 #include "window_fixture.h"
+#include "window_pictures.h"
 
 #include <QTest>
 
