@@ -1171,10 +1171,11 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
         if (clipped)
             painter.setClipRegion(clip, Qt::IntersectClip);
     };
+    // Within the client, whose device pixels the images hold all of.
     const auto drawWider = [&](const QImage& image, const QRect& logical) {
         const QRect wider = logical.adjusted(-1, -1, 1, 1) & client;
         const QRectF source(wider.x() * m_dpr, wider.y() * m_dpr, wider.width() * m_dpr, wider.height() * m_dpr);
-        painter.drawImage(QRectF(wider), image, source & QRectF(image.rect()));
+        painter.drawImage(QRectF(wider), image, source);
     };
     for (const QRect& logical : region) {
         clipTo(logical);
