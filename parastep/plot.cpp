@@ -2,6 +2,8 @@
 
 #include "screen.h"
 
+#include <string>
+
 namespace {
 
 // Palette colours.
@@ -22,20 +24,20 @@ constexpr float DiscRatio = 0.899F;
 
 constexpr float MaxRate = 100;
 
-const QString PassMessage = QStringLiteral("グラフの作成をします。キ－を押して下さい。");
-const QString PassMessageBlank = QString(44, QLatin1Char(' '));
+const std::u16string PassMessage = u"グラフの作成をします。キ－を押して下さい。";
+const std::u16string PassMessageBlank(44, u' ');
 
-bool isMenuKey(const QString& key)
+bool isMenuKey(const std::u16string& key)
 {
     return key == u"1" || key == u"2" || key == u"3";
 }
 
-bool isEndKey(const QString& key)
+bool isEndKey(const std::u16string& key)
 {
     return key == u"1" || key == u"9";
 }
 
-bool isAnyKey(const QString&)
+bool isAnyKey(const std::u16string&)
 {
     return true;
 }
@@ -43,11 +45,11 @@ bool isAnyKey(const QString&)
 // The answer to the prompt just shown: the first key pressed after it appeared that
 // `accepts` takes. Keys pressed before, during a pass say, are dropped, so that nobody
 // answers a prompt they have not seen.
-QString answerPrompt(Screen& screen, bool (*accepts)(const QString&))
+std::u16string answerPrompt(Screen& screen, bool (*accepts)(const std::u16string&))
 {
     screen.dropKeys();
     for (;;) {
-        const QString key = screen.waitForKey();
+        const std::u16string key = screen.waitForKey();
         if (accepts(key))
             return key;
     }
@@ -68,7 +70,7 @@ float CurveY(const Screen& screen, float x)
 
 void runProgram(Screen& screen)
 {
-    QString MenuKey;
+    std::u16string MenuKey;
     float RateInput = 0;
     float ZoomRatio = 0;
     float Spacing = 0;
@@ -76,30 +78,30 @@ void runProgram(Screen& screen)
     float SampleX = 0;
     float SampleY = 0;
     float PrevY = 0;
-    QString EndKey;
+    std::u16string EndKey;
 
     screen.SetColor(TextColour, BackgroundColour);
     for (;;) {
         screen.ClearScreen();
         screen.Locate(28, 5);
-        screen.PrintText(QStringLiteral("倍率の選択をして下さい。"));
+        screen.PrintText(u"倍率の選択をして下さい。");
         screen.SetColor(TextColour);
         screen.Locate(30, 8);
-        screen.PrintText(QStringLiteral("１．  拡    大"));
+        screen.PrintText(u"１．  拡    大");
         screen.Locate(30, 10);
-        screen.PrintText(QStringLiteral("２．  通    常"));
+        screen.PrintText(u"２．  通    常");
         screen.Locate(30, 12);
-        screen.PrintText(QStringLiteral("３．  縮    小"));
+        screen.PrintText(u"３．  縮    小");
 
         MenuKey = answerPrompt(screen, isMenuKey);
         screen.SetColor(PromptColour);
 
         if (MenuKey != u"2") {
             screen.Locate(25, 14);
-            screen.PrintText(MenuKey == u"1" ? QStringLiteral("拡大") : QStringLiteral("縮小"));
+            screen.PrintText(MenuKey == u"1" ? u"拡大" : u"縮小");
             do {
                 screen.Locate(29, 14);
-                RateInput = screen.InputNumber(QStringLiteral("率を入力して下さい。（１０～１００）"));
+                RateInput = screen.InputNumber(u"率を入力して下さい。（１０～１００）");
             } while (!(RateInput > 0 && RateInput <= MaxRate));
             ZoomRatio = RateInput / 100;
         }
@@ -118,9 +120,9 @@ void runProgram(Screen& screen)
         screen.ClearScreen();
         screen.SetColor(TextColour);
         if (MenuKey == u"2") {
-            screen.DrawSymbol(280, 0, QStringLiteral("Ｙ"), 1, 1, White);
-            screen.DrawSymbol(280, 380, QStringLiteral("Ｏ"), 1, 1, White);
-            screen.DrawSymbol(580, 380, QStringLiteral("Ｘ"), 1, 1, White);
+            screen.DrawSymbol(280, 0, u"Ｙ", 1, 1, White);
+            screen.DrawSymbol(280, 380, u"Ｏ", 1, 1, White);
+            screen.DrawSymbol(580, 380, u"Ｘ", 1, 1, White);
         }
 
         Spacing = FirstSpacing;
@@ -154,7 +156,7 @@ void runProgram(Screen& screen)
         }
 
         screen.Locate(0, 0);
-        screen.PrintText(QStringLiteral("終了しますか。（Ｙ＝１，メニュー＝９）"));
+        screen.PrintText(u"終了しますか。（Ｙ＝１，メニュー＝９）");
         EndKey = answerPrompt(screen, isEndKey);
         if (EndKey == u"1") {
             screen.EndProgram();

@@ -254,10 +254,10 @@ void QtScreen::Locate(int column, int row)
     m_row = std::clamp(row, 0, Rows - 1);
 }
 
-void QtScreen::PrintText(const QString& text)
+void QtScreen::PrintText(const std::u16string& text)
 {
-    for (const QChar c : text)
-        putChar(c);
+    for (const char16_t c : text)
+        putChar(QChar(c));
     update();
 }
 
@@ -379,14 +379,14 @@ void QtScreen::throwIfClosed() const
 // The window takes in events only when every key it had is handed out: a flood of keys
 // that came in one go is then read in one go, with one repaint at its end instead of
 // one for every key.
-QString QtScreen::InKey()
+std::u16string QtScreen::InKey()
 {
     if (m_keys.isEmpty())
         QCoreApplication::processEvents();
     throwIfClosed();
     if (m_keys.isEmpty())
         return {};
-    return QString(m_keys.takeFirst());
+    return std::u16string(1, m_keys.takeFirst().unicode());
 }
 
 void QtScreen::waitForInput()
@@ -411,7 +411,7 @@ QRect QtScreen::cursorRect() const
 }
 
 // Echoes the typed line after the prompt; the line keeps to the rest of the row.
-float QtScreen::InputNumber(const QString& prompt)
+float QtScreen::InputNumber(const std::u16string& prompt)
 {
     PrintText(prompt);
     eraseToEndOfRow();
@@ -422,7 +422,7 @@ float QtScreen::InputNumber(const QString& prompt)
     for (;;) {
         QChar key;
         try {
-            key = waitForKey().front();
+            key = QChar(waitForKey().front());
         } catch (const Closed&) {
             m_inputActive = false;
             throw;
@@ -530,8 +530,10 @@ void QtScreen::DrawCircle(
     });
 }
 
-void QtScreen::DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour)
+void QtScreen::DrawSymbol(
+    float x, float y, const std::u16string& symbol, int xMagnification, int yMagnification, int colour)
 {
+    const QString text = QString::fromStdU16String(symbol);
     const QPoint at = toPlane(x, y);
     const int xScale = std::clamp(xMagnification, 1, 16);
     const int yScale = std::clamp(yMagnification, 1, 16);

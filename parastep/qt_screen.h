@@ -46,18 +46,19 @@ public:
     void ClearScreen() override;
     void SetColor(int foreground, int background = KeepBackground) override;
     void Locate(int column, int row) override;
-    void PrintText(const QString& text) override;
-    QString InKey() override;
+    void PrintText(const std::u16string& text) override;
+    std::u16string InKey() override;
     void dropKeys() override;
     // Sleeps until the window gets an event, with no timeout: nothing wakes the
     // program while nobody touches it.
     void waitForInput() override;
-    float InputNumber(const QString& prompt) override;
+    float InputNumber(const std::u16string& prompt) override;
     void SetWindow(float x1, float y1, float x2, float y2) override;
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
     void DrawCircle(
         float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill) override;
-    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour) override;
+    void DrawSymbol(
+        float x, float y, const std::u16string& text, int xMagnification, int yMagnification, int colour) override;
     void EndProgram() override;
 
     static QRgb paletteColour(int n);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
-
 #include <cmath>
+#include <string>
 
 // The text-and-graphics screen the plot runs on: a text grid of cells over a graphics
 // plane, with the few operations the program needs. Colours are palette numbers 0..15.
+// Texts are UTF-16, so that the screen can be drawn by any host.
 class Screen {
 public:
     // SetColor's background when only the foreground changes.
@@ -20,16 +20,16 @@ public:
     virtual void SetColor(int foreground, int background = KeepBackground) = 0;
     // The next print or input starts at this cell (counted from 0, 0 at the top-left).
     virtual void Locate(int column, int row) = 0;
-    virtual void PrintText(const QString& text) = 0;
+    virtual void PrintText(const std::u16string& text) = 0;
     // The key pressed since the last call as a one-character text, or an empty text.
     // Never waits for a key.
-    virtual QString InKey() = 0;
+    virtual std::u16string InKey() = 0;
     // Forgets the keys pressed so far: a prompt that has just appeared is answered only
     // by keys pressed after it.
     virtual void dropKeys() = 0;
     // Writes the prompt at the cursor, reads a line typed after the prompt appeared and
     // returns its leading number (0 when the line holds none).
-    virtual float InputNumber(const QString& prompt) = 0;
+    virtual float InputNumber(const std::u16string& prompt) = 0;
     // World window for later drawing: (x1, y1) is the top-left of the plane, (x2, y2)
     // its bottom-right, so y grows downwards.
     virtual void SetWindow(float x1, float y1, float x2, float y2) = 0;
@@ -41,7 +41,8 @@ public:
         float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill)
         = 0;
     // Text drawn as graphics with its top-left corner at a world point.
-    virtual void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour)
+    virtual void DrawSymbol(
+        float x, float y, const std::u16string& text, int xMagnification, int yMagnification, int colour)
         = 0;
     virtual void EndProgram() = 0;
 
@@ -51,11 +52,11 @@ public:
 
     // The next key pressed, however long that takes: the one wait for a key, used by
     // the program's prompts and by the screens' own line input alike.
-    QString waitForKey()
+    std::u16string waitForKey()
     {
         for (;;) {
-            const QString key = InKey();
-            if (!key.isEmpty())
+            const std::u16string key = InKey();
+            if (!key.empty())
                 return key;
             waitForInput();
         }

@@ -25,7 +25,7 @@ struct Press {
 const Press Nine{Qt::Key_9, QStringLiteral("9")};
 const Press Backspace{Qt::Key_Backspace, QStringLiteral("\b")};
 const Press Return{Qt::Key_Return, QStringLiteral("\r")};
-const QString RatePrompt = QStringLiteral("率を入力して下さい。（１０～１００）");
+const std::u16string RatePrompt = u"率を入力して下さい。（１０～１００）";
 
 // A press and its release, as the window system sends them.
 void postKey(QObject* target, const Press& press)
@@ -49,10 +49,10 @@ public:
         m_sent = 0;
     }
 
-    QString InKey() override
+    std::u16string InKey() override
     {
-        QString key = QtScreen::InKey();
-        if (!key.isEmpty() || !m_state)
+        std::u16string key = QtScreen::InKey();
+        if (!key.empty() || !m_state)
             return key;
         if (m_oneByOne) {
             postKey(this, m_sent < FloodKeys ? m_pattern[m_sent % m_pattern.size()] : m_answer);

@@ -35,7 +35,7 @@ void drawPlot(QtScreen& screen)
     for (float spacing = 300; spacing > 4; spacing /= 2)
         drawPass(screen, spacing);
     screen.Locate(0, 0);
-    screen.PrintText(QStringLiteral("終了しますか。（Ｙ＝１，メニュー＝９）"));
+    screen.PrintText(u"終了しますか。（Ｙ＝１，メニュー＝９）");
 }
 
 // The last and densest pass (129 discs and segments) at a zoom, the shown copy present.

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString RatePromptText = QStringLiteral("率を入力して下さい。（１０～１００）");
+const std::u16string RatePromptText = u"率を入力して下さい。（１０～１００）";
 constexpr QRgb Black = qRgb(0, 0, 0);
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr QRgb LightMagenta = qRgb(255, 0, 255);
@@ -74,11 +74,11 @@ public:
     void forgetPainted() { m_painted = QRegion(); }
 
     // The user acts only when no key is waiting.
-    QString InKey() override
+    std::u16string InKey() override
     {
         ++m_inKeyCalls;
-        const QString key = QtScreen::InKey();
-        if (!key.isEmpty())
+        const std::u16string key = QtScreen::InKey();
+        if (!key.empty())
             return key;
         if (++m_polls == m_closeAtPoll) {
             QCoreApplication::postEvent(this, new QCloseEvent);
@@ -90,7 +90,7 @@ public:
         return QtScreen::InKey();
     }
 
-    float InputNumber(const QString& prompt) override
+    float InputNumber(const std::u16string& prompt) override
     {
         if (++m_prompts == m_closeAtPrompt)
             QCoreApplication::postEvent(this, new QCloseEvent);
@@ -267,7 +267,7 @@ TEST_F(QtScreenTest, FullWidthCharactersTakeTwoCells)
 {
     screen.SetColor(13);
     screen.Locate(2, 3);
-    screen.PrintText(QStringLiteral("あA"));
+    screen.PrintText(u"あA");
     EXPECT_EQ(screen.cellChar(2, 3), QChar(u'あ'));
     EXPECT_TRUE(screen.cellChar(3, 3).isNull());
     EXPECT_EQ(screen.cellChar(4, 3), QChar(u'A'));
@@ -287,7 +287,7 @@ TEST_F(QtScreenTest, FullWidthCharactersTakeTwoCells)
 
     // Writing over the second half of a full-width character removes all of it.
     screen.Locate(3, 3);
-    screen.PrintText(QStringLiteral("B"));
+    screen.PrintText(u"B");
     EXPECT_TRUE(screen.cellChar(2, 3).isNull());
     EXPECT_EQ(inkIn(cell(2, 3)), 0);
     EXPECT_EQ(screen.cellChar(3, 3), QChar(u'B'));
@@ -297,10 +297,10 @@ TEST_F(QtScreenTest, BlanksEraseTextAndShowTheGraphicsBelow)
 {
     screen.DrawLine(0, 8, 639, 8, 15);
     screen.Locate(0, 0);
-    screen.PrintText(QStringLiteral("グラフの作成をします。"));
+    screen.PrintText(u"グラフの作成をします。");
     EXPECT_GT(inkIn(cell(0, 0, 22)), 0);
     screen.Locate(0, 0);
-    screen.PrintText(QString(44, u' '));
+    screen.PrintText(std::u16string(44, u' '));
     EXPECT_EQ(inkIn(cell(0, 0, 44)), 0);
     EXPECT_EQ(planePixel({100, 8}), White);
 }
@@ -308,11 +308,11 @@ TEST_F(QtScreenTest, BlanksEraseTextAndShowTheGraphicsBelow)
 TEST_F(QtScreenTest, TextWrapsWhenAFullWidthCharacterDoesNotFit)
 {
     screen.Locate(79, 0);
-    screen.PrintText(QStringLiteral("あ"));
+    screen.PrintText(u"あ");
     EXPECT_TRUE(screen.cellChar(79, 0).isNull());
     EXPECT_EQ(screen.cellChar(0, 1), QChar(u'あ'));
     screen.Locate(79, 24);
-    screen.PrintText(QStringLiteral("xyz"));
+    screen.PrintText(u"xyz");
     EXPECT_EQ(screen.cellChar(79, 24), QChar(u'x'));
 }
 
@@ -321,7 +321,7 @@ TEST_F(QtScreenTest, ClearScreenClearsTextAndGraphicsToTheBackground)
     screen.SetColor(7, 1);
     screen.DrawLine(0, 0, 639, 399, 15);
     screen.Locate(10, 10);
-    screen.PrintText(QStringLiteral("abc"));
+    screen.PrintText(u"abc");
     screen.ClearScreen();
     EXPECT_EQ(inkIn(screen.textLayer().rect()), 0);
     EXPECT_TRUE(screen.cellChar(10, 10).isNull());
@@ -333,8 +333,8 @@ TEST_F(QtScreenTest, ClearScreenClearsTextAndGraphicsToTheBackground)
 TEST_F(QtScreenTest, SymbolsAreDrawnOnThePlaneFromTheirTopLeft)
 {
     screen.SetWindow(-5, -50, 639, 399);
-    screen.DrawSymbol(280, 0, QStringLiteral("Ｙ"), 1, 1, 15);
-    screen.DrawSymbol(100, 100, QStringLiteral("Ｘ"), 2, 2, 15);
+    screen.DrawSymbol(280, 0, u"Ｙ", 1, 1, 15);
+    screen.DrawSymbol(100, 100, u"Ｘ", 2, 2, 15);
     const auto whiteIn = [this](QRect rect) { return test_support::countColour(screen.plane(), White, rect); };
     const QPoint y = screen.toPlane(280, 0);
     EXPECT_GT(whiteIn(QRect(y, QSize(16, 16))), 0);
@@ -355,7 +355,7 @@ TEST(QtScreenCells, FullWidthFormsTakeTwoCellsAndHalfWidthOne)
 
 TEST_F(QtScreenTest, InKeyReadsKeysAndFullWidthDigitsWithoutWaiting)
 {
-    EXPECT_EQ(screen.InKey(), QString());
+    EXPECT_EQ(QString::fromStdU16String(screen.InKey()), QString());
     postText(QStringLiteral("５a"));
     postKey(Qt::Key_Shift);
     postKey(Qt::Key_Return, QStringLiteral("\r"));
@@ -363,7 +363,7 @@ TEST_F(QtScreenTest, InKeyReadsKeysAndFullWidthDigitsWithoutWaiting)
     postKey(Qt::Key_Backspace, QStringLiteral("\b"));
     const QStringList expected{"5", "a", "\r", "1", "2", "\b", ""};
     for (const QString& key : expected)
-        EXPECT_EQ(screen.InKey(), key);
+        EXPECT_EQ(QString::fromStdU16String(screen.InKey()), key);
 }
 
 struct KeyCase {
@@ -396,8 +396,8 @@ TEST_P(AnyKey, IsOneKeyPressUnlessItIsAModifierAlone)
     EXPECT_FALSE(text.front().isPrint()) << int(text.front().unicode());
 
     QCoreApplication::postEvent(&screen, new QKeyEvent(event.type(), c.key, c.modifiers, c.text));
-    EXPECT_EQ(screen.InKey(), text);
-    EXPECT_EQ(screen.InKey(), QString());
+    EXPECT_EQ(QString::fromStdU16String(screen.InKey()), text);
+    EXPECT_EQ(QString::fromStdU16String(screen.InKey()), QString());
 
     screen.script([&c](QtScreen& target) {
         ::postText(&target, QStringLiteral("5"));
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnyKey,
 TEST_F(QtScreenTest, WaitingForAKeySleepsUntilAnEventComes)
 {
     QTimer::singleShot(300, &screen, [this] { postText(QStringLiteral("k")); });
-    EXPECT_EQ(screen.waitForKey(), QStringLiteral("k"));
+    EXPECT_EQ(screen.waitForKey(), u"k");
     EXPECT_LE(screen.inKeyCalls(), 3);
 }
 

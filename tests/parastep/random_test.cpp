@@ -85,21 +85,21 @@ public:
         , m_tally(tally)
     {}
 
-    QString InKey() override
+    std::u16string InKey() override
     {
         // The first failure ends the session, with the events that led to it.
         if (testing::Test::HasFailure())
             throw Stopped{};
-        QString key = QtScreen::InKey();
-        if (key.isEmpty()) {
+        std::u16string key = QtScreen::InKey();
+        if (key.empty()) {
             checkScreen();
             if (testing::Test::HasFailure())
                 throw Stopped{};
             act();
             key = QtScreen::InKey();
         }
-        if (!key.isEmpty() && m_inInput)
-            readIntoLine(key.front());
+        if (!key.empty() && m_inInput)
+            readIntoLine(QChar(key.front()));
         return key;
     }
 
@@ -112,7 +112,7 @@ public:
         m_keySinceDrop = false;
     }
 
-    float InputNumber(const QString& prompt) override
+    float InputNumber(const std::u16string& prompt) override
     {
         EXPECT_TRUE(cursor() == QPoint(29, RateRow)) << "the rate prompt moved";
         ++m_tally.ratePrompts;
@@ -134,8 +134,9 @@ public:
         m_discs = 0;
     }
 
-    void PrintText(const QString& text) override
+    void PrintText(const std::u16string& printed) override
     {
+        const QString text = QString::fromStdU16String(printed);
         if (text == PassMessage || text == EndPrompt) {
             // The pass that just ended drew its discs; before the first there is none.
             EXPECT_EQ(m_discs, m_pass == 0 ? 0 : (1 << m_pass) + 1) << "pass " << m_pass;
@@ -145,7 +146,7 @@ public:
             m_discs = 0;
             m_passStarted = false;
         }
-        QtScreen::PrintText(text);
+        QtScreen::PrintText(printed);
     }
 
     void SetWindow(float x1, float y1, float x2, float y2) override

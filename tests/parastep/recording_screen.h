@@ -41,8 +41,8 @@ public:
         record(Colour, {double(foreground), double(background)});
     }
     void Locate(int column, int row) override { m_cell = {column, row}; }
-    void PrintText(const QString& text) override { record(Print, {}, text); }
-    QString InKey() override
+    void PrintText(const std::u16string& text) override { record(Print, {}, QString::fromStdU16String(text)); }
+    std::u16string InKey() override
     {
         if (m_pressed.isEmpty()) {
             if (m_keys.isEmpty())
@@ -52,7 +52,7 @@ public:
         const QString key = m_pressed.left(1);
         m_pressed.remove(0, 1);
         record(Key, {}, key);
-        return key;
+        return key.toStdU16String();
     }
     // Records what was dropped, if anything.
     void dropKeys() override
@@ -61,13 +61,13 @@ public:
             record(Drop, {}, m_pressed);
         m_pressed.clear();
     }
-    float InputNumber(const QString& prompt) override
+    float InputNumber(const std::u16string& prompt) override
     {
         dropKeys();
         if (m_lines.isEmpty())
             throw ScriptEnded{};
         const float value = m_lines.takeFirst();
-        record(Input, {value}, prompt);
+        record(Input, {value}, QString::fromStdU16String(prompt));
         return value;
     }
     void SetWindow(float x1, float y1, float x2, float y2) override { record(Window, {x1, y1, x2, y2}); }
@@ -80,9 +80,11 @@ public:
     {
         record(Circle, {x, y, radius, double(colour), ratio, startAngle, endAngle, double(fill)});
     }
-    void DrawSymbol(float x, float y, const QString& text, int xMagnification, int yMagnification, int colour) override
+    void DrawSymbol(
+        float x, float y, const std::u16string& text, int xMagnification, int yMagnification, int colour) override
     {
-        record(Symbol, {x, y, double(xMagnification), double(yMagnification), double(colour)}, text);
+        record(Symbol, {x, y, double(xMagnification), double(yMagnification), double(colour)},
+            QString::fromStdU16String(text));
     }
     void EndProgram() override { record(End); }
 

@@ -26,10 +26,10 @@ public:
     std::deque<QString> keys;
     std::function<void()> look;
 
-    QString InKey() override
+    std::u16string InKey() override
     {
-        const QString key = QtScreen::InKey();
-        if (!key.isEmpty())
+        std::u16string key = QtScreen::InKey();
+        if (!key.empty())
             return key;
         // A script that does not end the program closes the window at its end.
         if (keys.empty()) {

@@ -85,7 +85,7 @@ TEST_P(BlankPlane, ShowsTheBackgroundOfTheClear)
     screen.SetColor(15, 1);
     screen.ClearScreen();
     screen.Locate(10, 20);
-    screen.PrintText(QStringLiteral("あ"));
+    screen.PrintText(u"あ");
 
     const QImage picture = screen.picture();
     const double scale = picture.width() / 640.0;

@@ -86,7 +86,7 @@ inline void drawSample(QtScreen& screen)
     screen.DrawLine(40, 100, 300, 100, 15);
     screen.DrawLine(400, 20, 460, 300, 15);
     screen.Locate(10, 20);
-    screen.PrintText(QStringLiteral("あ"));
+    screen.PrintText(u"あ");
 }
 
 // The sample in the picture at a scale: each part covers the device pixels of its plane

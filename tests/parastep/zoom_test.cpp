@@ -73,7 +73,7 @@ TEST_F(ScreenWindow, AChangeOfZoomDrawsEverythingAgain)
 {
     screen.DrawLine(40, 100, 300, 100, 15);
     screen.Locate(10, 20);
-    screen.PrintText(QStringLiteral("あ"));
+    screen.PrintText(u"あ");
     const QImage before = screen.picture();
     screen.setZoom(2);
     screen.DrawCircle(320, 200, 4, 15, 1, 0, 0, 1);
@@ -101,7 +101,7 @@ TEST_P(RepaintedArea, ShowsWhatTheWholePictureShowsThere)
     screen.setZoom(c.zoom);
     drawSample(screen);
     screen.Locate(79, 24);
-    screen.PrintText(QStringLiteral("W"));
+    screen.PrintText(u"W");
     const QImage picture = screen.picture();
     const QRect area = deviceRect(c.area, c.zoom);
     ASSERT_GT(inkIn(picture, area), 0);
@@ -120,7 +120,7 @@ TEST_F(ScreenWindow, ClearScreenClearsThePictureAtEveryZoom)
     screen.setZoom(2);
     screen.DrawLine(40, 100, 300, 100, 15);
     screen.Locate(10, 20);
-    screen.PrintText(QStringLiteral("あ"));
+    screen.PrintText(u"あ");
     ASSERT_GT(inkIn(screen.picture(), QRect(0, 0, 1280, 800)), 0);
     screen.ClearScreen();
     EXPECT_EQ(inkIn(screen.picture(), QRect(0, 0, 1280, 800)), 0);
@@ -224,7 +224,7 @@ TEST_P(WindowKey, AnswersNoPrompt)
     screen.setProjecting(c.projecting);
     screen.dropKeys();
     press(c.key, c.modifiers);
-    EXPECT_EQ(screen.InKey(), QString());
+    EXPECT_EQ(QString::fromStdU16String(screen.InKey()), QString());
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != &screen)
             window->close();
@@ -247,7 +247,7 @@ TEST_F(ScreenWindow, EscIsAKeyOutsideProjectorMode)
     showActive();
     screen.dropKeys();
     press(Qt::Key_Escape);
-    EXPECT_EQ(screen.InKey(), QStringLiteral("\x1b"));
+    EXPECT_EQ(QString::fromStdU16String(screen.InKey()), QStringLiteral("\x1b"));
 }
 
 TEST_F(ScreenWindow, CtrlCCopiesThePictureAsShown)
@@ -255,7 +255,7 @@ TEST_F(ScreenWindow, CtrlCCopiesThePictureAsShown)
     screen.setZoom(1.5);
     screen.DrawLine(0, 0, 639, 399, 15);
     screen.Locate(0, 0);
-    screen.PrintText(QStringLiteral("グラフ"));
+    screen.PrintText(u"グラフ");
     showActive();
     QGuiApplication::clipboard()->clear();
     press(Qt::Key_C, Qt::ControlModifier);
