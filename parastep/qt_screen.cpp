@@ -1,5 +1,7 @@
 #include "qt_screen.h"
 
+#include "fullwidth.h"
+#include "palette.h"
 #include "windowkeys.h"
 
 #include <QClipboard>
@@ -11,12 +13,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -36,39 +36,10 @@ constexpr double FarOff = 1e6;
 
 constexpr int FullTurn = 360 * 16;
 
-// The suite's standard 16-colour palette.
-constexpr std::array<QRgb, 16> Palette = {
-    qRgb(0, 0, 0),
-    qRgb(0, 0, 128),
-    qRgb(0, 128, 0),
-    qRgb(0, 128, 128),
-    qRgb(128, 0, 0),
-    qRgb(128, 0, 128),
-    qRgb(128, 128, 0),
-    qRgb(192, 192, 192),
-    qRgb(128, 128, 128),
-    qRgb(0, 0, 255),
-    qRgb(0, 255, 0),
-    qRgb(0, 255, 255),
-    qRgb(255, 0, 0),
-    qRgb(255, 0, 255),
-    qRgb(255, 255, 0),
-    qRgb(255, 255, 255),
-};
-
-// Typed text reads as the suite's other programs read it: full-width ASCII forms (！ to
-// ～) as their ASCII characters, the ideographic space as a blank and the minus sign as
-// a hyphen-minus, so that what an input method gives reads as what it looks like.
+// Typed text reads as core reads it: full-width digits and signs as ASCII ones.
 QChar foldFullWidth(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= 0xFF01 && u <= 0xFF5E)
-        return QChar(u - 0xFF01 + 0x21);
-    if (u == 0x3000)
-        return u' ';
-    if (u == 0x2212)
-        return u'-';
-    return c;
+    return QChar(core::foldFullWidth(c.unicode()));
 }
 
 // Keys that only change what other keys mean; on their own they are no key press.
@@ -123,7 +94,7 @@ QChar controlKeyFor(const QKeyEvent& event)
 
 bool isPrintable(QChar c)
 {
-    return c.unicode() >= 0x20 && c.unicode() != 0x7F;
+    return core::isPrintable(c.unicode());
 }
 
 int toPixel(double value)
@@ -187,32 +158,17 @@ QtScreen::~QtScreen() = default;
 
 QRgb QtScreen::paletteColour(int n)
 {
-    return Palette[static_cast<std::size_t>(std::clamp(n, 0, 15))];
+    return core::paletteColour(n);
 }
 
 int QtScreen::cellsOf(QChar c)
 {
-    const char16_t u = c.unicode();
-    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
-        || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
-        || (u >= 0xFFE0 && u <= 0xFFE6);
-    return wide ? 2 : 1;
+    return core::cellsOf(c.unicode());
 }
 
 float QtScreen::leadingNumber(const QString& line)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^[ \t\r\n]*([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?))"));
-    QString folded = line;
-    for (QChar& c : folded)
-        c = foldFullWidth(c);
-    const QRegularExpressionMatch match = number.match(folded);
-    if (!match.hasMatch())
-        return 0;
-    const double value = match.captured(1).toDouble();
-    if (!(std::abs(value) <= FLT_MAX))
-        return 0;
-    return static_cast<float>(value);
+    return core::leadingNumber(line.toStdU16String());
 }
 
 QChar QtScreen::cellChar(int column, int row) const

@@ -1,0 +1,234 @@
+#include "raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <utility>
+
+namespace core {
+
+Rect Rect::intersected(const Rect& other) const
+{
+    const int l = std::max(left, other.left);
+    const int t = std::max(top, other.top);
+    const int r = std::min(right(), other.right());
+    const int b = std::min(bottom(), other.bottom());
+    return {l, t, std::max(0, r - l + 1), std::max(0, b - t + 1)};
+}
+
+namespace {
+
+// 26.6 fixed point, truncated as Qt converts.
+int toF26Dot6(double value)
+{
+    return static_cast<int>(value * 64);
+}
+
+int fixedDivide(int numerator, int denominator)
+{
+    return static_cast<int>(static_cast<long long>(numerator) * (1 << 16) / denominator);
+}
+
+// Cuts the line to the box in floating point; false when nothing of it is left.
+bool cutLine(double& x1, double& y1, double& x2, double& y2, double xmin, double xmax, double ymin, double ymax)
+{
+    if (x1 < xmin) {
+        if (x2 <= xmin)
+            return false;
+        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+        x1 = xmin;
+    } else if (x1 > xmax) {
+        if (x2 >= xmax)
+            return false;
+        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+        x1 = xmax;
+    }
+    if (x2 < xmin) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+        x2 = xmin;
+    } else if (x2 > xmax) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+        x2 = xmax;
+    }
+    if (y1 < ymin) {
+        if (y2 <= ymin)
+            return false;
+        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+        y1 = ymin;
+    } else if (y1 > ymax) {
+        if (y2 >= ymax)
+            return false;
+        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+        y1 = ymax;
+    }
+    if (y2 < ymin) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+        y2 = ymin;
+    } else if (y2 > ymax) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+        y2 = ymax;
+    }
+    return true;
+}
+
+} // namespace
+
+void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit)
+{
+    if (clip.isEmpty())
+        return;
+    if (from == to) {
+        if (clip.contains(from.x, from.y))
+            visit(from.x, from.y);
+        return;
+    }
+    double rx1 = from.x;
+    double ry1 = from.y;
+    double rx2 = to.x;
+    double ry2 = to.y;
+    // The box reaches a pixel beyond the clip on the left and top, two on the right and
+    // bottom, as Qt's does.
+    if (!cutLine(rx1, ry1, rx2, ry2, clip.left - 1, clip.right() + 2, clip.top - 1, clip.bottom() + 2))
+        return;
+
+    int major1 = toF26Dot6(rx1);
+    int minor1 = toF26Dot6(ry1);
+    int major2 = toF26Dot6(rx2);
+    int minor2 = toF26Dot6(ry2);
+    // Steps along y when the line is steeper than 45 degrees, else along x.
+    const bool alongY = std::abs(major2 - major1) < std::abs(minor2 - minor1);
+    if (alongY) {
+        std::swap(major1, minor1);
+        std::swap(major2, minor2);
+    }
+    if (major1 > major2) {
+        std::swap(major1, major2);
+        std::swap(minor1, minor2);
+    }
+    if (major1 == major2)
+        return;
+
+    const int increment = fixedDivide(minor2 - minor1, major2 - major1);
+    int minor = minor1 * (1 << 10);
+    // Both ends are drawn: each is pushed out by half a pixel.
+    major1 -= 32;
+    minor -= increment >> 1;
+    major2 += 32;
+
+    const int first = (major1 + 32) >> 6;
+    const int end = (major2 + 32) >> 6;
+    const int round = increment > 0 ? 32 : 0;
+    minor += static_cast<int>((static_cast<long long>((first << 6) + round - major1) * increment) >> 6);
+    for (int major = first; major < end; ++major, minor += increment) {
+        const int x = alongY ? minor >> 16 : major;
+        const int y = alongY ? major : minor >> 16;
+        if (clip.contains(x, y))
+            visit(x, y);
+    }
+}
+
+void drawLine(const Image& image, Point from, Point to, std::uint32_t colour)
+{
+    stepLine(from, to, boundsOf(image), [&image, colour](int x, int y) { image.setPixel(x, y, colour); });
+}
+
+void fillRect(const Image& image, const Rect& rect, std::uint32_t colour)
+{
+    const Rect area = rect.intersected(boundsOf(image));
+    for (int y = area.top; y <= area.bottom(); ++y)
+        std::fill_n(image.row(y) + area.left, area.width, colour);
+}
+
+void fillPolygon(const Image& image, const std::vector<PointF>& polygon, std::uint32_t colour)
+{
+    if (polygon.size() < 3 || image.isNull())
+        return;
+    double top = polygon.front().y;
+    double bottom = top;
+    for (const PointF& p : polygon) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
+    const int lastRow = std::min(image.height - 1, static_cast<int>(std::floor(bottom - 0.5)));
+    // A crossing of a row's centre line: where, and which way the edge runs.
+    struct Crossing {
+        double x;
+        int winding;
+    };
+    std::vector<Crossing> crossings;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double centre = y + 0.5;
+        crossings.clear();
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const PointF& a = polygon[i];
+            const PointF& b = polygon[(i + 1) % polygon.size()];
+            // Half-open in y, so that a vertex on the centre line counts once.
+            if ((a.y <= centre) == (b.y <= centre))
+                continue;
+            const double x = a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y);
+            crossings.push_back({x, a.y < b.y ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].winding;
+            if (winding == 0)
+                continue;
+            // Pixels whose centre lies inside the span [x0, x1).
+            const int left = std::max(0, static_cast<int>(std::ceil(crossings[i].x - 0.5)));
+            const int right = std::min(image.width - 1, static_cast<int>(std::ceil(crossings[i + 1].x - 0.5)) - 1);
+            if (left <= right)
+                std::fill_n(image.row(y) + left, right - left + 1, colour);
+        }
+    }
+}
+
+void drawWideLine(const Image& image, PointF from, PointF to, double width, std::uint32_t colour)
+{
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double half = width / 2;
+    // Along the line and across it, each half the width long.
+    const double ux = length > 0 ? dx / length * half : half;
+    const double uy = length > 0 ? dy / length * half : 0;
+    const double nx = -uy;
+    const double ny = ux;
+    fillPolygon(image,
+        {{from.x - ux + nx, from.y - uy + ny}, {to.x + ux + nx, to.y + uy + ny}, {to.x + ux - nx, to.y + uy - ny},
+            {from.x - ux - nx, from.y - uy - ny}},
+        colour);
+}
+
+std::vector<PointF> ellipsePoints(PointF centre, double rx, double ry, double start, double span)
+{
+    constexpr double FullTurn = 2 * std::numbers::pi;
+    const bool whole = !(span > 0 && span < FullTurn);
+    const double sweep = whole ? FullTurn : span;
+    const int count = std::clamp(static_cast<int>(std::ceil(sweep * std::max(rx, ry))), 16, 4096);
+    std::vector<PointF> points;
+    points.reserve(std::size_t(count) + 1);
+    for (int i = 0; i <= count; ++i) {
+        if (whole && i == count)
+            break;
+        const double angle = start + sweep * i / count;
+        points.push_back({centre.x + rx * std::cos(angle), centre.y - ry * std::sin(angle)});
+    }
+    return points;
+}
+
+void fillEllipse(const Image& image, PointF centre, double rx, double ry, std::uint32_t colour)
+{
+    fillPolygon(image, ellipsePoints(centre, rx, ry), colour);
+}
+
+void strokeEllipse(const Image& image, PointF centre, double rx, double ry, double width, std::uint32_t colour)
+{
+    const std::vector<PointF> points = ellipsePoints(centre, rx, ry);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        drawWideLine(image, points[i], points[(i + 1) % points.size()], width, colour);
+}
+
+} // namespace core

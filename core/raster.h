@@ -1,0 +1,71 @@
+#pragma once
+
+#include "image.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace core {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
+// A rectangle of pixels: left, top, width and height.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return left + width - 1; }
+    int bottom() const { return top + height - 1; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool contains(int x, int y) const { return x >= left && y >= top && x <= right() && y <= bottom(); }
+    Rect intersected(const Rect& other) const;
+};
+
+inline Rect boundsOf(const Image& image)
+{
+    return {0, 0, image.width, image.height};
+}
+
+using PixelVisitor = std::function<void(int x, int y)>;
+
+// The pixels of a one-pixel line between pixel positions, both ends included, as Qt's
+// aliased QPainter::drawLine with a one-pixel pen gives them on a device of the clip's
+// size: the line is first cut to a box a little beyond the clip in floating point,
+// then stepped in 16.16 fixed point along its major axis, so a line that leaves the clip
+// steps as Qt's does and not as the uncut line would. Only pixels inside `clip` are
+// visited, each once, in stepping order.
+void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit);
+void drawLine(const Image& image, Point from, Point to, std::uint32_t colour);
+
+void fillRect(const Image& image, const Rect& rect, std::uint32_t colour);
+
+// Fills a polygon, non-zero winding, sampling each pixel at its centre (pixel (x, y)
+// covers x..x+1, y..y+1), as Qt's aliased fill does.
+void fillPolygon(const Image& image, const std::vector<PointF>& polygon, std::uint32_t colour);
+
+// A line `width` pixels wide with square ends between two points, as a wide aliased pen
+// strokes it.
+void drawWideLine(const Image& image, PointF from, PointF to, double width, std::uint32_t colour);
+
+// The outline of an ellipse around a centre, as a polygon fine enough that no two
+// neighbours are more than about a pixel apart; with `span` below a full turn, only the
+// arc from `start` (radians, counter-clockwise with y down as on screen) through `span`.
+std::vector<PointF> ellipsePoints(PointF centre, double rx, double ry, double start = 0, double span = 0);
+
+// An ellipse filled, or its outline drawn `width` pixels wide.
+void fillEllipse(const Image& image, PointF centre, double rx, double ry, std::uint32_t colour);
+void strokeEllipse(const Image& image, PointF centre, double rx, double ry, double width, std::uint32_t colour);
+
+} // namespace core

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "image.h"
+#include "raster.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace core {
+
+// A small picture of coverage, 0 to 255 per pixel, row by row: a glyph or a marker as
+// the desktop rendered it, to be laid on an image in any colour.
+struct Stamp {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    std::uint8_t at(int x, int y) const { return alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// A colour laid over another with a coverage: the source where it is 255, the old pixel
+// where it is 0, else mixed per channel and rounded. The result is opaque.
+std::uint32_t blendPixel(std::uint32_t below, std::uint32_t colour, std::uint8_t coverage);
+
+// Lays the stamp with its top-left pixel at (x, y), kept inside `clip` and the image.
+void blendStamp(const Image& image, const Stamp& stamp, int x, int y, std::uint32_t colour, const Rect& clip);
+
+// The stamp enlarged by a factor, each pixel of the result taking the stamp pixel its
+// centre falls on.
+Stamp scaledStamp(const Stamp& stamp, double factor);
+
+// A stamp from pixels packed one bit each, most significant bit first, rows padded to
+// whole bytes: set bits are fully covered.
+Stamp unpackBits(int width, int height, const std::uint8_t* bits);
+
+} // namespace core

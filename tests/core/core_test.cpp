@@ -1,0 +1,280 @@
+#include "fullwidth.h"
+#include "image.h"
+#include "palette.h"
+#include "raster.h"
+#include "stamp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t Black = 0xFF000000;
+constexpr std::uint32_t White = 0xFFFFFFFF;
+constexpr std::uint32_t Guard = 0xFF123456;
+
+struct NumberCase {
+    const char* name;
+    std::u16string line;
+    float value;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeadingNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(LeadingNumber, ReadsTheLineAsTyped)
+{
+    const NumberCase& c = GetParam();
+    EXPECT_FLOAT_EQ(core::leadingNumber(c.line), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LeadingNumber,
+    testing::Values(NumberCase{"Plain", u"50", 50}, NumberCase{"FullWidthDigits", u"５０", 50},
+        NumberCase{"FullWidthSignAndPoint", u"－１２．５", -12.5F}, NumberCase{"MinusSign", u"\u22125", -5},
+        NumberCase{"IdeographicBlankFirst", u"\u3000 ７", 7}, NumberCase{"TabsAndBlanksFirst", u" \t 8", 8},
+        NumberCase{"TextAfter", u"12abc", 12}, NumberCase{"CommaAfter", u"1,5", 1},
+        NumberCase{"PointFirst", u"+.5", 0.5F}, NumberCase{"PointLast", u"5.", 5}, NumberCase{"PointAlone", u".", 0},
+        NumberCase{"SignAlone", u"-", 0}, NumberCase{"TwoSigns", u"--5", 0}, NumberCase{"Exponent", u"1e3", 1000},
+        NumberCase{"FullWidthExponent", u"２Ｅ２", 200}, NumberCase{"NegativeExponent", u"1e-2", 0.01F},
+        NumberCase{"ExponentWithoutDigits", u"7e", 7}, NumberCase{"ExponentSignWithoutDigits", u"7e+", 7},
+        NumberCase{"FractionalExponentStops", u"1.5e2.5", 150}, NumberCase{"BeyondAFloat", u"1e39", 0},
+        NumberCase{"NegativeBeyondAFloat", u"-4e38", 0}, NumberCase{"FarBeyondADouble", u"1e99999", 0},
+        NumberCase{"Tiny", u"1e-99999", 0}, NumberCase{"LongDigits", u"00000000000000000000000000000000000012", 12},
+        NumberCase{"Hexadecimal", u"0x10", 0}, NumberCase{"LettersOnly", u"abc", 0}, NumberCase{"Empty", u"", 0},
+        NumberCase{"Kana", u"ご", 0}, NumberCase{"BlankInside", u"1 2", 1}),
+    [](const testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+
+struct FoldCase {
+    const char* name;
+    char16_t typed;
+    char16_t read;
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullWidthFold : public testing::TestWithParam<FoldCase> {};
+
+TEST_P(FullWidthFold, ReadsAsItLooks)
+{
+    const FoldCase& c = GetParam();
+    EXPECT_EQ(int(core::foldFullWidth(c.typed)), int(c.read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, FullWidthFold,
+    testing::Values(FoldCase{"FirstForm", u'！', u'!'}, FoldCase{"Digit", u'９', u'9'},
+        FoldCase{"LastForm", u'～', u'~'}, FoldCase{"IdeographicSpace", u'\u3000', u' '},
+        FoldCase{"MinusSign", u'\u2212', u'-'}, FoldCase{"BeforeTheForms", u'\uFF00', u'\uFF00'},
+        FoldCase{"AfterTheForms", u'\uFF5F', u'\uFF5F'}, FoldCase{"Kanji", u'率', u'率'}, FoldCase{"Ascii", u'a', u'a'},
+        FoldCase{"ProlongedSoundMark", u'ー', u'ー'}),
+    [](const testing::TestParamInfo<FoldCase>& info) { return info.param.name; });
+
+TEST(FullWidth, TextFoldsEveryCharacter)
+{
+    EXPECT_EQ(core::foldFullWidth(std::u16string_view(u"Ａ１\u3000ｂ率")), u"A1 b率");
+}
+
+struct CellsCase {
+    const char* name;
+    char16_t c;
+    int cells;
+};
+
+void PrintTo(const CellsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CellsOf : public testing::TestWithParam<CellsCase> {};
+
+TEST_P(CellsOf, FullWidthTakesTwo)
+{
+    EXPECT_EQ(core::cellsOf(GetParam().c), GetParam().cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CellsOf,
+    testing::Values(CellsCase{"Ascii", u'A', 1}, CellsCase{"Hiragana", u'あ', 2}, CellsCase{"Kanji", u'漢', 2},
+        CellsCase{"FullWidthDigit", u'１', 2}, CellsCase{"FullWidthHyphen", u'－', 2},
+        CellsCase{"IdeographicFullStop", u'。', 2}, CellsCase{"HalfWidthKatakana", u'ｱ', 1},
+        CellsCase{"HalfWidthVoicedMark", u'ﾞ', 1}, CellsCase{"FullWidthYen", u'￥', 2}, CellsCase{"Hangul", u'한', 2},
+        CellsCase{"LatinAccent", u'é', 1}),
+    [](const testing::TestParamInfo<CellsCase>& info) { return info.param.name; });
+
+TEST(Palette, NumbersOutsideTheTableTakeTheNearestEntry)
+{
+    EXPECT_EQ(core::paletteColour(-4), core::Palette[0]);
+    EXPECT_EQ(core::paletteColour(16), core::Palette[15]);
+    EXPECT_EQ(core::paletteColour(13), 0xFFFF00FFu);
+}
+
+// A view of the middle of a larger buffer, the rest of which holds a guard colour that
+// no drawing on the view may touch.
+class InsideABuffer : public testing::Test {
+protected:
+    static constexpr int Outer = 40;
+    static constexpr int Margin = 8;
+
+    core::Image view()
+    {
+        core::Image whole = m_buffer.view();
+        return {whole.row(Margin) + Margin, Outer - 2 * Margin, Outer - 2 * Margin, whole.stride};
+    }
+    int guardsLeft()
+    {
+        const core::Image whole = m_buffer.view();
+        int count = 0;
+        for (int y = 0; y < Outer; ++y) {
+            for (int x = 0; x < Outer; ++x)
+                count += whole.pixel(x, y) == Guard;
+        }
+        return count;
+    }
+    static constexpr int Guards = Outer * Outer - (Outer - 2 * Margin) * (Outer - 2 * Margin);
+
+    core::ImageBuffer m_buffer{Outer, Outer, Guard};
+};
+
+TEST_F(InsideABuffer, LinesAndFillsStayInsideTheView)
+{
+    const core::Image image = view();
+    core::drawLine(image, {-30, -30}, {60, 70}, White);
+    core::drawLine(image, {-5, 3}, {100, 3}, White);
+    core::drawLine(image, {3, -50}, {3, 80}, White);
+    core::fillRect(image, {-10, 20, 100, 50}, White);
+    core::fillPolygon(image, {{-20, -20}, {60, -10}, {10, 70}}, White);
+    core::fillEllipse(image, {0, 0}, 30, 20, White);
+    core::Stamp stamp{20, 20, std::vector<std::uint8_t>(400, 255)};
+    core::blendStamp(image, stamp, -5, 15, White, {-100, -100, 1000, 1000});
+    EXPECT_EQ(guardsLeft(), Guards);
+    EXPECT_EQ(image.pixel(3, 3), White);
+}
+
+TEST(Raster, FillsTakeThePixelsWhoseCentresLieInside)
+{
+    core::ImageBuffer buffer(10, 10, Black);
+    const core::Image image = buffer.view();
+    // x from 2.5 (on the centre of pixel 2) to 5.5 (on the centre of pixel 5, left out),
+    // y from 1.2 to 3.6 (the centres of rows 1 to 3).
+    core::fillPolygon(image, {{2.5, 1.2}, {5.5, 1.2}, {5.5, 3.6}, {2.5, 3.6}}, White);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x <= 4 && y >= 1 && y <= 3;
+            EXPECT_EQ(image.pixel(x, y) == White, inside) << x << ", " << y;
+        }
+    }
+}
+
+TEST(Raster, AWideLineCoversItsWidthAndSquareEnds)
+{
+    core::ImageBuffer buffer(20, 20, Black);
+    const core::Image image = buffer.view();
+    // Three pixels wide about y = 10 (8.5 to 11.5), half the width beyond each end (3.5
+    // to 13.5): the pixels whose centres lie inside.
+    core::drawWideLine(image, {5, 10}, {12, 10}, 3, White);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 3 && x <= 12 && y >= 8 && y <= 10;
+            EXPECT_EQ(image.pixel(x, y) == White, inside) << x << ", " << y;
+        }
+    }
+}
+
+TEST(Raster, AFilledEllipseIsSymmetricAndKeepsToItsBox)
+{
+    core::ImageBuffer buffer(30, 30, Black);
+    const core::Image image = buffer.view();
+    core::fillEllipse(image, {15, 15}, 8, 5, White);
+    int count = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const bool lit = image.pixel(x, y) == White;
+            count += lit;
+            EXPECT_EQ(lit, image.pixel(29 - x, y) == White) << x << ", " << y;
+            EXPECT_EQ(lit, image.pixel(x, 29 - y) == White) << x << ", " << y;
+            if (lit) {
+                EXPECT_TRUE(x >= 7 && x <= 22 && y >= 10 && y <= 19) << x << ", " << y;
+            }
+        }
+    }
+    // Near the area of the ellipse, pi x 8 x 5.
+    EXPECT_NEAR(count, 126, 8);
+}
+
+struct BlendCase {
+    const char* name;
+    std::uint32_t below;
+    std::uint32_t colour;
+    std::uint8_t coverage;
+    std::uint32_t result;
+};
+
+void PrintTo(const BlendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Blend : public testing::TestWithParam<BlendCase> {};
+
+TEST_P(Blend, MixesByCoverage)
+{
+    const BlendCase& c = GetParam();
+    EXPECT_EQ(core::blendPixel(c.below, c.colour, c.coverage), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, Blend,
+    testing::Values(BlendCase{"Full", Black, 0xFFC0C0C0, 255, 0xFFC0C0C0},
+        BlendCase{"None", 0xFF102030, White, 0, 0xFF102030},
+        BlendCase{"HalfRoundsToNearest", Black, White, 128, 0xFF808080},
+        BlendCase{"QuarterPerChannel", 0xFF0000FF, 0xFFFF0000, 64, 0xFF4000BF},
+        BlendCase{"ResultIsOpaque", 0x00000000, 0x00FFFFFF, 255, White}),
+    [](const testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+
+TEST(Stamp, KeepsToTheClipAndLeavesUncoveredPixels)
+{
+    core::ImageBuffer buffer(8, 8, Black);
+    const core::Image image = buffer.view();
+    // A 3 x 3 ring: the centre uncovered.
+    core::Stamp ring{3, 3, {255, 255, 255, 255, 0, 255, 255, 255, 255}};
+    core::blendStamp(image, ring, 1, 1, White, {0, 0, 3, 8});
+    EXPECT_EQ(image.pixel(1, 1), White);
+    EXPECT_EQ(image.pixel(2, 1), White);
+    EXPECT_EQ(image.pixel(2, 2), Black);
+    EXPECT_EQ(image.pixel(3, 1), Black) << "beyond the clip";
+    EXPECT_EQ(image.pixel(1, 3), White);
+}
+
+TEST(Stamp, UnpacksBitsMostSignificantFirstWithPaddedRows)
+{
+    const std::uint8_t bits[] = {0b10000000, 0b01000000, 0b00000001, 0b10000000};
+    const core::Stamp stamp = core::unpackBits(9, 2, bits);
+    ASSERT_EQ(stamp.alpha.size(), 18u);
+    std::string seen;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 9; ++x)
+            seen += stamp.at(x, y) == 255 ? '#' : '.';
+        seen += '|';
+    }
+    EXPECT_EQ(seen, "#........|.......##|");
+}
+
+TEST(Stamp, ScalesByNearestPixel)
+{
+    const core::Stamp stamp{2, 1, {255, 0}};
+    const core::Stamp twice = core::scaledStamp(stamp, 2);
+    ASSERT_EQ(twice.width, 4);
+    ASSERT_EQ(twice.height, 2);
+    EXPECT_EQ(twice.alpha, (std::vector<std::uint8_t>{255, 255, 0, 0, 255, 255, 0, 0}));
+    const core::Stamp oneAndAHalf = core::scaledStamp(stamp, 1.5);
+    // Centres at 0.5, 1.5 and 2.5 fall on stamp pixels 0, 1 and 1.
+    EXPECT_EQ(oneAndAHalf.width, 3);
+    EXPECT_EQ(oneAndAHalf.alpha, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0}));
+}
+
+} // namespace
