@@ -127,10 +127,7 @@ void paintScaled(QImage& image, qreal scale, const std::function<void(QPainter&,
 QtScreen::QtScreen(QWidget* parent)
     : QWidget(parent)
 {
-    m_font = QFont(QStringLiteral("IPAGothic"));
-    m_font.setStyleHint(QFont::Monospace);
-    m_font.setPixelSize(CellHeight);
-    m_font.setStyleStrategy(QFont::NoAntialias);
+    m_font = cellFont();
 
     m_planeBackground = paletteColour(m_background);
 
@@ -155,6 +152,15 @@ QtScreen::QtScreen(QWidget* parent)
 }
 
 QtScreen::~QtScreen() = default;
+
+QFont QtScreen::cellFont()
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(CellHeight);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
 
 QRgb QtScreen::paletteColour(int n)
 {

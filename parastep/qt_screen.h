@@ -62,6 +62,8 @@ public:
     void EndProgram() override;
 
     static QRgb paletteColour(int n);
+    // The face of the text cells and of DrawSymbol.
+    static QFont cellFont();
     // What InKey gives for a key press: its characters, or one control character for
     // a key without any (arrows, function keys and the like); empty for a modifier
     // on its own.

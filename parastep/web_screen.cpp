@@ -1,0 +1,447 @@
+#include "web_screen.h"
+
+#include "fullwidth.h"
+#include "palette.h"
+#include "raster.h"
+#include "web_glyphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr char16_t ReturnKey = u'\r';
+constexpr char16_t BackspaceKey = u'\b';
+
+// Beyond this a world coordinate is far off the plane anyway; clamping keeps the pixel
+// arithmetic in range.
+constexpr double FarOff = 1e6;
+
+// The plot's marker, which the desktop's rendering gives pixel for pixel.
+constexpr float MarkerRadius = 4;
+constexpr float MarkerRatio = 0.899F;
+
+constexpr double MinScale = 0.25;
+constexpr double MaxScale = 8;
+
+int toPixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(value, -FarOff, FarOff)));
+}
+
+const web_glyphs::Entry* findEntry(const web_glyphs::Set& set, char16_t c)
+{
+    const web_glyphs::Entry* end = set.entries + set.count;
+    const web_glyphs::Entry* found = std::lower_bound(
+        set.entries, end, c, [](const web_glyphs::Entry& e, char16_t key) { return e.character < key; });
+    return found != end && found->character == c ? found : nullptr;
+}
+
+// A rendered picture as a stamp of its ink's box, and where that box lies from its anchor.
+struct Picture {
+    core::Stamp stamp;
+    int left = 0;
+    int top = 0;
+};
+
+Picture pictureOf(const web_glyphs::Set& set, const web_glyphs::Entry& e)
+{
+    Picture p;
+    p.left = e.left;
+    p.top = e.top;
+    const std::uint8_t* data = set.data + e.offset;
+    if (set.depth == 1) {
+        p.stamp = core::unpackBits(e.width, e.height, data);
+    } else {
+        p.stamp.width = e.width;
+        p.stamp.height = e.height;
+        p.stamp.alpha.assign(data, data + std::size_t(e.width) * e.height);
+    }
+    return p;
+}
+
+// The picture of a character in its cells (or as a symbol), the mark for a missing one
+// when the set lacks it.
+Picture characterPicture(const web_glyphs::Set& set, char16_t c)
+{
+    const web_glyphs::Entry* e = findEntry(set, c);
+    if (!e)
+        e = findEntry(web_glyphs::Cells, web_glyphs::Missing);
+    if (e)
+        return pictureOf(findEntry(set, c) ? set : web_glyphs::Cells, *e);
+    return {};
+}
+
+// A picture laid into a stamp of the given size at an offset, what falls outside cut off.
+core::Stamp placed(const Picture& p, int width, int height)
+{
+    core::Stamp stamp{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height), 0)};
+    for (int y = 0; y < p.stamp.height; ++y) {
+        for (int x = 0; x < p.stamp.width; ++x) {
+            const int tx = x + p.left;
+            const int ty = y + p.top;
+            if (tx >= 0 && ty >= 0 && tx < width && ty < height)
+                stamp.alpha[std::size_t(ty * width + tx)] = p.stamp.at(x, y);
+        }
+    }
+    return stamp;
+}
+
+} // namespace
+
+WebScreen::WebScreen()
+{
+    m_planeBackground = core::paletteColour(m_background);
+}
+
+// Text ---------------------------------------------------------------------------------
+
+void WebScreen::ClearScreen()
+{
+    m_planeBackground = core::paletteColour(m_background);
+    m_planeDrawings.clear();
+    m_drawn = 0;
+    m_plane.fill(m_planeBackground);
+    m_cells.fill(Cell{});
+    m_column = 0;
+    m_row = 0;
+    changed();
+}
+
+void WebScreen::SetColor(int foreground, int background)
+{
+    m_foreground = std::clamp(foreground, 0, 15);
+    if (background != KeepBackground)
+        m_background = std::clamp(background, 0, 15);
+}
+
+void WebScreen::Locate(int column, int row)
+{
+    m_column = std::clamp(column, 0, Columns - 1);
+    m_row = std::clamp(row, 0, Rows - 1);
+}
+
+void WebScreen::PrintText(const std::u16string& text)
+{
+    for (const char16_t c : text)
+        putChar(c);
+    changed();
+}
+
+char16_t WebScreen::cellChar(int column, int row) const
+{
+    const Cell& cell = cellAt(column, row);
+    return cell.isTail ? 0 : cell.character;
+}
+
+// Empties a cell; a full-width character loses both of its halves.
+void WebScreen::eraseCell(int column, int row)
+{
+    Cell& cell = cellAt(column, row);
+    if (cell.isTail && column > 0)
+        cellAt(column - 1, row) = Cell{};
+    else if (!cell.isTail && core::cellsOf(cell.character) == 2 && column + 1 < Columns)
+        cellAt(column + 1, row) = Cell{};
+    cell = Cell{};
+}
+
+// Writes one character at the cursor and moves the cursor on, to the next row when the
+// row is full; text beyond the last row is dropped.
+void WebScreen::putChar(char16_t c)
+{
+    const int width = core::cellsOf(c);
+    if (m_column + width > Columns) {
+        m_column = 0;
+        ++m_row;
+    }
+    if (m_row >= Rows)
+        return;
+    for (int i = 0; i < width; ++i)
+        eraseCell(m_column + i, m_row);
+    cellAt(m_column, m_row) = Cell{c, false, m_foreground};
+    if (width == 2)
+        cellAt(m_column + 1, m_row) = Cell{0, true, m_foreground};
+    m_column += width;
+}
+
+void WebScreen::eraseToEndOfRow()
+{
+    for (int column = m_column; column < Columns; ++column)
+        eraseCell(column, m_row);
+}
+
+// Keys ---------------------------------------------------------------------------------
+
+void WebScreen::pressKey(const std::u16string& key)
+{
+    for (const char16_t c : key)
+        m_keys.push_back(core::foldFullWidth(c));
+}
+
+std::u16string WebScreen::InKey()
+{
+    if (m_closed)
+        throw Closed{};
+    if (m_keys.empty())
+        return {};
+    const char16_t key = m_keys.front();
+    m_keys.pop_front();
+    return std::u16string(1, key);
+}
+
+// Without a waiter nothing can ever bring a key: the routine ends instead of spinning.
+void WebScreen::waitForInput()
+{
+    if (!m_keys.empty() || m_closed)
+        return;
+    if (!m_waiter)
+        throw Closed{};
+    m_waiter();
+}
+
+void WebScreen::dropKeys()
+{
+    if (m_pump)
+        m_pump();
+    m_keys.clear();
+}
+
+// Echoes the typed line after the prompt; the line keeps to the rest of the row.
+float WebScreen::InputNumber(const std::u16string& prompt)
+{
+    PrintText(prompt);
+    eraseToEndOfRow();
+    std::u16string line;
+    m_inputActive = true;
+    changed();
+    dropKeys();
+    for (;;) {
+        char16_t key = 0;
+        try {
+            key = waitForKey().front();
+        } catch (const Closed&) {
+            m_inputActive = false;
+            throw;
+        }
+        if (key == ReturnKey)
+            break;
+        if (key == BackspaceKey) {
+            if (line.empty())
+                continue;
+            m_column -= core::cellsOf(line.back());
+            line.pop_back();
+            eraseCell(m_column, m_row);
+        } else if (core::isPrintable(key) && m_column + core::cellsOf(key) < Columns) {
+            line.push_back(key);
+            putChar(key);
+        } else {
+            continue;
+        }
+        changed();
+    }
+    m_inputActive = false;
+    m_column = 0;
+    m_row = std::min(m_row + 1, Rows - 1);
+    changed();
+    return core::leadingNumber(line);
+}
+
+// Graphics -----------------------------------------------------------------------------
+
+void WebScreen::SetWindow(float x1, float y1, float x2, float y2)
+{
+    if (x1 == x2 || y1 == y2)
+        return;
+    m_x1 = x1;
+    m_y1 = y1;
+    m_x2 = x2;
+    m_y2 = y2;
+}
+
+core::Point WebScreen::toPlane(double x, double y) const
+{
+    const double px = (x - m_x1) * (PlaneWidth - 1) / (m_x2 - m_x1);
+    const double py = (y - m_y1) * (PlaneHeight - 1) / (m_y2 - m_y1);
+    return {toPixel(px), toPixel(py)};
+}
+
+void WebScreen::drawOnPlane(PlaneDrawing drawing)
+{
+    m_planeDrawings.push_back(std::move(drawing));
+    changed();
+}
+
+void WebScreen::DrawLine(float x1, float y1, float x2, float y2, int colour)
+{
+    const core::Point from = toPlane(x1, y1);
+    const core::Point to = toPlane(x2, y2);
+    const std::uint32_t pen = core::paletteColour(colour);
+    drawOnPlane([from, to, pen](const core::Image& image, double scale) {
+        if (scale == 1) {
+            core::drawLine(image, from, to, pen);
+            return;
+        }
+        // A plane pixel wide through the centres of the end pixels, with square ends,
+        // as the desktop strokes it at a scale.
+        core::drawWideLine(image, {(from.x + 0.5) * scale, (from.y + 0.5) * scale},
+            {(to.x + 0.5) * scale, (to.y + 0.5) * scale}, scale, pen);
+    });
+}
+
+// The radius is in plane pixels, so a marker keeps its size in every view. The plot's
+// marker at a scale of 1 is the desktop's own rendering; any other ellipse, and the
+// marker at other scales, is drawn by core as near as it comes.
+void WebScreen::DrawCircle(
+    float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill)
+{
+    const core::Point at = toPlane(x, y);
+    const std::uint32_t pen = core::paletteColour(colour);
+    const double rx = std::clamp(double(radius), 0.0, FarOff);
+    const double ry = std::clamp(rx * std::abs(ratio), 0.0, FarOff);
+    const bool whole = startAngle == endAngle;
+    const bool isMarker = whole && fill && radius == MarkerRadius && ratio == MarkerRatio;
+    const auto radians = [](float angle) {
+        const double turn = std::fmod(std::abs(double(angle)), 2 * std::numbers::pi);
+        return std::isnan(turn) ? 0.0 : turn;
+    };
+    const double start = radians(startAngle);
+    const double span = std::fmod(radians(endAngle) - start + 2 * std::numbers::pi, 2 * std::numbers::pi);
+
+    drawOnPlane([=](const core::Image& image, double scale) {
+        if (isMarker && scale == 1) {
+            const web_glyphs::Entry* e = findEntry(web_glyphs::Marker, 0);
+            if (e) {
+                const Picture p = pictureOf(web_glyphs::Marker, *e);
+                core::blendStamp(image, p.stamp, at.x + p.left, at.y + p.top, pen, core::boundsOf(image));
+                return;
+            }
+        }
+        const core::PointF centre{(at.x + 0.5) * scale, (at.y + 0.5) * scale};
+        if (whole && fill) {
+            core::fillEllipse(image, centre, (rx + 0.5) * scale, (ry + 0.5) * scale, pen);
+            return;
+        }
+        if (whole) {
+            core::strokeEllipse(image, centre, rx * scale, ry * scale, scale, pen);
+            return;
+        }
+        std::vector<core::PointF> arc = core::ellipsePoints(centre, rx * scale, ry * scale, start, span);
+        for (std::size_t i = 0; i + 1 < arc.size(); ++i)
+            core::drawWideLine(image, arc[i], arc[i + 1], scale, pen);
+        if (fill) {
+            arc.push_back(centre);
+            core::fillPolygon(image, arc, pen);
+        }
+    });
+}
+
+void WebScreen::DrawSymbol(
+    float x, float y, const std::u16string& text, int xMagnification, int yMagnification, int colour)
+{
+    const core::Point at = toPlane(x, y);
+    const int xScale = std::clamp(xMagnification, 1, 16);
+    const int yScale = std::clamp(yMagnification, 1, 16);
+    const std::uint32_t pen = core::paletteColour(colour);
+    drawOnPlane([=](const core::Image& image, double scale) {
+        int left = 0;
+        for (const char16_t c : text) {
+            const bool own = findEntry(web_glyphs::Symbols, c) != nullptr;
+            const Picture p = characterPicture(own ? web_glyphs::Symbols : web_glyphs::Cells, c);
+            const double sx = xScale * scale;
+            const double sy = yScale * scale;
+            const core::Stamp stamp = sx == 1 && sy == 1 ? p.stamp : core::scaledStamp(p.stamp, sx);
+            const int px = static_cast<int>(std::lround((at.x + (left + p.left) * xScale) * scale));
+            const int py = static_cast<int>(std::lround((at.y + p.top * yScale) * scale));
+            core::blendStamp(image, stamp, px, py, pen, core::boundsOf(image));
+            left += core::cellsOf(c) * CellWidth;
+        }
+    });
+}
+
+void WebScreen::EndProgram()
+{
+    m_ended = true;
+    m_closed = true;
+    changed();
+}
+
+// Picture ------------------------------------------------------------------------------
+
+void WebScreen::setScale(double scale)
+{
+    if (!(scale >= MinScale))
+        scale = MinScale;
+    scale = std::min(scale, MaxScale);
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    m_drawn = 0;
+    m_plane = core::ImageBuffer();
+    m_glyphs.clear();
+    changed();
+}
+
+// The device pixels a rectangle of plane pixels covers at the scale: its edges rounded,
+// so that neighbouring cells share an edge.
+core::Rect WebScreen::scaledRect(const core::Rect& plane) const
+{
+    const auto edge = [this](int value) { return static_cast<int>(std::lround(value * m_scale)); };
+    const int left = edge(plane.left);
+    const int top = edge(plane.top);
+    return {left, top, edge(plane.left + plane.width) - left, edge(plane.top + plane.height) - top};
+}
+
+const core::Stamp& WebScreen::cellGlyph(char16_t c)
+{
+    const auto found = m_glyphs.find(c);
+    if (found != m_glyphs.end())
+        return found->second;
+    const Picture p = characterPicture(web_glyphs::Cells, c);
+    core::Stamp cells = placed(p, core::cellsOf(c) * CellWidth, CellHeight);
+    if (m_scale != 1)
+        cells = core::scaledStamp(cells, m_scale);
+    return m_glyphs.emplace(c, std::move(cells)).first->second;
+}
+
+void WebScreen::drawText(const core::Image& image)
+{
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const Cell& cell = cellAt(column, row);
+            if (cell.isTail || cell.character == 0 || cell.character == u' ')
+                continue;
+            const core::Rect cells = scaledRect(
+                {column * CellWidth, row * CellHeight, core::cellsOf(cell.character) * CellWidth, CellHeight});
+            core::blendStamp(
+                image, cellGlyph(cell.character), cells.left, cells.top, core::paletteColour(cell.colour), cells);
+        }
+    }
+}
+
+core::Image WebScreen::picture()
+{
+    const int width = static_cast<int>(std::lround(PlaneWidth * m_scale));
+    const int height = static_cast<int>(std::lround(PlaneHeight * m_scale));
+    if (m_plane.width() != width || m_plane.height() != height || m_drawn > m_planeDrawings.size()) {
+        m_plane.reset(width, height, m_planeBackground);
+        m_drawn = 0;
+    }
+    const core::Image plane = m_plane.view();
+    for (; m_drawn < m_planeDrawings.size(); ++m_drawn)
+        m_planeDrawings[m_drawn](plane, m_scale);
+
+    if (m_picture.width() != width || m_picture.height() != height)
+        m_picture.reset(width, height);
+    const core::Image shown = m_picture.view();
+    for (int y = 0; y < height; ++y)
+        std::copy_n(plane.row(y), width, shown.row(y));
+    drawText(shown);
+    if (m_inputActive) {
+        const core::Rect cursor = scaledRect({m_column * CellWidth, m_row * CellHeight + CellHeight - 2, CellWidth, 2});
+        core::fillRect(shown, cursor, core::paletteColour(m_foreground));
+    }
+    return shown;
+}
