@@ -24,7 +24,6 @@ constexpr float DiscRatio = 0.899F;
 
 constexpr float MaxRate = 100;
 
-const std::u16string PassMessage = u"グラフの作成をします。キ－を押して下さい。";
 const std::u16string PassMessageBlank(44, u' ');
 
 bool isMenuKey(const std::u16string& key)
@@ -62,6 +61,12 @@ void drawAxes(Screen& screen)
 }
 
 } // namespace
+
+const std::u16string& passMessage()
+{
+    static const std::u16string text = u"グラフの作成をします。キ－を押して下さい。";
+    return text;
+}
 
 float CurveY(const Screen& screen, float x)
 {
@@ -135,7 +140,7 @@ void runProgram(Screen& screen)
                 break;
 
             screen.Locate(0, 0);
-            screen.PrintText(PassMessage);
+            screen.PrintText(passMessage());
             answerPrompt(screen, isAnyKey);
             screen.Locate(0, 0);
             screen.PrintText(PassMessageBlank);

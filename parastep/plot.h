@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+
 class Screen;
+
+// The prompt before each pass; any key draws the pass.
+const std::u16string& passMessage();
 
 // The parabola being plotted, in the world coordinates of the view (y downwards).
 float CurveY(const Screen& screen, float x);

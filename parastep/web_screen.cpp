@@ -137,6 +137,19 @@ char16_t WebScreen::cellChar(int column, int row) const
     return cell.isTail ? 0 : cell.character;
 }
 
+std::u16string WebScreen::rowText(int row) const
+{
+    std::u16string text;
+    if (row < 0 || row >= Rows)
+        return text;
+    for (int column = 0; column < Columns; ++column) {
+        const Cell& cell = cellAt(column, row);
+        if (!cell.isTail)
+            text.push_back(cell.character == 0 ? u' ' : cell.character);
+    }
+    return text;
+}
+
 // Empties a cell; a full-width character loses both of its halves.
 void WebScreen::eraseCell(int column, int row)
 {

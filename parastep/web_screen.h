@@ -75,10 +75,13 @@ public:
     unsigned revision() const { return m_revision; }
 
     // The character in a cell (0 for an empty one and the second cell of a full-width
-    // one), and the cursor.
+    // one), a row's characters (a full-width one once, an empty cell as a blank), the
+    // cursor, and whether a line is being typed after a prompt.
     char16_t cellChar(int column, int row) const;
+    std::u16string rowText(int row) const;
     int cursorColumn() const { return m_column; }
     int cursorRow() const { return m_row; }
+    bool inputActive() const { return m_inputActive; }
     // The plane pixel a world point falls on.
     core::Point toPlane(double x, double y) const;
 

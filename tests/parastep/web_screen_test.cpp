@@ -1,9 +1,8 @@
+#include "desktop_frames.h"
 #include "plot.h"
 #include "qt_screen.h"
 #include "web_screen.h"
-#include "web_scripts.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImage>
 
@@ -26,59 +25,11 @@ namespace {
 using web_scripts::Press;
 using web_scripts::Script;
 
-QString keyText(const Press& press)
-{
-    return QtScreen::keyText(QKeyEvent(QEvent::KeyPress, press.key, Qt::NoModifier, press.text));
-}
-
 QImage toQImage(const core::Image& image)
 {
     return QImage(reinterpret_cast<const uchar*>(image.bits), image.width, image.height, image.bytesPerLine(),
         QImage::Format_ARGB32)
         .copy();
-}
-
-// A desktop screen with a user at it: whenever the routine finds no key, the picture
-// is taken and the script's next key pressed; at the end of the script the window is
-// closed.
-class ScriptedQtScreen : public QtScreen {
-public:
-    explicit ScriptedQtScreen(const std::vector<Press>& presses)
-        : m_presses(presses)
-    {
-        setZoom(1);
-    }
-
-    std::u16string InKey() override
-    {
-        std::u16string key = QtScreen::InKey();
-        if (!key.empty())
-            return key;
-        frames.push_back(picture().convertToFormat(QImage::Format_ARGB32));
-        if (m_next < m_presses.size()) {
-            const Press& press = m_presses[m_next++];
-            QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, press.key, Qt::NoModifier, press.text));
-        } else {
-            QCoreApplication::postEvent(this, new QCloseEvent);
-        }
-        return QtScreen::InKey();
-    }
-
-    std::vector<QImage> frames;
-
-private:
-    const std::vector<Press>& m_presses;
-    std::size_t m_next = 0;
-};
-
-std::vector<QImage> desktopFrames(const Script& script)
-{
-    ScriptedQtScreen screen(script.presses);
-    try {
-        runProgram(screen);
-    } catch (const QtScreen::Closed&) {}
-    screen.frames.push_back(screen.picture().convertToFormat(QImage::Format_ARGB32));
-    return screen.frames;
 }
 
 struct WebRun {
@@ -95,14 +46,15 @@ WebRun pageFrames(const Script& script, double scale = 1)
     screen.setWaiter([&] {
         run.frames.push_back(toQImage(screen.picture()));
         if (next < script.presses.size())
-            screen.pressKey(keyText(script.presses[next++]).toStdU16String());
+            screen.pressKey(web_scripts::keyText(script.presses[next++]).toStdU16String());
         else
             screen.close();
     });
     try {
         runProgram(screen);
-    } catch (const WebScreen::Closed&) {}
-    run.frames.push_back(toQImage(screen.picture()));
+        run.frames.push_back(toQImage(screen.picture()));
+    } catch (const WebScreen::Closed&) {
+    }
     run.ended = screen.ended();
     return run;
 }
@@ -140,10 +92,11 @@ class PageScreen : public testing::TestWithParam<Script> {};
 TEST_P(PageScreen, ShowsTheDesktopsPictureAfterEveryKey)
 {
     const Script& script = GetParam();
-    const std::vector<QImage> desktop = desktopFrames(script);
+    const std::vector<QImage> desktop = web_scripts::desktopFrames(script);
     const WebRun page = pageFrames(script);
     ASSERT_EQ(page.frames.size(), desktop.size());
-    ASSERT_GE(desktop.size(), script.presses.size());
+    EXPECT_EQ(page.ended, script.quits);
+    ASSERT_EQ(desktop.size(), script.presses.size() + 1);
     int failures = 0;
     for (std::size_t i = 0; i < desktop.size() && failures < 3; ++i) {
         const std::string diff = difference(desktop[i], page.frames[i]);

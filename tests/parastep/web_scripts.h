@@ -19,6 +19,8 @@ struct Press {
 struct Script {
     const char* name;
     std::vector<Press> presses;
+    // The last key quits at the closing prompt; else the script stops at a prompt.
+    bool quits = true;
 };
 
 inline Press typed(char c)
@@ -79,13 +81,18 @@ inline const std::vector<Script>& scripts()
     static const std::vector<Script> all{
         {"normal", joined({typing("x2"), passes({typed(' '), PageDown, Down, F5}), typing("51")})},
         {"enlarged-10", joined({typing("1"), typing("10\r"), passes({typed(' ')}), typing("1")})},
-        {"enlarged-50", joined({typing("1"), typing("a5\b\b50\r"), passes({PageDown}), typing("9")})},
+        {"enlarged-50", joined({typing("1"), typing("a5\b\b50\r"), passes({PageDown}), typing("9")}), false},
         {"enlarged-100", joined({typing("1"), typing("100\r"), passes({typed(' ')}), typing("1")})},
         {"reduced-50", joined({typing("3"), typing("50\r"), passes({Down}), typing("1")})},
         {"reduced-5", joined({typing("3"), typing("5\r"), passes({typed('q')}), typing("1")})},
         {"rate-retries",
             joined({typing("1"), typing("0\r"), typing("150\r"), typing("-5\r"), typing("\r"), typing("75\r"),
                 passes({typed(' ')}), typing("9"), typing("2"), passes({typed(' ')}), typing("1")})},
+        // Keys at the rate prompt that no number takes, and a line that fills the row.
+        {"rate-typing",
+            joined({typing("3"), typing("x-\b\b\b7"), {{Qt::Key_Left, QString(), "ArrowLeft"}},
+                typing("99999999999999999999999999999999999999"), typing("\r")}),
+            false},
     };
     return all;
 }
