@@ -150,7 +150,9 @@ void fillPolygon(const Image& image, const std::vector<PointF>& polygon, std::ui
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
+    // A pixel is inside when its centre is, an edge through a centre counting as inside
+    // on the right and bottom only, as Qt's aliased fill has it.
+    const int firstRow = std::max(0, static_cast<int>(std::floor(top - 0.5)) + 1);
     const int lastRow = std::min(image.height - 1, static_cast<int>(std::floor(bottom - 0.5)));
     // A crossing of a row's centre line: where, and which way the edge runs.
     struct Crossing {
@@ -164,8 +166,7 @@ void fillPolygon(const Image& image, const std::vector<PointF>& polygon, std::ui
         for (std::size_t i = 0; i < polygon.size(); ++i) {
             const PointF& a = polygon[i];
             const PointF& b = polygon[(i + 1) % polygon.size()];
-            // Half-open in y, so that a vertex on the centre line counts once.
-            if ((a.y <= centre) == (b.y <= centre))
+            if ((a.y < centre) == (b.y < centre))
                 continue;
             const double x = a.x + (centre - a.y) * (b.x - a.x) / (b.y - a.y);
             crossings.push_back({x, a.y < b.y ? 1 : -1});
@@ -176,9 +177,8 @@ void fillPolygon(const Image& image, const std::vector<PointF>& polygon, std::ui
             winding += crossings[i].winding;
             if (winding == 0)
                 continue;
-            // Pixels whose centre lies inside the span [x0, x1).
-            const int left = std::max(0, static_cast<int>(std::ceil(crossings[i].x - 0.5)));
-            const int right = std::min(image.width - 1, static_cast<int>(std::ceil(crossings[i + 1].x - 0.5)) - 1);
+            const int left = std::max(0, static_cast<int>(std::floor(crossings[i].x - 0.5)) + 1);
+            const int right = std::min(image.width - 1, static_cast<int>(std::floor(crossings[i + 1].x - 0.5)));
             if (left <= right)
                 std::fill_n(image.row(y) + left, right - left + 1, colour);
         }

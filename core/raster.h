@@ -52,7 +52,8 @@ void drawLine(const Image& image, Point from, Point to, std::uint32_t colour);
 void fillRect(const Image& image, const Rect& rect, std::uint32_t colour);
 
 // Fills a polygon, non-zero winding, sampling each pixel at its centre (pixel (x, y)
-// covers x..x+1, y..y+1), as Qt's aliased fill does.
+// covers x..x+1, y..y+1), as Qt's aliased fill does: a centre on an edge is inside on
+// the polygon's right and bottom, outside on its left and top.
 void fillPolygon(const Image& image, const std::vector<PointF>& polygon, std::uint32_t colour);
 
 // A line `width` pixels wide with square ends between two points, as a wide aliased pen

@@ -9,13 +9,14 @@ namespace web_glyphs {
 
 // One rendered picture: its ink's box relative to an anchor, and where its coverage
 // starts in the set's data.
+// Eight bytes each: the sets are part of the page's download.
 struct Entry {
     char16_t character = 0;
-    std::int16_t left = 0;
-    std::int16_t top = 0;
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
-    std::uint32_t offset = 0;
+    std::int8_t left = 0;
+    std::int8_t top = 0;
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::uint16_t offset = 0;
 };
 
 // Entries sorted by character. `depth` is 1 (coverage 0 or 255, a bit each, most

@@ -297,6 +297,16 @@ void WebScreen::DrawLine(float x1, float y1, float x2, float y2, int colour)
             core::drawLine(image, from, to, pen);
             return;
         }
+        // Below one device pixel wide the desktop's pen is a one-pixel line through the
+        // pixels of the end points' centres.
+        if (scale < 1) {
+            const auto at = [scale](core::Point p) {
+                return core::Point{static_cast<int>(std::floor((p.x + 0.5) * scale)),
+                    static_cast<int>(std::floor((p.y + 0.5) * scale))};
+            };
+            core::drawLine(image, at(from), at(to), pen);
+            return;
+        }
         // A plane pixel wide through the centres of the end pixels, with square ends,
         // as the desktop strokes it at a scale.
         core::drawWideLine(image, {(from.x + 0.5) * scale, (from.y + 0.5) * scale},

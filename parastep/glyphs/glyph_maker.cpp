@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -139,8 +140,21 @@ bool isTwoLevel(const std::map<char16_t, Rendered>& set)
     return true;
 }
 
-void writeSet(QTextStream& out, const char* name, const std::map<char16_t, Rendered>& set, bool twoLevel)
+// Whether every picture fits the sets' entries (offsets and sizes in a byte, data
+// offsets in 16 bits).
+bool fitsEntries(const std::map<char16_t, Rendered>& set)
 {
+    for (const auto& [c, r] : set) {
+        if (r.left < -128 || r.left > 127 || r.top < -128 || r.top > 127 || r.width > 255 || r.height > 255)
+            return false;
+    }
+    return true;
+}
+
+bool writeSet(QTextStream& out, const char* name, const std::map<char16_t, Rendered>& set, bool twoLevel)
+{
+    if (!fitsEntries(set))
+        return false;
     std::vector<std::uint8_t> data;
     out << "const Entry " << name << "Entries[] = {\n";
     for (const auto& [c, r] : set) {
@@ -173,6 +187,7 @@ void writeSet(QTextStream& out, const char* name, const std::map<char16_t, Rende
     out << "\n};\n\n";
     out << "} // namespace\n\nconst Set " << name << "{" << name << "Entries, " << set.size() << ", " << name
         << "Data, " << (twoLevel ? 1 : 8) << "};\n\nnamespace {\n\n";
+    return data.size() <= 0xFFFF;
 }
 
 } // namespace
@@ -202,7 +217,8 @@ int main(int argc, char* argv[])
     }
     const std::map<char16_t, Rendered> marker{{0, markerDisc(screen)}};
 
-    QFile file(QString::fromLocal8Bit(argv[2]));
+    // Written whole or not at all, so that a failed run leaves no half a source.
+    QSaveFile file(QString::fromLocal8Bit(argv[2]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
@@ -211,10 +227,13 @@ int main(int argc, char* argv[])
     out << "// Made by parastep_glyph_maker from QtScreen's rendering with the IPA fonts; do not edit.\n"
         << "#include \"web_glyphs.h\"\n\nnamespace web_glyphs {\n\nnamespace {\n\n";
     const bool twoLevel = isTwoLevel(cells) && isTwoLevel(symbols) && isTwoLevel(marker);
-    writeSet(out, "Cells", cells, twoLevel);
-    writeSet(out, "Symbols", symbols, twoLevel);
-    writeSet(out, "Marker", marker, twoLevel);
+    if (!writeSet(out, "Cells", cells, twoLevel) || !writeSet(out, "Symbols", symbols, twoLevel)
+        || !writeSet(out, "Marker", marker, twoLevel)) {
+        std::fprintf(stderr, "the glyphs do not fit the entries of web_glyphs.h\n");
+        return 1;
+    }
     out << "} // namespace\n\nconst char* const FontFamily = \"" << QFontInfo(QtScreen::cellFont()).family()
         << "\";\n\n} // namespace web_glyphs\n";
-    return out.status() == QTextStream::Ok ? 0 : 1;
+    out.flush();
+    return out.status() == QTextStream::Ok && file.commit() ? 0 : 1;
 }

@@ -160,12 +160,12 @@ TEST(Raster, FillsTakeThePixelsWhoseCentresLieInside)
 {
     core::ImageBuffer buffer(10, 10, Black);
     const core::Image image = buffer.view();
-    // x from 2.5 (on the centre of pixel 2) to 5.5 (on the centre of pixel 5, left out),
-    // y from 1.2 to 3.6 (the centres of rows 1 to 3).
+    // x from 2.5 (on the centre of pixel 2, left out) to 5.5 (on the centre of pixel 5,
+    // taken), y from 1.2 to 3.6 (the centres of rows 1 to 3).
     core::fillPolygon(image, {{2.5, 1.2}, {5.5, 1.2}, {5.5, 3.6}, {2.5, 3.6}}, White);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            const bool inside = x >= 2 && x <= 4 && y >= 1 && y <= 3;
+            const bool inside = x >= 3 && x <= 5 && y >= 1 && y <= 3;
             EXPECT_EQ(image.pixel(x, y) == White, inside) << x << ", " << y;
         }
     }
@@ -176,11 +176,11 @@ TEST(Raster, AWideLineCoversItsWidthAndSquareEnds)
     core::ImageBuffer buffer(20, 20, Black);
     const core::Image image = buffer.view();
     // Three pixels wide about y = 10 (8.5 to 11.5), half the width beyond each end (3.5
-    // to 13.5): the pixels whose centres lie inside.
+    // to 13.5): the pixels whose centres lie inside, those on the top and left edges not.
     core::drawWideLine(image, {5, 10}, {12, 10}, 3, White);
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
-            const bool inside = x >= 3 && x <= 12 && y >= 8 && y <= 10;
+            const bool inside = x >= 4 && x <= 13 && y >= 9 && y <= 11;
             EXPECT_EQ(image.pixel(x, y) == White, inside) << x << ", " << y;
         }
     }

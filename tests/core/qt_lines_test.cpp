@@ -129,4 +129,58 @@ INSTANTIATE_TEST_SUITE_P(Lines, RandomLinesStepAsQt,
         RandomCase{"FarOutsideASmallDevice", Small, 1000, 3000}),
     [](const testing::TestParamInfo<RandomCase>& info) { return info.param.name; });
 
+// Polygons with corners on eighths of a pixel, so that many edges pass exactly through
+// pixel centres, filled as Qt fills them aliased with the winding rule. core evaluates an
+// edge in floating point where Qt steps it in fixed point, so a few pixels along slanted
+// edges may differ (here 38 of 1500 polygons, nearly all by one pixel); the fills serve
+// the scaled views, which need not match pixel for pixel. A wrong rule on the edges
+// through pixel centres makes most polygons differ.
+TEST(RandomPolygonsFillNearlyAsQt, AtMostAFewPixelsAlongTheEdges)
+{
+    constexpr int Polygons = 1500;
+    int differing = 0;
+    std::mt19937 generator(20270102);
+    std::uniform_int_distribution<int> eighths(-40, 8 * 64 + 40);
+    std::uniform_int_distribution<int> corners(3, 6);
+    int failures = 0;
+    for (int i = 0; i < Polygons && failures < 5; ++i) {
+        std::vector<core::PointF> polygon;
+        QPolygonF qtPolygon;
+        const int count = corners(generator);
+        for (int k = 0; k < count; ++k) {
+            const double x = eighths(generator) / 8.0;
+            const double y = eighths(generator) / 8.0 * 48 / 64;
+            polygon.push_back({x, y});
+            qtPolygon << QPointF(x, y);
+        }
+        QImage expected(Small, QImage::Format_RGB32);
+        expected.fill(Blank);
+        {
+            QPainter painter(&expected);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgb(Ink));
+            painter.drawPolygon(qtPolygon, Qt::WindingFill);
+        }
+        QImage filled(Small, QImage::Format_RGB32);
+        filled.fill(Blank);
+        const core::Image view{
+            reinterpret_cast<std::uint32_t*>(filled.bits()), filled.width(), filled.height(), filled.width()};
+        core::fillPolygon(view, polygon, Ink);
+        int differ = 0;
+        for (int y = 0; y < Small.height(); ++y) {
+            for (int x = 0; x < Small.width(); ++x)
+                differ += expected.pixel(x, y) != filled.pixel(x, y);
+        }
+        differing += differ != 0;
+        if (differ > 10) {
+            std::ostringstream corners;
+            for (const core::PointF& p : polygon)
+                corners << " (" << p.x << ", " << p.y << ")";
+            ADD_FAILURE() << differ << " pixels differ for" << corners.str();
+            ++failures;
+        }
+    }
+    EXPECT_LE(differing, Polygons / 20);
+}
+
 } // namespace

@@ -23,10 +23,10 @@ inline QString keyText(const Press& press)
 // closed.
 class ScriptedQtScreen : public QtScreen {
 public:
-    explicit ScriptedQtScreen(const std::vector<Press>& presses)
+    explicit ScriptedQtScreen(const std::vector<Press>& presses, double zoom = 1)
         : m_presses(presses)
     {
-        setZoom(1);
+        setZoom(zoom);
     }
 
     std::u16string InKey() override
@@ -51,16 +51,16 @@ private:
     std::size_t m_next = 0;
 };
 
-inline std::vector<QImage> desktopFrames(const Script& script)
+// The pictures at a zoom (on a screen at a pixel ratio of 1).
+inline std::vector<QImage> desktopFrames(const Script& script, double zoom = 1)
 {
-    ScriptedQtScreen screen(script.presses);
+    ScriptedQtScreen screen(script.presses, zoom);
     // A script that ends the program gets the picture after its last key too; one that
     // stops at a prompt has it already.
     try {
         runProgram(screen);
         screen.frames.push_back(screen.picture().convertToFormat(QImage::Format_ARGB32));
-    } catch (const QtScreen::Closed&) {
-    }
+    } catch (const QtScreen::Closed&) {}
     return screen.frames;
 }
 

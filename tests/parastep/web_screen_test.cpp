@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace web_scripts {
@@ -53,8 +54,7 @@ WebRun pageFrames(const Script& script, double scale = 1)
     try {
         runProgram(screen);
         run.frames.push_back(toQImage(screen.picture()));
-    } catch (const WebScreen::Closed&) {
-    }
+    } catch (const WebScreen::Closed&) {}
     run.ended = screen.ended();
     return run;
 }
@@ -103,6 +103,50 @@ TEST_P(PageScreen, ShowsTheDesktopsPictureAfterEveryKey)
         if (!diff.empty()) {
             ADD_FAILURE() << "after key " << i << ": " << diff;
             ++failures;
+        }
+    }
+}
+
+// The pixels that are not the background, in a band of rows.
+int inkInRows(const QImage& image, int top, int bottom)
+{
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != qRgb(0, 0, 0);
+    }
+    return ink;
+}
+
+// At other scales the plane is drawn again at the scale as the desktop draws it, and the
+// glyphs are the desktop's enlarged: the pictures are near each other, not equal. Here at
+// most half a percent of the pixels differed in all; lines stroked a device pixel wide
+// cost more than the bound, and glyphs left at their 100 % size leave a row of text with
+// too little ink.
+TEST(PageScreenAtScale, IsNearTheDesktopsPicture)
+{
+    const Script& script = web_scripts::scripts().front();
+    for (const double zoom : {1.25, 1.5, 2.0, 3.0}) {
+        const std::vector<QImage> desktop = web_scripts::desktopFrames(script, zoom);
+        const WebRun page = pageFrames(script, zoom);
+        ASSERT_EQ(page.frames.size(), desktop.size());
+        for (std::size_t i = 0; i < desktop.size(); ++i) {
+            const QImage& shown = page.frames[i];
+            ASSERT_EQ(shown.size(), desktop[i].size());
+            int differ = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    differ += desktop[i].pixel(x, y) != shown.pixel(x, y);
+            }
+            EXPECT_LT(double(differ) / (shown.width() * shown.height()), 0.01)
+                << "zoom " << zoom << ", after key " << i;
+            for (int row = 0; row < WebScreen::Rows; ++row) {
+                const int top = int(std::lround(row * WebScreen::CellHeight * zoom));
+                const int bottom = int(std::lround((row + 1) * WebScreen::CellHeight * zoom));
+                const int expected = inkInRows(desktop[i], top, bottom);
+                EXPECT_NEAR(inkInRows(shown, top, bottom), expected, 0.15 * expected + 16)
+                    << "zoom " << zoom << ", after key " << i << ", row " << row;
+            }
         }
     }
 }
