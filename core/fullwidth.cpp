@@ -1,9 +1,9 @@
 #include "fullwidth.h"
 
+#include <algorithm>
 #include <cfloat>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 namespace core {
 
@@ -60,19 +60,67 @@ std::size_t digitsAt(const std::u16string& text, std::size_t from)
     return end - from;
 }
 
-// A decimal number in ASCII read as the C library reads it in the "C" locale, whatever
-// locale the host has set (a Qt application takes the user's, whose decimal point may
-// be a comma).
-double readDecimal(std::string number)
+// The value of a number already matched as [+-]digits[.digits][e[+-]digits]. It is
+// read here rather than by strtod, which would follow the host's locale (a Qt
+// application takes the user's, whose decimal point may be a comma) and would bring its
+// long-double arithmetic into the page. Up to 19 significant digits are kept; a number of
+// at most 15 digits whose power of ten is within 22 is read exactly, any other within a
+// unit in the last place of a double, which its float then rounds away.
+double readDecimal(std::u16string_view number)
 {
-    const char* point = std::localeconv()->decimal_point;
-    if (point && point[0] != '.' && point[0] != '\0' && point[1] == '\0') {
-        for (char& c : number) {
-            if (c == '.')
-                c = point[0];
+    constexpr std::uint64_t Room = 1000000000000000000ULL; // 10^18
+    std::size_t at = 0;
+    const bool negative = at < number.size() && number[at] == u'-';
+    if (at < number.size() && (number[at] == u'+' || number[at] == u'-'))
+        ++at;
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    bool afterPoint = false;
+    for (; at < number.size(); ++at) {
+        const char16_t c = number[at];
+        if (c == u'.') {
+            afterPoint = true;
+            continue;
+        }
+        if (!isDigit(c))
+            break;
+        if (mantissa < Room) {
+            mantissa = mantissa * 10 + std::uint64_t(c - u'0');
+            exponent -= afterPoint ? 1 : 0;
+        } else if (!afterPoint) {
+            ++exponent;
         }
     }
-    return std::strtod(number.c_str(), nullptr);
+    if (at < number.size() && (number[at] == u'e' || number[at] == u'E')) {
+        ++at;
+        const bool down = at < number.size() && number[at] == u'-';
+        if (at < number.size() && (number[at] == u'+' || number[at] == u'-'))
+            ++at;
+        int written = 0;
+        for (; at < number.size() && isDigit(number[at]); ++at)
+            written = std::min(written * 10 + int(number[at] - u'0'), 100000);
+        exponent += down ? -written : written;
+    }
+    double value = static_cast<double>(mantissa);
+    if (mantissa == 0 || exponent == 0)
+        return negative ? -value : value;
+    constexpr double Exact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // Past these nothing is left of a double either way.
+    exponent = std::clamp(exponent, -400, 400);
+    while (exponent > 22) {
+        value *= 1e22;
+        exponent -= 22;
+    }
+    while (exponent < -22 && value != 0) {
+        value /= 1e22;
+        exponent += 22;
+    }
+    if (exponent < 0)
+        value /= Exact[-std::max(exponent, -22)];
+    else
+        value *= Exact[exponent];
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -106,8 +154,7 @@ float leadingNumber(std::u16string_view line)
         if (digits > 0)
             at = exponent + digits;
     }
-    const double value
-        = readDecimal(std::string(text.begin() + std::ptrdiff_t(start), text.begin() + std::ptrdiff_t(at)));
+    const double value = readDecimal(std::u16string_view(text).substr(start, at - start));
     if (!(std::abs(value) <= FLT_MAX))
         return 0;
     return static_cast<float>(value);

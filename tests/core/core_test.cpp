@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
 #include <string>
 
 namespace {
@@ -46,8 +51,43 @@ INSTANTIATE_TEST_SUITE_P(Lines, LeadingNumber,
         NumberCase{"NegativeBeyondAFloat", u"-4e38", 0}, NumberCase{"FarBeyondADouble", u"1e99999", 0},
         NumberCase{"Tiny", u"1e-99999", 0}, NumberCase{"LongDigits", u"00000000000000000000000000000000000012", 12},
         NumberCase{"Hexadecimal", u"0x10", 0}, NumberCase{"LettersOnly", u"abc", 0}, NumberCase{"Empty", u"", 0},
-        NumberCase{"Kana", u"ご", 0}, NumberCase{"BlankInside", u"1 2", 1}),
+        NumberCase{"Kana", u"ご", 0}, NumberCase{"BlankInside", u"1 2", 1}, NumberCase{"Tenth", u"0.1", 0.1F},
+        NumberCase{"ManyDigits", u"123456789012345678901234567890", 1.2345679e29F},
+        NumberCase{"AllButAHundred", u"99.99999999999999999999", 100},
+        NumberCase{"LargestFloat", u"3.4028234e38", FLT_MAX}, NumberCase{"SmallestFloat", u"1.4e-45", 1.4e-45F},
+        NumberCase{"LeadingFractionZeros", u"0.0000000000000000000000000000001", 1e-31F}),
     [](const testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+
+// Numbers as a pupil might type them, read as the C library reads them in the "C"
+// locale: the float of the line is the float of strtod's double.
+TEST(LeadingNumber, ReadsRandomDecimalsAsTheCLibraryDoes)
+{
+    std::mt19937 generator(20270102);
+    std::uniform_int_distribution<int> lengths(1, 26);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponents(-60, 60);
+    std::uniform_int_distribution<int> coin(0, 3);
+    int failures = 0;
+    for (int i = 0; i < 20000 && failures < 5; ++i) {
+        std::string text = coin(generator) == 0 ? "-" : "";
+        const int length = lengths(generator);
+        const int point = coin(generator) == 0 ? -1 : std::uniform_int_distribution<int>(0, length)(generator);
+        for (int k = 0; k < length; ++k) {
+            if (k == point)
+                text += '.';
+            text += char('0' + digit(generator));
+        }
+        if (coin(generator) != 0)
+            text += "e" + std::to_string(exponents(generator));
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const float want = std::abs(expected) <= FLT_MAX ? static_cast<float>(expected) : 0.0F;
+        const float got = core::leadingNumber(std::u16string(text.begin(), text.end()));
+        if (got != want) {
+            ADD_FAILURE() << text << ": " << got << " where the C library reads " << want;
+            ++failures;
+        }
+    }
+}
 
 struct FoldCase {
     const char* name;
