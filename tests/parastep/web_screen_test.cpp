@@ -1,6 +1,7 @@
 #include "desktop_frames.h"
 #include "plot.h"
 #include "qt_screen.h"
+#include "web_glyphs.h"
 #include "web_screen.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,32 @@ TEST_P(PageScreen, ShowsTheDesktopsPictureAfterEveryKey)
             ++failures;
         }
     }
+}
+
+// Every character of the glyph set, in the cells and as symbols on the plane, in several
+// colours: the page's pixels are the desktop's.
+TEST(PageGlyphs, AreTheDesktopsForEveryCharacter)
+{
+    std::u16string all;
+    for (int i = 0; i < web_glyphs::Cells.count; ++i)
+        all.push_back(web_glyphs::Cells.entries[i].character);
+    ASSERT_GT(all.size(), 400u);
+    QtScreen desktop;
+    desktop.setZoom(1);
+    WebScreen page;
+    const auto draw = [&all](Screen& screen) {
+        screen.SetColor(7, 1);
+        screen.ClearScreen();
+        for (std::size_t i = 0; i < all.size(); i += 37) {
+            screen.SetColor(int(i / 37) % 15 + 1);
+            screen.PrintText(all.substr(i, 37));
+        }
+        for (std::size_t i = 0; i < all.size(); ++i)
+            screen.DrawSymbol(float(i % 40) * 16, 240 + float(i / 40) * 14, all.substr(i, 1), 1, 1, int(i) % 16);
+    };
+    draw(desktop);
+    draw(page);
+    EXPECT_EQ(difference(desktop.picture().convertToFormat(QImage::Format_ARGB32), toQImage(page.picture())), "");
 }
 
 // The pixels that are not the background, in a band of rows.
