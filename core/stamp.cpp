@@ -36,16 +36,21 @@ void blendStamp(const Image& image, const Stamp& stamp, int x, int y, std::uint3
 
 Stamp scaledStamp(const Stamp& stamp, double factor)
 {
+    return scaledStamp(stamp, factor, factor);
+}
+
+Stamp scaledStamp(const Stamp& stamp, double across, double down)
+{
     Stamp scaled;
-    if (stamp.isEmpty() || !(factor > 0))
+    if (stamp.isEmpty() || !(across > 0) || !(down > 0))
         return scaled;
-    scaled.width = std::max(1, static_cast<int>(std::lround(stamp.width * factor)));
-    scaled.height = std::max(1, static_cast<int>(std::lround(stamp.height * factor)));
+    scaled.width = std::max(1, static_cast<int>(std::lround(stamp.width * across)));
+    scaled.height = std::max(1, static_cast<int>(std::lround(stamp.height * down)));
     scaled.alpha.resize(std::size_t(scaled.width) * std::size_t(scaled.height));
     for (int y = 0; y < scaled.height; ++y) {
-        const int from = std::min(stamp.height - 1, static_cast<int>((y + 0.5) / factor));
+        const int from = std::min(stamp.height - 1, static_cast<int>((y + 0.5) / down));
         for (int x = 0; x < scaled.width; ++x) {
-            const int column = std::min(stamp.width - 1, static_cast<int>((x + 0.5) / factor));
+            const int column = std::min(stamp.width - 1, static_cast<int>((x + 0.5) / across));
             scaled.alpha[std::size_t(y) * std::size_t(scaled.width) + std::size_t(x)] = stamp.at(column, from);
         }
     }

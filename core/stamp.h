@@ -26,9 +26,10 @@ std::uint32_t blendPixel(std::uint32_t below, std::uint32_t colour, std::uint8_t
 // Lays the stamp with its top-left pixel at (x, y), kept inside `clip` and the image.
 void blendStamp(const Image& image, const Stamp& stamp, int x, int y, std::uint32_t colour, const Rect& clip);
 
-// The stamp enlarged by a factor, each pixel of the result taking the stamp pixel its
-// centre falls on.
+// The stamp enlarged by a factor (or one across and one down), each pixel of the result
+// taking the stamp pixel its centre falls on.
 Stamp scaledStamp(const Stamp& stamp, double factor);
+Stamp scaledStamp(const Stamp& stamp, double across, double down);
 
 // A stamp from pixels packed one bit each, most significant bit first, rows padded to
 // whole bytes: set bits are fully covered.

@@ -67,11 +67,10 @@ Picture pictureOf(const web_glyphs::Set& set, const web_glyphs::Entry& e)
 // when the set lacks it.
 Picture characterPicture(const web_glyphs::Set& set, char16_t c)
 {
-    const web_glyphs::Entry* e = findEntry(set, c);
-    if (!e)
-        e = findEntry(web_glyphs::Cells, web_glyphs::Missing);
-    if (e)
-        return pictureOf(findEntry(set, c) ? set : web_glyphs::Cells, *e);
+    if (const web_glyphs::Entry* e = findEntry(set, c))
+        return pictureOf(set, *e);
+    if (const web_glyphs::Entry* e = findEntry(web_glyphs::Cells, web_glyphs::Missing))
+        return pictureOf(web_glyphs::Cells, *e);
     return {};
 }
 
@@ -375,7 +374,7 @@ void WebScreen::DrawSymbol(
             const Picture p = characterPicture(own ? web_glyphs::Symbols : web_glyphs::Cells, c);
             const double sx = xScale * scale;
             const double sy = yScale * scale;
-            const core::Stamp stamp = sx == 1 && sy == 1 ? p.stamp : core::scaledStamp(p.stamp, sx);
+            const core::Stamp stamp = sx == 1 && sy == 1 ? p.stamp : core::scaledStamp(p.stamp, sx, sy);
             const int px = static_cast<int>(std::lround((at.x + (left + p.left) * xScale) * scale));
             const int py = static_cast<int>(std::lround((at.y + p.top * yScale) * scale));
             core::blendStamp(image, stamp, px, py, pen, core::boundsOf(image));

@@ -312,6 +312,10 @@ TEST(Stamp, ScalesByNearestPixel)
     ASSERT_EQ(twice.height, 2);
     EXPECT_EQ(twice.alpha, (std::vector<std::uint8_t>{255, 255, 0, 0, 255, 255, 0, 0}));
     const core::Stamp oneAndAHalf = core::scaledStamp(stamp, 1.5);
+    const core::Stamp wide = core::scaledStamp(stamp, 3, 1);
+    EXPECT_EQ(wide.width, 6);
+    EXPECT_EQ(wide.height, 1);
+    EXPECT_EQ(wide.alpha, (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0}));
     // Centres at 0.5, 1.5 and 2.5 fall on stamp pixels 0, 1 and 1.
     EXPECT_EQ(oneAndAHalf.width, 3);
     EXPECT_EQ(oneAndAHalf.alpha, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0}));

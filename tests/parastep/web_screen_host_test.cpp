@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -188,6 +189,52 @@ INSTANTIATE_TEST_SUITE_P(Changes, WebScreenRevision,
         RevisionCase{"Scale", [](WebScreen& s) { s.setScale(2); }},
         RevisionCase{"End", [](WebScreen& s) { s.EndProgram(); }}),
     [](const testing::TestParamInfo<RevisionCase>& info) { return info.param.name; });
+
+// The box of the lit pixels of a picture.
+struct InkBox {
+    int left = 1 << 20;
+    int top = 1 << 20;
+    int right = -1;
+    int bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+InkBox inkBox(const core::Image& image)
+{
+    InkBox box;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.pixel(x, y) == 0xFF000000u)
+                continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+// A symbol's magnifications stretch it across and down each on its own.
+TEST(WebScreenDrawing, SymbolsTakeEachMagnification)
+{
+    const auto drawn = [](int across, int down) {
+        WebScreen screen;
+        screen.ClearScreen();
+        screen.DrawSymbol(100, 100, u"Ｘ", across, down, 15);
+        return inkBox(screen.picture());
+    };
+    const InkBox plain = drawn(1, 1);
+    const InkBox wide = drawn(3, 1);
+    const InkBox tall = drawn(1, 2);
+    ASSERT_GT(plain.width(), 4);
+    EXPECT_EQ(wide.left, plain.left + 2 * (plain.left - 100));
+    EXPECT_EQ(wide.width(), 3 * plain.width());
+    EXPECT_EQ(wide.height(), plain.height());
+    EXPECT_EQ(tall.width(), plain.width());
+    EXPECT_EQ(tall.height(), 2 * plain.height());
+}
 
 // Hostile arguments draw nothing off the plane and never crash.
 TEST(WebScreenDrawing, FarOffAndBrokenNumbersStayOnThePlane)
