@@ -14,6 +14,8 @@ const QSize Plain(631, 560);
 const QSize WithGraph(1031, 560);
 const QSize WithTable(631, 693);
 const QSize WithBoth(1031, 693);
+// parastep's plane.
+const QSize Plane(640, 400);
 
 struct ProjectorCase {
     const char* name;
@@ -93,7 +95,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, StepFit,
         // The frame does not grow with the zoom, but it counts: a title bar of 70 px
         // leaves no room for 125 % at 768 px.
         StepCase{"plain_1366x768_with_a_title_bar", Plain, {0, 70}, {1366, 768}, 1},
-        StepCase{"plain_1920x1080_with_a_frame", Plain, {2, 24}, {1920, 1080}, 1.75}),
+        StepCase{"plain_1920x1080_with_a_frame", Plain, {2, 24}, {1920, 1080}, 1.75},
+        // A window that fills the area exactly fits: parastep's plane at 200 % on 1280 x 800,
+        // also with its frame, and a pixel less either way does not.
+        StepCase{"plane_1280x800_exactly", Plane, {0, 0}, {1280, 800}, 2},
+        StepCase{"plane_1280x800_with_its_frame_exactly", Plane, {2, 24}, {1282, 824}, 2},
+        StepCase{"plane_a_pixel_too_narrow", Plane, {0, 0}, {1279, 800}, 1.75},
+        StepCase{"plane_a_pixel_too_low", Plane, {0, 0}, {1280, 799}, 1.75},
+        StepCase{"plane_1920x1200_exactly", Plane, {0, 0}, {1920, 1200}, 3},
+        StepCase{"plain_at_125_exactly", Plain, {0, 0}, {789, 700}, 1.25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZoomSteps, AZoomGoesToTheNearestStepWithinTheRange)
