@@ -2,6 +2,7 @@
 
 #include "screen.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -41,14 +42,23 @@ bool isAnyKey(const std::u16string&)
     return true;
 }
 
-// The answer to the prompt just shown: the first key pressed after it appeared that
-// `accepts` takes. Keys pressed before, during a pass say, are dropped, so that nobody
-// answers a prompt they have not seen.
-std::u16string answerPrompt(Screen& screen, bool (*accepts)(const std::u16string&))
+// The closing prompt ends the program on a single key, so a key reaches it only once it
+// has been on screen this long: presses that a pupil meant for the passes, up to a
+// quarter of a second apart, all fall within it.
+constexpr std::uint32_t EndPromptSettleMs = 600;
+
+// The answer to the prompt just shown: the first key pressed after it appeared, and
+// `settleMs` or more after that, that `accepts` takes. Keys pressed before, during a
+// pass say, are dropped, so that nobody answers a prompt they have not seen.
+std::u16string answerPrompt(Screen& screen, bool (*accepts)(const std::u16string&), std::uint32_t settleMs = 0)
 {
     screen.dropKeys();
+    const std::uint32_t shownAt = screen.tickCount();
     for (;;) {
         const std::u16string key = screen.waitForKey();
+        // Unsigned, so that the difference holds when the counter wraps.
+        if (screen.tickCount() - shownAt < settleMs)
+            continue;
         if (accepts(key))
             return key;
     }
@@ -162,7 +172,7 @@ void runProgram(Screen& screen)
 
         screen.Locate(0, 0);
         screen.PrintText(u"終了しますか。（Ｙ＝１，メニュー＝９）");
-        EndKey = answerPrompt(screen, isEndKey);
+        EndKey = answerPrompt(screen, isEndKey, EndPromptSettleMs);
         if (EndKey == u"1") {
             screen.EndProgram();
             return;

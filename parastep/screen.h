@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // The text-and-graphics screen the plot runs on: a text grid of cells over a graphics
@@ -62,7 +65,21 @@ public:
         }
     }
 
+    // A millisecond counter that wraps at 2^32: a steady clock unless a host or a test
+    // gives the screen its own source.
+    std::uint32_t tickCount() const
+    {
+        if (m_tickSource)
+            return m_tickSource();
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
+    void setTickSource(std::function<std::uint32_t()> source) { m_tickSource = std::move(source); }
+
     // Arithmetic is the same on every screen.
     double IntPart(double value) const { return std::floor(value); }
     double Power(double base, double exponent) const { return std::pow(base, exponent); }
+
+private:
+    std::function<std::uint32_t()> m_tickSource;
 };

@@ -57,9 +57,11 @@ public:
     // What dropKeys calls first, to take in the keys the host holds, so that they are
     // dropped with the rest.
     void setEventPump(std::function<void()> pump) { m_pump = std::move(pump); }
-    // The host's clock in milliseconds.
-    void setTicks(std::function<double()> now) { m_ticks = std::move(now); }
-    double ticks() const { return m_ticks ? m_ticks() : 0; }
+    // The host's clock in milliseconds, as the screen's tick counter.
+    void setTicks(std::function<double()> now)
+    {
+        setTickSource([now = std::move(now)] { return static_cast<std::uint32_t>(static_cast<std::int64_t>(now())); });
+    }
     // Ends the routine at its next read of a key.
     void close() { m_closed = true; }
     bool isClosed() const { return m_closed; }
@@ -131,7 +133,6 @@ private:
     std::deque<char16_t> m_keys;
     std::function<void()> m_waiter;
     std::function<void()> m_pump;
-    std::function<double()> m_ticks;
     bool m_closed = false;
     bool m_ended = false;
 };

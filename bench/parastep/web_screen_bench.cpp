@@ -21,8 +21,12 @@ void BM_WholeRunWithAPictureAfterEveryKey(benchmark::State& state)
     for (auto _ : state) {
         WebScreen screen;
         std::size_t next = 0;
+        // A key a second, so that the closing prompt takes the last one.
+        double now = 0;
+        screen.setTicks([&] { return now; });
         screen.setWaiter([&] {
             benchmark::DoNotOptimize(screen.picture().bits);
+            now += 1000;
             if (next < keys.size())
                 screen.pressKey(keys[next++]);
             else

@@ -27,6 +27,7 @@ public:
         : m_presses(presses)
     {
         setZoom(zoom);
+        setTickSource([this] { return m_now; });
     }
 
     std::u16string InKey() override
@@ -37,6 +38,7 @@ public:
         frames.push_back(picture().convertToFormat(QImage::Format_ARGB32));
         if (m_next < m_presses.size()) {
             const Press& press = m_presses[m_next++];
+            m_now += 1000;
             QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, press.key, Qt::NoModifier, press.text));
         } else {
             QCoreApplication::postEvent(this, new QCloseEvent);
@@ -48,6 +50,8 @@ public:
 
 private:
     const std::vector<Press>& m_presses;
+    // A key a second, by the screen's clock.
+    std::uint32_t m_now = 0;
     std::size_t m_next = 0;
 };
 

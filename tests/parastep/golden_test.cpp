@@ -56,7 +56,9 @@ class ScriptedScreen : public QtScreen {
 public:
     explicit ScriptedScreen(QStringList answers)
         : m_answers(std::move(answers))
-    {}
+    {
+        setTickSource([this] { return m_now; });
+    }
 
     QImage shown;
 
@@ -69,6 +71,7 @@ public:
             close();
             return;
         }
+        m_now += 1000;
         type(m_answers.takeFirst());
     }
 
@@ -84,6 +87,8 @@ private:
     }
 
     QStringList m_answers;
+    // The pupil takes a second over each answer, by the screen's clock.
+    std::uint32_t m_now = 0;
 };
 
 class Golden : public testing::TestWithParam<test_support::SceneAtZoom<Scene>> {};

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -450,6 +452,94 @@ TEST(EndPrompt, NineReturnsToAClearedMenuAndOneEnds)
     EXPECT_EQ((next + 1)->text, QStringLiteral("倍率の選択をして下さい。"));
     EXPECT_EQ((next + 1)->cell, QPoint(28, 5));
 }
+
+struct Press {
+    QString key;
+    std::uint32_t at;
+};
+
+struct SettleCase {
+    const char* name;
+    // The presses after the menu, in the order and at the milliseconds they come.
+    std::vector<Press> presses;
+    // How many keys the closing prompt reads before the one that ends the program.
+    int ignored;
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Nine presses of "1" `apart` milliseconds from `start` (the seven passes, then two more
+// while the closing prompt is new), and one a second after the last.
+std::vector<Press> mashed(std::uint32_t start, std::uint32_t apart)
+{
+    std::vector<Press> presses;
+    for (std::uint32_t i = 0; i < 9; ++i)
+        presses.push_back({QStringLiteral("1"), start + i * apart});
+    presses.push_back({QStringLiteral("1"), presses.back().at + 1000});
+    return presses;
+}
+
+// Seven passes a second apart from `start`, then the given keys that many milliseconds
+// after the closing prompt appeared.
+std::vector<Press> passesThen(std::uint32_t start, std::vector<std::pair<QString, std::uint32_t>> afterPrompt)
+{
+    std::vector<Press> presses;
+    for (std::uint32_t pass = 0; pass < PassTotal; ++pass)
+        presses.push_back({QStringLiteral(" "), start + pass * 1000});
+    const std::uint32_t shown = presses.back().at;
+    for (const auto& [key, after] : afterPrompt)
+        presses.push_back({key, shown + after});
+    return presses;
+}
+
+class ClosingPrompt : public testing::TestWithParam<SettleCase> {};
+
+// The closing prompt ends the program on one key: a key pressed while it is new, meant
+// for the passes before it, is ignored, and a key once it has been seen is taken.
+TEST_P(ClosingPrompt, TakesAKeyOnlyOnceItHasBeenSeen)
+{
+    const SettleCase& c = GetParam();
+    QStringList keys{QStringLiteral("2")};
+    QList<std::uint32_t> times{c.presses.front().at - 1000};
+    for (const Press& press : c.presses) {
+        keys << press.key;
+        times << press.at;
+    }
+    RecordingScreen screen(keys, {}, times);
+    const auto calls = run(screen);
+    EXPECT_TRUE(screen.scriptDone());
+    ASSERT_EQ(calls.back().kind, Kind::End);
+    std::size_t discs = 0;
+    for (int pass = 1; pass <= PassTotal; ++pass)
+        discs += (1U << pass) + 1;
+    EXPECT_EQ(ofKind(calls, Kind::Circle).size(), discs) << "all seven passes";
+
+    const auto prompt = std::find_if(
+        calls.begin(), calls.end(), [](const Call& call) { return call.kind == Kind::Print && call.text == EndPrompt; });
+    ASSERT_NE(prompt, calls.end());
+    const auto read = std::count_if(
+        prompt, calls.end(), [](const Call& call) { return call.kind == Kind::Key && !call.text.isEmpty(); });
+    EXPECT_EQ(read, c.ignored + 1);
+}
+
+// The counter wraps 100 ms after the closing prompt of this row appears.
+constexpr std::uint32_t BeforeTheWrap = std::uint32_t(0) - 100 - (PassTotal - 1) * 1000;
+
+INSTANTIATE_TEST_SUITE_P(Presses, ClosingPrompt,
+    testing::Values(SettleCase{"NineMashed2msApart", mashed(5000, 2), 2},
+        SettleCase{"NineMashed50msApart", mashed(5000, 50), 2},
+        SettleCase{"NineMashed125msApart", mashed(5000, 125), 2},
+        SettleCase{"NineMashed250msApart", mashed(5000, 250), 2},
+        SettleCase{"OneAtOnce", passesThen(5000, {{"1", 0}, {"1", 1000}}), 1},
+        SettleCase{"NineAQuarterSecondIn", passesThen(5000, {{"9", 250}, {"1", 1000}}), 1},
+        SettleCase{"OneHalfASecondIn", passesThen(5000, {{"1", 500}, {"1", 1000}}), 1},
+        SettleCase{"OneASecondIn", passesThen(5000, {{"1", 1000}}), 0},
+        SettleCase{"OtherKeysOnceSeen", passesThen(5000, {{"y", 800}, {"2", 900}, {"1", 1000}}), 2},
+        SettleCase{"AcrossTheCountersWrap", passesThen(BeforeTheWrap, {{"1", 200}, {"1", 1000}}), 1}),
+    [](const testing::TestParamInfo<SettleCase>& info) { return info.param.name; });
 
 TEST(Program, StartsInLightGreyOnBlack)
 {

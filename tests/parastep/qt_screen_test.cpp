@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <numbers>
@@ -51,10 +52,16 @@ void postCommit(QObject* target, const QString& text)
 // A screen with a user at it: each time the program looks for a key and finds none,
 // the user does the next step of the script (types a text, say), so every key comes after the
 // prompt it answers has appeared. Keys can also be typed while each pass draws, and
-// the window closed at a given poll for a key or at a given rate prompt.
+// the window closed at a given poll for a key or at a given rate prompt. The user takes
+// a second over each step, by the screen's clock.
 class ScriptedScreen : public QtScreen {
 public:
     using Step = std::function<void(QtScreen&)>;
+
+    ScriptedScreen()
+    {
+        setTickSource([this] { return m_now; });
+    }
 
     void script(const QStringList& texts)
     {
@@ -85,6 +92,7 @@ public:
         } else if (!m_steps.empty()) {
             const Step step = std::move(m_steps.front());
             m_steps.pop_front();
+            m_now += 1000;
             step(*this);
         }
         return QtScreen::InKey();
@@ -122,6 +130,7 @@ private:
     int m_polls = 0;
     int m_prompts = 0;
     int m_inKeyCalls = 0;
+    std::uint32_t m_now = 0;
     int m_paints = 0;
     QRegion m_painted;
 };

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <random>
 #include <sstream>
@@ -31,6 +32,8 @@ constexpr int EventTotal = 100000;
 constexpr int PassTotal = 7;
 constexpr int LineStart = 29 + 36;
 constexpr int RateRow = 14;
+// The closing prompt takes a key only after it has been on screen about half a second.
+constexpr std::uint32_t MinEndPromptShown = 500;
 
 const QString PassMessage = QStringLiteral("グラフの作成をします。キ－を押して下さい。");
 const QString EndPrompt = QStringLiteral("終了しますか。（Ｙ＝１，メニュー＝９）");
@@ -83,7 +86,9 @@ public:
         , m_events(events)
         , m_log(log)
         , m_tally(tally)
-    {}
+    {
+        setTickSource([this] { return m_now; });
+    }
 
     std::u16string InKey() override
     {
@@ -142,6 +147,7 @@ public:
             EXPECT_EQ(m_discs, m_pass == 0 ? 0 : (1 << m_pass) + 1) << "pass " << m_pass;
             if (text == EndPrompt) {
                 EXPECT_EQ(m_pass, PassTotal);
+                m_endPromptAt = m_now;
             }
             m_discs = 0;
             m_passStarted = false;
@@ -186,6 +192,7 @@ public:
         ++m_tally.quits;
         EXPECT_EQ(m_pass, PassTotal) << "the program ended before its closing prompt";
         EXPECT_TRUE(m_keySinceDrop) << "the closing prompt was answered by a key pressed before it showed";
+        EXPECT_GE(m_now - m_endPromptAt, MinEndPromptShown) << "the closing prompt was answered before it was seen";
         QtScreen::EndProgram();
     }
 
@@ -264,6 +271,8 @@ private:
             close("close");
             return;
         }
+        // A pupil's keys come from a few milliseconds to a few tenths of a second apart.
+        m_now += std::uint32_t(pick(2, 400));
         const int kind = pick(0, 99);
         if (kind < 45) {
             const QString key = anyCharacter();
@@ -365,6 +374,9 @@ private:
     bool m_passStarted = false;
     bool m_keySinceDrop = false;
     bool m_closing = false;
+    // The screen's clock, and when the closing prompt last appeared.
+    std::uint32_t m_now = 0;
+    std::uint32_t m_endPromptAt = 0;
 };
 
 unsigned sessionSeed()

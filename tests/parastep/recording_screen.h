@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 // A screen that plays scripted keys and input lines and records every call, so a test
@@ -13,7 +14,9 @@
 // what the user has pressed by the time the program next looks for a key: "" is no
 // key, " 11" a space and two ones pressed in a row. Keys still unread when the program
 // drops its keys are lost. When the script runs out it throws ScriptEnded, which stops
-// the program.
+// the program. The screen's clock reads the time at which the last entry was pressed:
+// entry i at `times[i]` milliseconds, or a second after the one before where no time is
+// given.
 class RecordingScreen : public Screen {
 public:
     struct ScriptEnded {};
@@ -29,10 +32,13 @@ public:
         int colour = 0;
     };
 
-    RecordingScreen(QStringList keys, QList<float> lines = {})
+    RecordingScreen(QStringList keys, QList<float> lines = {}, QList<std::uint32_t> times = {})
         : m_keys(std::move(keys))
         , m_lines(std::move(lines))
-    {}
+        , m_times(std::move(times))
+    {
+        setTickSource([this] { return m_now; });
+    }
 
     void ClearScreen() override { record(Clear); }
     void SetColor(int foreground, int background) override
@@ -48,6 +54,7 @@ public:
             if (m_keys.isEmpty())
                 throw ScriptEnded{};
             m_pressed = m_keys.takeFirst();
+            m_now = m_times.isEmpty() ? m_now + 1000 : m_times.takeFirst();
         }
         const QString key = m_pressed.left(1);
         m_pressed.remove(0, 1);
@@ -101,6 +108,8 @@ private:
     // Pressed and not read yet.
     QString m_pressed;
     QList<float> m_lines;
+    QList<std::uint32_t> m_times;
+    std::uint32_t m_now = 0;
     std::vector<Call> m_calls;
     QPoint m_cell;
     int m_colour = 0;

@@ -142,9 +142,13 @@ TEST(ParastepSmoke, NormalViewBuildsTheCurveInSevenPassesAndQuits)
         return view.inkInRow0(shot, 0, 38) && !view.inkInRow0(shot, 38, 42);
     })) << "the closing prompt never appeared";
 
-    session.key(QStringLiteral("1"));
+    // The prompt takes a key once it has been on screen for a moment: "1" until then
+    // answers nothing.
     int exitCode = -1;
-    ASSERT_TRUE(session.waitForExit(10000, &exitCode));
+    ASSERT_TRUE(session.waitUntil([&] {
+        session.key(QStringLiteral("1"));
+        return session.waitForExit(250, &exitCode);
+    }));
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -182,6 +186,51 @@ TEST(ParastepSmoke, KeysPressedDuringAPassAnswerNoPrompt)
         return view.near(session.screenshot(), view.planePixel(150, curveY(150)), 4, LightMagenta);
     })) << "the next key did not start the second pass";
 }
+
+class MashedKeys : public testing::TestWithParam<int> {};
+
+// Nine quick presses of "1" at the pass prompt, as a pupil mashes the key: they draw
+// passes, and the presses that reach the closing prompt while it is new do not end the
+// program; a "1" once the prompt has been seen does.
+TEST_P(MashedKeys, NeverEndTheProgramUnseen)
+{
+    smoke::Session session;
+    ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(session.start(Executable));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("放物線のグラフ")));
+    const View view(session.clientGeometry().size());
+    ASSERT_TRUE(session.waitUntil([&] { return view.menuShown(session.screenshot()); })) << "the menu never painted";
+    session.key(QStringLiteral("2"));
+    ASSERT_TRUE(session.waitUntil([&] { return view.inkInRow0(session.screenshot(), 38, 42); }))
+        << "the pass prompt never appeared";
+
+    session.keys(QStringList(9, QStringLiteral("1")), GetParam());
+    EXPECT_FALSE(session.waitForExit(1500)) << "the program ended at a closing prompt nobody saw";
+    ASSERT_TRUE(session.running());
+
+    // The closing prompt is 38 cells long, the erased pass message was 42. Presses
+    // dropped during a pass leave passes to draw.
+    const auto closingShown = [&] {
+        const QImage shot = session.screenshot();
+        return view.inkInRow0(shot, 0, 38) && !view.inkInRow0(shot, 38, 42);
+    };
+    for (int pass = 0; pass < 7 && !closingShown(); ++pass) {
+        session.key(QStringLiteral("Next"));
+        session.waitUntil(closingShown, 500);
+    }
+    ASSERT_TRUE(closingShown()) << "the closing prompt never appeared";
+    EXPECT_TRUE(view.near(session.screenshot(), view.planePixel(600 / 128.0, curveY(600 / 128.0)), 4, LightMagenta))
+        << "the last pass is not drawn";
+    int exitCode = -1;
+    EXPECT_TRUE(session.waitUntil([&] {
+        session.key(QStringLiteral("1"));
+        return session.waitForExit(250, &exitCode);
+    })) << "a 1 at the closing prompt did not end the program";
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Apart, MashedKeys, testing::Values(2, 50, 125, 250),
+    [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
 // At a classroom's 1024 x 768 under a window manager: Ctrl and + grows the window in steps
 // of 25 % while it fits (150 %), F11 fills the screen with the plane at 160 % between

@@ -16,11 +16,13 @@ public:
     explicit KeyedScreen(std::deque<std::u16string> keys)
         : m_keys(std::move(keys))
     {
+        setTicks([this] { return m_now; });
         setWaiter([this] {
             if (m_keys.empty()) {
                 close();
                 return;
             }
+            m_now += 1000;
             pressKey(m_keys.front());
             m_keys.pop_front();
         });
@@ -28,6 +30,8 @@ public:
 
 private:
     std::deque<std::u16string> m_keys;
+    // A key a second, by the screen's clock.
+    double m_now = 0;
 };
 
 TEST(WebScreenKeys, WithoutAWaiterTheRoutineEndsInsteadOfSpinning)

@@ -45,8 +45,11 @@ WebRun pageFrames(const Script& script, double scale = 1)
     WebScreen screen;
     screen.setScale(scale);
     std::size_t next = 0;
+    double now = 0;
+    screen.setTicks([&] { return now; });
     screen.setWaiter([&] {
         run.frames.push_back(toQImage(screen.picture()));
+        now += 1000;
         if (next < script.presses.size())
             screen.pressKey(web_scripts::keyText(script.presses[next++]).toStdU16String());
         else

@@ -372,13 +372,13 @@ void Session::key(const QString& keysym)
     runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), keysym});
 }
 
-void Session::keys(const QStringList& keysyms)
+void Session::keys(const QStringList& keysyms, int delayMs)
 {
     if (m_window.isEmpty())
         return;
     runTool(QStringLiteral("xdotool"),
         QStringList{QStringLiteral("windowfocus"), m_window, QStringLiteral("key"), QStringLiteral("--delay"),
-            QStringLiteral("0")}
+            QString::number(delayMs)}
             + keysyms);
 }
 

@@ -77,8 +77,9 @@ public:
     void moveTo(int x, int y);
     void release(int x, int y, int button = 1);
     void key(const QString& keysym);
-    // The keys back to back, with no delay between them (xdotool's default is 12 ms).
-    void keys(const QStringList& keysyms);
+    // The keys back to back, `delayMs` apart (by default with no delay between them;
+    // xdotool's own default is 12 ms).
+    void keys(const QStringList& keysyms, int delayMs = 0);
     void type(const QString& text);
 
     // The client area as the screen shows it now, pixels exactly as on the server
