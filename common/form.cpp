@@ -26,22 +26,9 @@ int twipsToPixels(double twips)
     return std::clamp(static_cast<int>(std::lround(twips / TwipsPerPixel)), 1, 16384);
 }
 
-// The largest size a form takes: the desktop of its largest screen, at least 4096 x 4096
-// so that a zoomed window always fits, and never more than MaxImageSide device pixels
-// each way on the sharpest screen, which is also what bounds Qt's buffer for the window.
-QSize largestWindowSize()
-{
-    QSize largest(4096, 4096);
-    qreal sharpest = 1;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        largest = largest.expandedTo(screen->virtualSize());
-        sharpest = std::max(sharpest, screen->devicePixelRatio());
-    }
-    const int side = static_cast<int>(MaxImageSide / sharpest);
-    return largest.boundedTo(QSize(side, side));
-}
-
 } // namespace
+
+using classroom::largestWindowSize;
 
 Form::Form()
     : Container(nullptr)

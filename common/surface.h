@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour.h"
+#include "fit.h"
 #include "floodfill.h"
 #include "font.h"
 
@@ -57,7 +58,7 @@ constexpr double centreOffset(int width)
 // The longest side of a surface's images in device pixels. However large its window is
 // made, a surface holds at most this many pixels each way, so its memory stays bounded;
 // the window shows its BackColor beyond.
-constexpr int MaxImageSide = 8192;
+using classroom::MaxImageSide;
 
 // A filled round dot: every device pixel whose centre lies inside the circle, so that a
 // dot is as wide and as high as its diameter and symmetric about its centre. `centre`

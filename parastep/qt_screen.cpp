@@ -148,7 +148,7 @@ QtScreen::QtScreen(QWidget* parent)
     // The window opens as large as it did before the zoom keys: the largest whole zoom
     // that fits the screen.
     m_zoom = std::floor(largestFittingZoom());
-    setFixedSize(QSizeF(PlaneWidth * m_zoom, PlaneHeight * m_zoom).toSize());
+    setFixedSize(sizeAt(m_zoom));
 }
 
 QtScreen::~QtScreen() = default;
@@ -531,10 +531,28 @@ void QtScreen::setZoom(qreal zoom)
         return;
     }
     m_zoom = zoom;
-    const QSize size = QSizeF(PlaneWidth * zoom, PlaneHeight * zoom).toSize();
+    const QSize size = sizeAt(zoom);
     keepOnScreen(QRect(frameGeometry().topLeft(), frameGeometry().size() - geometry().size() + size));
     setFixedSize(size);
     update();
+}
+
+QSize QtScreen::sizeAt(qreal zoom)
+{
+    return QSizeF(PlaneWidth * zoom, PlaneHeight * zoom).toSize();
+}
+
+// Something outside the program (another client, a window manager) can give the window
+// any size, however fixed. Larger than a window of the suite may be, it asks for its own
+// size instead (the largest, in projector mode) before Qt's buffer or the shown plane
+// grows or anything is painted at the size it was given.
+void QtScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize largest = classroom::largestWindowSize();
+    if (width() <= largest.width() && height() <= largest.height())
+        return;
+    resize(m_projecting ? size().boundedTo(largest) : sizeAt(m_zoom));
 }
 
 // A window whose frame would pass an edge of its screen's available area moves inside it
@@ -583,7 +601,7 @@ void QtScreen::setProjecting(bool projecting)
         m_normalPlace = geometry().topLeft();
         m_projecting = true;
         setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMaximumSize(classroom::largestWindowSize());
         showFullScreen();
         update();
         return;

@@ -117,6 +117,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // One text cell: its character, whether it is the second cell of a full-width one,
@@ -138,6 +139,8 @@ private:
     void paintText(QPainter& painter, const QRectF& target, const QRect& planeArea) const;
     QImage planeAt(qreal scale, QSize size) const;
     void drawOnPlane(PlaneDrawing drawing);
+    // The window's size at a zoom.
+    static QSize sizeAt(qreal zoom);
     void keepOnScreen(const QRect& frame);
     qreal shownScale() const;
     QRect shownRect() const;

@@ -1,9 +1,24 @@
 #include "fit.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
 namespace classroom {
+
+QSize largestWindowSize()
+{
+    QSize largest(4096, 4096);
+    qreal sharpest = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        largest = largest.expandedTo(screen->virtualSize());
+        sharpest = std::max(sharpest, screen->devicePixelRatio());
+    }
+    const int side = static_cast<int>(MaxImageSide / sharpest);
+    return largest.boundedTo(QSize(side, side));
+}
 
 double nearestStep(double zoom)
 {

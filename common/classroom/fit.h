@@ -11,6 +11,17 @@ constexpr double MinZoom = 1;
 constexpr double MaxZoom = 3;
 constexpr double ZoomStep = 0.25;
 
+// The longest side of an image a window of the suite holds, in device pixels. However
+// large a window is made from outside, what it draws stays within this each way, so its
+// memory stays bounded.
+constexpr int MaxImageSide = 8192;
+
+// The largest size a window of the suite takes, in logical pixels: the desktop of its
+// largest screen, at least 4096 x 4096 so that a zoomed window always fits, and never
+// more than MaxImageSide device pixels each way on the sharpest screen, which also
+// bounds Qt's buffer for the window.
+QSize largestWindowSize();
+
 // The nearest step to a zoom, within MinZoom and MaxZoom.
 double nearestStep(double zoom);
 

@@ -232,6 +232,36 @@ TEST_P(MashedKeys, NeverEndTheProgramUnseen)
 INSTANTIATE_TEST_SUITE_P(Apart, MashedKeys, testing::Values(2, 50, 125, 250),
     [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
+// With no window manager, another client can make the window as large as X allows. The
+// window goes back to its own size and shows the normal view again; the program's peak
+// resident memory stays under 512 MiB (at 32767 x 32767 Qt's buffer for the window alone
+// would take 4 GiB).
+TEST(ParastepSmoke, AWindowMadeHugeByAnotherClientStaysBounded)
+{
+    smoke::Session session;
+    ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(session.start(Executable));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("放物線のグラフ")));
+    const QSize normal = session.clientGeometry().size();
+    const View view(normal);
+    ASSERT_TRUE(session.waitUntil([&] { return view.menuShown(session.screenshot()); })) << "the menu never painted";
+    session.key(QStringLiteral("2"));
+    ASSERT_TRUE(session.waitUntil([&] { return view.at(session.screenshot(), view.planePixel(300, 200)) == White; }))
+        << "the normal view never appeared";
+
+    session.requestSize(QSize(32767, 32767));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == normal; }))
+        << "the window kept the size it was given";
+    EXPECT_TRUE(session.waitUntil([&] {
+        const QImage shot = session.screenshot();
+        return view.at(shot, view.planePixel(300, 200)) == White && view.at(shot, view.planePixel(100, 380)) == White;
+    })) << "the axes are not shown again";
+    const long peak = session.peakResidentKiB();
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 512 * 1024);
+    EXPECT_TRUE(session.running());
+}
+
 // At a classroom's 1024 x 768 under a window manager: Ctrl and + grows the window in steps
 // of 25 % while it fits (150 %), F11 fills the screen with the plane at 160 % between
 // black bands, and Esc brings the window back.

@@ -3,11 +3,13 @@
 // back, and the picture is drawn afresh at every scale: lines and text stay sharp and
 // keep their plane positions.
 
+#include "process_memory.h"
 #include "shown_picture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,54 @@ TEST_F(ScreenWindow, EscIsAKeyOutsideProjectorMode)
     press(Qt::Key_Escape);
     EXPECT_EQ(QString::fromStdU16String(screen.InKey()), QStringLiteral("\x1b"));
 }
+
+struct HugeCase {
+    const char* name;
+    bool projecting;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MadeHuge : public ScreenWindow, public testing::WithParamInterface<HugeCase> {};
+
+// Another client can size the window to 32767 x 32767, the X protocol's limit. The
+// window asks for its largest size instead (4096 x 4096 beside this smaller screen), and
+// the process's memory grows by less than 400 MiB at its peak (Qt's buffer and the shown
+// plane at the size asked would take 4 GiB and more). Brought back, it shows what it
+// showed.
+TEST_P(MadeHuge, FromOutsideTheWindowStaysBoundedAndComesBack)
+{
+    const HugeCase& c = GetParam();
+    showActive();
+    if (c.projecting)
+        screen.setProjecting(true);
+    QCoreApplication::processEvents();
+    drawSample(screen);
+    const QSize shown = screen.size();
+    const QImage before = screen.picture();
+
+    test_support::resetPeakMemory();
+    const long residentBefore = test_support::statusKiB("VmRSS");
+    screen.windowHandle()->resize(32767, 32767);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(screen.width(), 4096);
+    EXPECT_LE(screen.height(), 4096);
+    EXPECT_LE(screen.picture().width(), 4096);
+    EXPECT_LT(test_support::statusKiB("VmHWM") - residentBefore, 400 * 1024);
+
+    screen.windowHandle()->resize(shown);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(screen.size(), shown);
+    EXPECT_EQ(screen.picture(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MadeHuge, testing::Values(HugeCase{"Windowed", false}, HugeCase{"Projecting", true}),
+    [](const testing::TestParamInfo<HugeCase>& info) { return info.param.name; });
 
 TEST_F(ScreenWindow, CtrlCCopiesThePictureAsShown)
 {
