@@ -114,6 +114,30 @@ QRect scaledRect(const QRect& plane, qreal scale)
         QPoint(edge(plane.right() + 1) - 1, edge(plane.bottom() + 1) - 1));
 }
 
+// The bounding box of an image's pixels that are not transparent; null when there are
+// none.
+QRect inkBounds(const QImage& image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 void paintScaled(QImage& image, qreal scale, const std::function<void(QPainter&, qreal)>& drawing)
 {
     QPainter painter(&image);
@@ -228,24 +252,81 @@ QRect QtScreen::cellRect(int column, int row, int count) const
     return {column * CellWidth, row * CellHeight, count * CellWidth, CellHeight};
 }
 
-// Draws a cell's character at a scale, kept to its cells, with a painter on a layer whose
-// top-left pixel is device pixel `origin` of the screen at that scale.
+// Draws a cell's character at a scale, whole inside its cells, with a painter on a layer
+// whose top-left pixel is device pixel `origin` of the screen at that scale.
 void QtScreen::drawGlyph(QPainter& painter, qreal scale, int column, int row, QPoint origin) const
 {
     const Cell& cell = cellAt(column, row);
     if (cell.isTail || cell.character.isNull() || cell.character == u' ')
         return;
     const QRect rect = cellRect(column, row, cellsOf(cell.character));
+    const QRect device = scaledRect(rect, scale);
+    // A glyph looks the same wherever its cells fall on the same fraction of a device
+    // pixel, so it is fitted once for each.
+    const QPointF phase = QPointF(rect.topLeft()) * scale - QPointF(device.topLeft());
+    const GlyphKey key{cell.character.unicode(), cell.colour, scale, device.size(), phase.x(), phase.y()};
+    auto found = m_glyphs.constFind(key);
+    if (found == m_glyphs.constEnd()) {
+        // Only what a pupil types can make the set grow; it starts afresh when large.
+        if (m_glyphs.size() >= MaxGlyphs)
+            m_glyphs.clear();
+        const FittedGlyph glyph = fittedGlyph(cell.character, rect, scale, QColor::fromRgb(paletteColour(cell.colour)));
+        // Only what lies inside the cells is ever shown.
+        found = m_glyphs.insert(key, {glyph.image.copy(device.translated(-glyph.at)), {}});
+    }
     painter.resetTransform();
-    painter.setClipRect(scaledRect(rect, scale).translated(-origin));
-    if (!origin.isNull())
-        painter.translate(-origin);
-    if (scale != 1)
-        painter.scale(scale, scale);
-    painter.setPen(QColor::fromRgb(paletteColour(cell.colour)));
+    // Only a rasteriser's rounding could still reach past the cells; the clip keeps a
+    // neighbour's pixels from it.
+    painter.setClipRect(device.translated(-origin));
+    painter.drawImage(device.topLeft() + found->at - origin, found->image);
+}
+
+// The face's glyph for `c` in a colour on a transparent image, drawn as text at a scale on
+// the cells' baseline, transformed in device pixels by `fit`; the image covers the device pixels
+// `area` of the screen.
+QImage QtScreen::glyphImage(
+    QChar c, const QColor& colour, const QRect& cells, qreal scale, const QTransform& fit, const QRect& area) const
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setTransform(QTransform::fromScale(scale, scale) * fit * QTransform::fromTranslate(-area.left(), -area.top()));
+    painter.setFont(m_font);
+    painter.setPen(colour);
     const QFontMetrics metrics(m_font);
-    const int baseline = rect.top() + (CellHeight - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPoint(rect.left(), baseline), QString(cell.character));
+    const int baseline = cells.top() + (CellHeight - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPoint(cells.left(), baseline), QString(c));
+    return image;
+}
+
+// A character as it is shown in `cells` (plane pixels) at a scale: the face's glyph where
+// it lies inside the cells' device pixels, else the glyph narrowed or shortened about its
+// top-left to their size where it is larger, and moved inside them. A face whose Latin
+// letters are wider than a half-width cell (or that reach below it at some scale) thus
+// shows every character whole, and a face that fits shows its own glyphs unchanged.
+QtScreen::FittedGlyph QtScreen::fittedGlyph(QChar c, const QRect& cells, qreal scale, const QColor& colour) const
+{
+    const QRect device = scaledRect(cells, scale);
+    // Room for the glyph to spill into: a cell's height on every side.
+    const int margin = device.height();
+    const QRect area = device.adjusted(-margin, -margin, margin, margin);
+    QTransform fit;
+    QImage image = glyphImage(c, colour, cells, scale, fit, area);
+    QRect ink = inkBounds(image).translated(area.topLeft());
+    // Narrowing rounds to whole pixels afresh, so a second try may be needed.
+    for (int attempt = 0; attempt < 3 && !ink.isNull(); ++attempt) {
+        const qreal narrower = std::min<qreal>(1, qreal(device.width()) / ink.width());
+        const qreal shorter = std::min<qreal>(1, qreal(device.height()) / ink.height());
+        if (narrower == 1 && shorter == 1)
+            break;
+        const QPointF corner = ink.topLeft();
+        fit = fit * QTransform::fromTranslate(-corner.x(), -corner.y()) * QTransform::fromScale(narrower, shorter)
+            * QTransform::fromTranslate(corner.x(), corner.y());
+        image = glyphImage(c, colour, cells, scale, fit, area);
+        ink = inkBounds(image).translated(area.topLeft());
+    }
+    const QPoint inside = ink.isNull() ? QPoint() : classroom::moveInside(ink, device);
+    return {std::move(image), area.topLeft() + inside};
 }
 
 // Empties a cell; a full-width character loses both of its halves.

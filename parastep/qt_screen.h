@@ -4,6 +4,7 @@
 #include "helpwindow.h"
 #include "screen.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -135,7 +136,33 @@ private:
     void throwIfClosed() const;
     void putChar(QChar c);
     void eraseCell(int column, int row);
+    // A character's image, ready to be drawn with its top-left at device pixel `at`.
+    struct FittedGlyph {
+        QImage image;
+        QPoint at;
+    };
+    // What a fitted glyph depends on: the character, its palette colour, the scale, and
+    // the size and the fraction of a device pixel its cells' device pixels begin at.
+    struct GlyphKey {
+        char16_t character;
+        int colour;
+        qreal scale;
+        QSize cells;
+        qreal phaseX;
+        qreal phaseY;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    friend size_t qHash(const GlyphKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.character, key.colour, key.scale, key.cells.width(), key.cells.height(),
+            key.phaseX, key.phaseY);
+    }
+    static constexpr qsizetype MaxGlyphs = 512;
+
     void drawGlyph(QPainter& painter, qreal scale, int column, int row, QPoint origin = {}) const;
+    QImage glyphImage(
+        QChar c, const QColor& colour, const QRect& cells, qreal scale, const QTransform& fit, const QRect& area) const;
+    FittedGlyph fittedGlyph(QChar c, const QRect& cells, qreal scale, const QColor& colour) const;
     void paintText(QPainter& painter, const QRectF& target, const QRect& planeArea) const;
     QImage planeAt(qreal scale, QSize size) const;
     void drawOnPlane(PlaneDrawing drawing);
@@ -168,6 +195,8 @@ private:
     QSize m_shownSize;
     // The face of the text cells.
     QFont m_font;
+    // The glyphs fitted to their cells so far, each as the device pixels of its cells.
+    mutable QHash<GlyphKey, FittedGlyph> m_glyphs;
     // The characters of the 80 x 25 cells, row by row.
     std::array<Cell, Columns * Rows> m_cells{};
     // The text cursor: the cell the next character goes to.
