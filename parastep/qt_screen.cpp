@@ -290,7 +290,8 @@ QImage QtScreen::glyphImage(
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setTransform(QTransform::fromScale(scale, scale) * fit * QTransform::fromTranslate(-area.left(), -area.top()));
+    painter.setTransform(
+        QTransform::fromScale(scale, scale) * fit * QTransform::fromTranslate(-area.left(), -area.top()));
     painter.setFont(m_font);
     painter.setPen(colour);
     const QFontMetrics metrics(m_font);

@@ -154,8 +154,8 @@ private:
     };
     friend size_t qHash(const GlyphKey& key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.character, key.colour, key.scale, key.cells.width(), key.cells.height(),
-            key.phaseX, key.phaseY);
+        return qHashMulti(
+            seed, key.character, key.colour, key.scale, key.cells.width(), key.cells.height(), key.phaseX, key.phaseY);
     }
     static constexpr qsizetype MaxGlyphs = 512;
 

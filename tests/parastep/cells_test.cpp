@@ -67,8 +67,8 @@ QImage faceGlyph(QChar c, const QRect& cell, double scale, QSize size)
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QFontMetrics metrics(font);
-    painter.drawText(QPoint(cell.left(), cell.top() + (QtScreen::CellHeight - metrics.height()) / 2 + metrics.ascent()),
-        QString(c));
+    painter.drawText(
+        QPoint(cell.left(), cell.top() + (QtScreen::CellHeight - metrics.height()) / 2 + metrics.ascent()), QString(c));
     return image;
 }
 

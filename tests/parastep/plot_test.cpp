@@ -517,8 +517,8 @@ TEST_P(ClosingPrompt, TakesAKeyOnlyOnceItHasBeenSeen)
         discs += (1U << pass) + 1;
     EXPECT_EQ(ofKind(calls, Kind::Circle).size(), discs) << "all seven passes";
 
-    const auto prompt = std::find_if(
-        calls.begin(), calls.end(), [](const Call& call) { return call.kind == Kind::Print && call.text == EndPrompt; });
+    const auto prompt = std::find_if(calls.begin(), calls.end(),
+        [](const Call& call) { return call.kind == Kind::Print && call.text == EndPrompt; });
     ASSERT_NE(prompt, calls.end());
     const auto read = std::count_if(
         prompt, calls.end(), [](const Call& call) { return call.kind == Kind::Key && !call.text.isEmpty(); });
