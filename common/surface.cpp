@@ -570,6 +570,17 @@ double Surface::textAdvance(const QString& text) const
     return m_lastAdvance.advance;
 }
 
+QRect Surface::textInk(const QString& text) const
+{
+    // The metrics' tight bounds begin at the origin whatever blanks lead the text.
+    const QFontMetricsF metrics(m_printFont->font);
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    const QRectF ink = metrics.tightBoundingRect(text.mid(blanks));
+    return ink.translated(metrics.horizontalAdvance(text.left(blanks)), m_printFont->ascent).toAlignedRect();
+}
+
 void Surface::setDrawWidth(int pixels)
 {
     m_drawWidth = std::clamp(pixels, 1, 32767);

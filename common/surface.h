@@ -137,6 +137,9 @@ public:
     void setFontBold(bool bold);
     // How far Print's pen moves over a text in the current font, in logical pixels.
     double textAdvance(const QString& text) const;
+    // The pixels a text Print writes in the current font may set, in logical pixels
+    // relative to its top-left corner: the bounds of its glyphs' ink, whole pixels.
+    QRect textInk(const QString& text) const;
 
     // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
     // position. Width DrawWidth pixels whatever the scale, round ends.

@@ -25,6 +25,8 @@ constexpr double MaxDots = 1e6;
 
 constexpr int PointRingWidth = 16;
 constexpr int PointCentreWidth = 8;
+// A label's ink may touch a point's ring, never cover it.
+constexpr double MarkerGap = 0;
 constexpr int LegWidth = 6;
 constexpr int SecantWidth = 8;
 constexpr int ExtensionWidth = 4;
@@ -85,14 +87,17 @@ DotRange parabolaDotRange(double a, double xMin, double xMax, double yBottom, do
     return {-r, r, false};
 }
 
-TriangleNumbers triangleNumbers(double a, double x1, double x2)
+TriangleNumbers triangleNumbers(double a, double x1, double x2, double xError)
 {
     const double y1 = CurveY(a, x1);
     const double y2 = CurveY(a, x2);
     const double dx = x2 - x1;
     const double dy = y2 - y1;
-    const double dxError = FewUlps * Epsilon * (std::abs(x1) + std::abs(x2));
-    const double dyError = FewUlps * Epsilon * (std::abs(y1) + std::abs(y2));
+    // The rounding of this arithmetic, and the points' own error carried through: a
+    // point's y moves by 2 |a x| for each unit its x moves, and a little more.
+    const double dxError = FewUlps * Epsilon * (std::abs(x1) + std::abs(x2)) + 2 * xError;
+    const double dyError = FewUlps * Epsilon * (std::abs(y1) + std::abs(y2))
+        + std::abs(a) * xError * (2 * (std::abs(x1) + std::abs(x2)) + 6 * xError);
     const double rateTenths = dy * 10 / dx;
     // The quotient's error: that of dy, and of dx in proportion to the quotient, over dx.
     const double rateError = (10 * dyError + std::abs(rateTenths) * dxError) / std::abs(dx);
@@ -158,7 +163,7 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
     if (Check2->Value() != 1)
         return;
     if (p2 == p1)
-        p1 = p1 - EqualXNudge;
+        nudgeAside(p1);
     const double x1 = p1 < p2 ? p1 : p2;
     const double x2 = p1 < p2 ? p2 : p1;
     const double a = coefficient();
@@ -182,39 +187,112 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
     plane.PSet(x2, y2, Yellow);
 
     // Changes and rate in tenths, rounded down; DrawSecantLine left the near-black pen.
-    const TriangleNumbers numbers = triangleNumbers(a, x1, x2);
+    const TriangleNumbers numbers = triangleNumbers(a, x1, x2, std::max(placeErrorOf(x1), placeErrorOf(x2)));
+    const double middle = (y1 + y2) / 2;
     plane.setFontSize(layoutFontSize(ChangePoints));
     plane.setCurrentX((x1 + x2) / 2);
     plane.setCurrentY(y1);
     plane.Print(numbers.changeX);
-    plane.setCurrentX(x2);
-    plane.setCurrentY((y1 + y2) / 2);
-    plane.Print(numbers.changeY);
-    const double rateX = rateLeft(x2, forms::numberToText(numbers.changeY));
+    // The change in y keeps a blank's width from the change in x, so that the two never
+    // read as one sum, and stays off the points' rings.
+    const double blank = std::ceil(plane.textAdvance(QStringLiteral(" ")));
+    const std::vector<Obstacle> taken = {
+        {printedInk(plane.toPixels((x1 + x2) / 2, y1), forms::numberToText(numbers.changeX)), blank},
+        {pointMarker(x1, y1), MarkerGap},
+        {pointMarker(x2, y2), MarkerGap},
+    };
+    const QRectF changeYBox = printClear(x2, middle, numbers.changeY, taken);
 
+    // The rate starts one unit right of the right point, or just right of the change in
+    // y where that ends farther right (the rate's own leading blank keeps them apart).
     plane.setFontSize(layoutFontSize(RatePoints));
     plane.setForeColor(Red);
-    plane.setCurrentX(rateX);
-    plane.setCurrentY((y1 + y2) / 2);
+    const double unitRight = std::round(plane.toPixelsX(x2 + 1));
+    const double changeYEnd = changeYBox.right();
+    const bool besideChangeY = !changeYBox.isNull() && std::isfinite(changeYEnd) && unitRight < changeYEnd;
+    plane.setCurrentX(besideChangeY ? plane.fromPixels(QPointF(changeYEnd, 0)).x() : x2 + 1);
+    plane.setCurrentY(middle);
     plane.Print(numbers.rate);
 
     plane.setDrawWidth(1);
     plane.setForeColor(Black);
 }
 
-// The rate starts one unit right of the right point, or just right of the change in y
-// printed there in the current font where that text (up to its last character; the
-// rate's own leading blank keeps them apart) is wider. Print puts a text's corner on
-// the nearest pixel, so the two boxes are compared in whole pixels.
-double RateWindow::rateLeft(double x2, const QString& changeYText) const
+// The first point a thousandth left of the second, which it met; a place the pointer
+// gave it keeps its error, and the subtraction's.
+void RateWindow::nudgeAside(double& p1)
 {
-    const forms::Surface& plane = Form1.surface();
-    const double unitRight = x2 + 1;
-    const double advance = plane.textAdvance(changeYText);
-    const double changeYEnd = std::round(plane.toPixelsX(x2)) + std::ceil(advance);
-    if (!std::isfinite(changeYEnd) || std::round(plane.toPixelsX(unitRight)) >= changeYEnd)
-        return unitRight;
-    return plane.fromPixels(QPointF(changeYEnd, 0)).x();
+    const bool placed = p1 == m_pt1Place.x;
+    p1 = p1 - EqualXNudge;
+    if (placed)
+        m_pt1Place = {p1, m_pt1Place.error + Epsilon * (std::abs(p1) + EqualXNudge)};
+}
+
+double RateWindow::placeErrorOf(double x) const
+{
+    if (x == m_pt1Place.x)
+        return m_pt1Place.error;
+    if (x == m_pt2Place.x)
+        return m_pt2Place.error;
+    return 0;
+}
+
+// The ink a text printed with its corner at `corner` (logical pixels) may set: Print
+// puts the corner on the nearest pixel. Empty for a corner off any window.
+QRectF RateWindow::printedInk(QPointF corner, const QString& text) const
+{
+    if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+        return {};
+    const QPointF pixel(std::round(corner.x()), std::round(corner.y()));
+    return QRectF(Form1.surface().textInk(text)).translated(pixel);
+}
+
+// The pixels of a point's red ring: a dot of its width centred on the point's pixel corner.
+QRectF RateWindow::pointMarker(double x, double y) const
+{
+    const QPointF centre = Form1.surface().toPixels(x, y);
+    if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+        return {};
+    const double half = PointRingWidth / 2.0;
+    return QRectF(std::nearbyint(centre.x()) - half, std::nearbyint(centre.y()) - half, PointRingWidth,
+        PointRingWidth);
+}
+
+// How far right an ink box must move, as little as it takes, so that it comes no nearer
+// any obstacle than that obstacle's gap. Each obstacle can push it once.
+double RateWindow::clearShift(QRectF ink, const std::vector<Obstacle>& obstacles)
+{
+    double shift = 0;
+    for (std::size_t pass = 0; pass <= obstacles.size(); ++pass) {
+        const QRectF at = ink.translated(shift, 0);
+        const auto hit = std::find_if(obstacles.begin(), obstacles.end(), [&](const Obstacle& obstacle) {
+            return !obstacle.pixels.isNull()
+                && at.intersects(obstacle.pixels.adjusted(-obstacle.gap, 0, obstacle.gap, 0));
+        });
+        if (hit == obstacles.end())
+            break;
+        shift += std::ceil(hit->pixels.right() + hit->gap - at.left());
+    }
+    return shift;
+}
+
+// Prints the number with its corner at the plane point, or as little right of it as
+// keeps its ink clear of the obstacles. Returns the box it then takes: from its corner,
+// as wide as its text up to its last character and one line high.
+QRectF RateWindow::printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles)
+{
+    forms::Surface& plane = Form1.surface();
+    const QString text = forms::numberToText(number);
+    const QPointF corner = plane.toPixels(x, y);
+    const QRectF ink = printedInk(corner, text);
+    const double shift = ink.isNull() ? 0 : clearShift(ink, obstacles);
+    const QPointF left(std::round(corner.x()) + shift, 0);
+    plane.setCurrentX(shift == 0 ? x : plane.fromPixels(left).x());
+    plane.setCurrentY(y);
+    plane.Print(number);
+    if (ink.isNull())
+        return {};
+    return QRectF(left.x(), std::round(corner.y()), std::ceil(plane.textAdvance(text)), ink.height());
 }
 
 void RateWindow::DrawSecantLine(double xa, double ya, double xb, double yb)

@@ -18,8 +18,6 @@ constexpr qint16 DragPlane = 3;
 constexpr double PickDistance = 1;
 constexpr double DragDistance = 1.5;
 
-constexpr double EqualXNudge = 0.001;
-
 // The view stays within this distance of the origin, where the plane's numbers still
 // resolve far below a pixel; a pan step that would carry it farther stops at the edge.
 constexpr double MaxViewReach = 1e9;
@@ -49,10 +47,12 @@ void RateWindow::Form_MouseDown(int, int, double x, double y)
     if (distance(x, y, Pt1X, Pt1Y) < PickDistance) {
         Pt1X = x;
         Pt1Y = CurveY(a, Pt1X);
+        m_pt1Place = {x, m_viewX.placeError(x)};
         target = DragFirstPoint;
     } else if (distance(x, y, Pt2X, Pt2Y) < PickDistance) {
         Pt2X = x;
         Pt2Y = CurveY(a, Pt2X);
+        m_pt2Place = {x, m_viewX.placeError(x)};
         target = DragSecondPoint;
     } else {
         startPan(x, y);
@@ -91,12 +91,14 @@ void RateWindow::Form_MouseMove(int, int, double x, double y)
             return;
         Pt1X = x;
         Pt1Y = CurveY(a, Pt1X);
+        m_pt1Place = {x, m_viewX.placeError(x)};
         break;
     case DragSecondPoint:
         if (!(distance(x, y, Pt2X, Pt2Y) < DragDistance))
             return;
         Pt2X = x;
         Pt2Y = CurveY(a, Pt2X);
+        m_pt2Place = {x, m_viewX.placeError(x)};
         break;
     case DragPlane:
         panStep(x, y);
@@ -106,7 +108,7 @@ void RateWindow::Form_MouseMove(int, int, double x, double y)
     }
     Form1.surface().Cls();
     if (Pt2X == Pt1X)
-        Pt1X = Pt1X - EqualXNudge;
+        nudgeAside(Pt1X);
     DrawRateTriangle(Pt1X, Pt2X);
 }
 

@@ -200,12 +200,19 @@ void RateWindow::Form_Resize()
 void RateWindow::Form_Activate()
 {
     forms::Surface& plane = Form1.surface();
-    // The offset of a pan step is applied once, by the drawing the step triggers.
-    XMin = XMin - PanDX;
-    XMax = XMax - PanDX;
+    // The offset of a pan step is applied once, by the drawing the step triggers. The
+    // edges move by the offset, XMin - PanDX and so on, counted on the pointer's grid
+    // so that no number of pans adds rounding to them.
+    const QSize client = plane.clientSize();
+    m_viewX.follow(XMin, XMax, client.width());
+    m_viewY.follow(YBottom, YTop, client.height());
+    m_viewX.shift(PanDX, panOffsetError(m_viewX, PanStartX, PanDX));
+    m_viewY.shift(PanDY, panOffsetError(m_viewY, PanStartY, PanDY));
+    XMin = m_viewX.low();
+    XMax = m_viewX.high();
     XSpan = XMax - XMin;
-    YBottom = YBottom - PanDY;
-    YTop = YTop - PanDY;
+    YBottom = m_viewY.low();
+    YTop = m_viewY.high();
     PanDX = 0;
     PanDY = 0;
     setScaleToView();
@@ -233,6 +240,13 @@ void RateWindow::Form_Activate()
     // The formula is shown by Label2, Text1 and Label3.
     Form1.setTag(QStringLiteral("式の表示"));
     plane.setAutoRedraw(false);
+}
+
+// A pan step's offset is the pointer's place less the press's, each given by the
+// surface's mapping with its rounding.
+double RateWindow::panOffsetError(const ViewAxis& axis, double start, double offset) const
+{
+    return axis.placeError(start) + axis.placeError(start + offset);
 }
 
 void RateWindow::drawGrid()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "forms.h"
+#include "view.h"
 
 #include <optional>
+#include <vector>
 
 // The curve of the program, y = a x²: every point of it that is drawn, picked or
 // dragged comes from CurveY. CurveX is its inverse for x >= 0, the x where the curve
@@ -25,13 +27,15 @@ DotRange parabolaDotRange(double a, double xMin, double xMax, double yBottom, do
 // The three numbers the triangle between the points x1 < x2 of y = a x² prints: the
 // change in x, the change in y and the rate of change, each rounded down to tenths from
 // the value a person computes in decimal from the typed coefficient and the points.
+// `xError` bounds how far each point lies from the place it stands for (0: the point is
+// that decimal number; a place the pointer gave carries the rounding of the view).
 struct TriangleNumbers {
     double changeX = 0;
     double changeY = 0;
     double rate = 0;
 };
 
-TriangleNumbers triangleNumbers(double a, double x1, double x2);
+TriangleNumbers triangleNumbers(double a, double x1, double x2, double xError = 0);
 
 // The one window of ratetri: a coordinate plane over the whole client area with the
 // formula y = a x² in its top-left corner, the parabola, the rate-of-change triangle
@@ -139,11 +143,34 @@ private:
 
     // The drawing (drawing.cpp).
     void removeStaleCurve(double a);
-    double rateLeft(double x2, const QString& changeYText) const;
+    // Pixels a label's ink keeps `gap` pixels clear of, left and right.
+    struct Obstacle {
+        QRectF pixels;
+        double gap = 0;
+    };
+    QRectF printedInk(QPointF corner, const QString& text) const;
+    QRectF pointMarker(double x, double y) const;
+    static double clearShift(QRectF ink, const std::vector<Obstacle>& obstacles);
+    QRectF printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles);
 
     // The coefficient of the parabola drawn on the plane, in either layer, since the
     // background was last drawn; none when no parabola has been drawn since.
     std::optional<double> m_curveCoefficient;
+
+    // The view's edges, held so that pans add no rounding (view.h).
+    ViewAxis m_viewX;
+    ViewAxis m_viewY;
+    // A point's x as the pointer last put it, and how far it may lie from the exact place
+    // of that pointer; a point set any other way stands for the number it holds.
+    struct PointPlace {
+        double x = 0;
+        double error = 0;
+    };
+    PointPlace m_pt1Place;
+    PointPlace m_pt2Place;
+    double placeErrorOf(double x) const;
+    void nudgeAside(double& p1);
+    double panOffsetError(const ViewAxis& axis, double start, double offset) const;
 
     // The interaction (interaction.cpp).
     void redrawPlane();

@@ -83,7 +83,12 @@ TEST_F(TriangleTest, EqualXMovesTheFirstPointAThousandthLeft)
     const double dy = 0.5 * (9 - x1 * x1);
     EXPECT_TRUE(showsNumber(0, 20, (x1 + 3) / 2, 0.5 * x1 * x1, NearBlack)) << "the change in x";
     EXPECT_TRUE(showsNumber(0, 20, 3, 0.5 * (x1 * x1 + 9) / 2, NearBlack)) << "the change in y";
-    EXPECT_TRUE(showsNumber(forms::Int(dy * 10 / (3 - x1)) / 10, 25, 4, 0.5 * (x1 * x1 + 9) / 2, Red));
+    // The change in y's place is the change in x's own: it moves right, clear of it, and
+    // the rate with it.
+    const double middle = 0.5 * (x1 * x1 + 9) / 2;
+    const int shift = numberShift(0, 20, 3, middle, NearBlack, 1);
+    ASSERT_GT(shift, 0);
+    EXPECT_TRUE(showsNumber(forms::Int(dy * 10 / (3 - x1)) / 10, 25, rateX(0, 3, middle, shift), middle, Red));
 }
 
 TEST_F(TriangleTest, ZeroCoefficientGivesAFlatTriangleAndNoParabola)
@@ -102,8 +107,10 @@ TEST_F(TriangleTest, NegativeRateIsRoundedDown)
     // (-1, 0.5) to (0.5, 0.125): change in y -0.375, rate -0.25.
     showTriangle(QStringLiteral("0.5"), -1, 0.5);
     const double middle = (0.5 + 0.125) / 2;
-    EXPECT_TRUE(showsNumber(-0.4, 20, 0.5, middle, NearBlack));
-    EXPECT_TRUE(showsNumber(-0.3, 25, rateX(-0.4, 0.5, middle), middle, Red)) << "right of the change in y";
+    // The change in y moves right, clear of the change in x and of the right point's ring.
+    const int shift = numberShift(-0.4, 20, 0.5, middle, NearBlack);
+    EXPECT_GT(shift, 0);
+    EXPECT_TRUE(showsNumber(-0.3, 25, rateX(-0.4, 0.5, middle, shift), middle, Red)) << "right of the change in y";
     EXPECT_TRUE(showsNumber(1.5, 20, -0.25, 0.5, NearBlack));
 }
 

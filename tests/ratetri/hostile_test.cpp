@@ -89,8 +89,10 @@ TEST_F(PlaneTest, HugeRatePrintsInTheExponentForm)
     window.Pt2X = 1e-150;
     window.Check2->click();
     EXPECT_EQ(forms::printedNumber(1e150), QStringLiteral(" 1E+150 "));
-    EXPECT_TRUE(showsNumber(1e150, 25, 1 + 1e-150, 0.5, Red));
-    EXPECT_TRUE(showsNumber(1, 20, 1e-150, 0.5, NearBlack)) << "the change in y";
+    // The change in y moves right, clear of the change in x below it, and the rate with it.
+    const int shift = numberShift(1, 20, 1e-150, 0.5, NearBlack);
+    EXPECT_GE(shift, 0) << "the change in y";
+    EXPECT_TRUE(showsNumber(1e150, 25, rateX(1, 1e-150, 0.5, shift), 0.5, Red));
     EXPECT_TRUE(errors.empty());
 }
 

@@ -157,9 +157,12 @@ TEST_F(NumbersTest, WindowPrintsTheDecimalValuesOfDraggedPoints)
         const double middle = (y1 + y2) / 2;
         const TriangleNumbers expected = decimalNumbers(c.a, c.x1, c.x2);
         EXPECT_TRUE(showsNumber(expected.changeX, 20, (x1 + x2) / 2, y1, NearBlack)) << "the change in x";
-        EXPECT_TRUE(showsNumber(expected.changeY, 20, x2, middle, NearBlack)) << "the change in y";
-        EXPECT_TRUE(showsNumber(expected.rate, 25, rateX(expected.changeY, x2, middle), middle, Red)) << "the rate";
-        EXPECT_FALSE(showsNumber(expected.changeY - 0.1, 20, x2, middle, NearBlack)) << "the check can fail";
+        // The change in y where it collides moves right, clear of the others, and the rate with it.
+        const int shift = numberShift(expected.changeY, 20, x2, middle, NearBlack);
+        EXPECT_GE(shift, 0) << "the change in y";
+        EXPECT_TRUE(showsNumber(expected.rate, 25, rateX(expected.changeY, x2, middle, shift), middle, Red))
+            << "the rate";
+        EXPECT_FALSE(showsNumber(expected.changeY - 0.1, 20, x2, middle, NearBlack, shift)) << "the check can fail";
         window.Check2->click();
         window.Pt1X = 2;
         window.Pt2X = 4;
@@ -246,6 +249,306 @@ TEST_F(NumbersTest, RateStartsRightOfTheChangeInY)
         EXPECT_FALSE(printedBox(expected.rate, 25, rateAt, middle).intersects(changeBox));
         window.Check2->click();
     }
+}
+
+} // namespace
+
+namespace {
+
+// An exact fraction, for the places a pointer gives on a view that pans and resizes.
+struct Fraction {
+    __int128 num = 0;
+    __int128 den = 1;
+};
+
+__int128 gcd128(__int128 a, __int128 b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a == 0 ? 1 : a;
+}
+
+Fraction reduced(__int128 num, __int128 den)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const __int128 g = gcd128(num, den);
+    return {num / g, den / g};
+}
+
+Fraction operator+(Fraction a, Fraction b) { return reduced(a.num * b.den + b.num * a.den, a.den * b.den); }
+Fraction operator-(Fraction a, Fraction b) { return reduced(a.num * b.den - b.num * a.den, a.den * b.den); }
+Fraction operator*(Fraction a, Fraction b) { return reduced(a.num * b.num, a.den * b.den); }
+Fraction operator/(Fraction a, Fraction b) { return reduced(a.num * b.den, a.den * b.num); }
+
+// Int(10 v) / 10: the fraction rounded down to tenths.
+double floorTenths(Fraction v)
+{
+    const __int128 n = v.num * 10;
+    __int128 q = n / v.den;
+    if (n % v.den != 0 && n < 0)
+        --q;
+    return static_cast<double>(static_cast<long long>(q)) / 10;
+}
+
+Fraction decimal(const char* text)
+{
+    return reduced(thousandths(text), 1000);
+}
+
+// One thing the pupil does to the view: drag the plane this many pixels right and down
+// (left and up when negative), or resize the window's client area.
+struct ViewStep {
+    QPoint pan;
+    QSize resize;
+};
+
+struct PanCase {
+    const char* name;
+    const char* a;
+    std::vector<ViewStep> steps;
+    // The pixel columns the two points are then dragged to.
+    int u1;
+    int u2;
+};
+
+class PannedNumbersTest : public NumbersTest {
+protected:
+    // A drag of the plane by whole pixels, pressed where no point is, in moves of a few
+    // whole pixels as a mouse makes them.
+    void panBy(QPoint pixels)
+    {
+        const QSize client = plane().clientSize();
+        const QPoint from = QPoint(client.width() / 2, client.height() - 10) - pixels / 2;
+        pressAtPixel(from);
+        ASSERT_EQ(window.DragTarget, 3) << "the press pans";
+        const int moves = std::max(1, (std::max(std::abs(pixels.x()), std::abs(pixels.y())) + 6) / 7);
+        for (int i = 1; i <= moves; ++i)
+            moveToPixel(from + QPoint(pixels.x() * i / moves, pixels.y() * i / moves));
+        release(0, 0);
+    }
+
+    // A drag of a point from where it is to the pixel column u, along the curve.
+    void dragPointToColumn(int which, int u)
+    {
+        const double a = window.coefficient();
+        const double from = which == 1 ? window.Pt1X : window.Pt2X;
+        press(from, from * from * a);
+        ASSERT_EQ(window.DragTarget, which) << "the press picks the point";
+        const double to = planeAt(QPointF(u, 0)).x();
+        const int moves = static_cast<int>(std::ceil(std::abs(to - from) / 0.05));
+        for (int i = 1; i < moves; ++i) {
+            const double x = from + (to - from) * i / moves;
+            move(x, x * x * a);
+        }
+        move(to, to * to * a);
+        release(to, to * to * a);
+    }
+};
+
+// After pans, drags and resizes the numbers are those of the places the pointer put the
+// points at: the view's left edge is -12 less the pans, each of its pixels times the
+// width of a pixel then (24 units over the client's width), and a point at column u lies
+// u such widths right of it. Checked against that arithmetic done exactly.
+TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
+{
+    const std::vector<ViewStep> outAndBack = [] {
+        std::vector<ViewStep> steps(12, ViewStep{{-780, 0}, {}});
+        steps.insert(steps.end(), 12, ViewStep{{780, 0}, {}});
+        return steps;
+    }();
+    const PanCase cases[] = {
+        {"144 right, points at -1.6 and 1.6", "0.5", {{{144, 0}, {}}}, 469, 569},
+        {"164 right, points at -0.8 and 0", "-1", {{{164, 0}, {}}}, 514, 539},
+        {"twelve 780 left and right, points at -1.6 and 0.8", "0.5", outAndBack, 325, 400},
+        // The view moved up only: the points at -11.36 and -11.04 of the start view.
+        {"2000 down, points at -11.36 and -11.04", "0.5", {{{0, 2000}, {}}}, 20, 30},
+        {"three pans, points off whole tenths", "0.3", {{{37, 5}, {}}, {{-250, -3}, {}}, {{13, 0}, {}}}, 101, 211},
+        {"pans apart by a pixel each", "0.5", {{{1, 0}, {}}, {{1, 1}, {}}, {{-1, 0}, {}}, {{1, -1}, {}}, {{-3, 0}, {}}},
+            350, 400},
+        {"a pan, a resize, a pan", "0.2", {{{144, 0}, {}}, {{}, {900, 600}}, {{-55, 0}, {}}}, 412, 488},
+        {"resized twice between pans", "-0.25",
+            {{{100, 0}, {}}, {{}, {751, 571}}, {{33, 0}, {}}, {{}, {750, 571}}, {{-133, 0}, {}}}, 300, 450},
+        {"a resize to an odd width, then pans", "0.1", {{{}, {617, 500}}, {{-29, 0}, {}}, {{271, 0}, {}}}, 396, 473},
+    };
+    const double startYTop = window.YTop;
+    for (const PanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RateWindowProbe& w = window;
+        w.Text1->setText(QString::fromUtf8(c.a));
+        w.Check2->click();
+        ASSERT_EQ(w.Check2->Value(), 1);
+
+        // The view's left edge, exactly.
+        Fraction left = reduced(-12, 1);
+        for (const ViewStep& step : c.steps) {
+            if (!step.resize.isEmpty()) {
+                resizeClient(step.resize.width(), step.resize.height());
+                continue;
+            }
+            const int width = plane().clientSize().width();
+            panBy(step.pan);
+            left = left - reduced(step.pan.x() * 24, width);
+        }
+        const int width = plane().clientSize().width();
+        ASSERT_NEAR(w.XMin, static_cast<double>(left.num) / static_cast<double>(left.den), 1e-9);
+        dragPointToColumn(1, c.u1);
+        dragPointToColumn(2, c.u2);
+
+        const Fraction x1 = left + reduced(c.u1 * 24, width);
+        const Fraction x2 = left + reduced(c.u2 * 24, width);
+        const Fraction a = decimal(c.a);
+        const Fraction changeY = a * (x2 * x2 - x1 * x1);
+        const TriangleNumbers expected{floorTenths(x2 - x1), floorTenths(changeY), floorTenths(changeY / (x2 - x1))};
+
+        const double p1 = w.Pt1X;
+        const double p2 = w.Pt2X;
+        const double y1 = p1 * p1 * w.coefficient();
+        const double y2 = p2 * p2 * w.coefficient();
+        const double middle = (y1 + y2) / 2;
+        const double points = forms::Int(w.Form1.Width() * 20 / 11490.0);
+        const double ratePoints = forms::Int(w.Form1.Width() * 25 / 11490.0);
+        EXPECT_TRUE(showsNumber(expected.changeX, points, (p1 + p2) / 2, y1, NearBlack))
+            << "the change in x " << expected.changeX;
+        const int changeYShift = numberShift(expected.changeY, points, p2, middle, NearBlack);
+        EXPECT_GE(changeYShift, 0) << "the change in y " << expected.changeY;
+        EXPECT_GE(numberShift(expected.rate, ratePoints, p2 + 1, middle, Red), 0) << "the rate " << expected.rate;
+
+        // The start view and points again.
+        w.Check2->click();
+        resizeClient(750, 571);
+        w.XMin = -12;
+        w.XMax = 12;
+        w.YBottom = -startYTop;
+        w.YTop = startYTop;
+        w.Pt1X = 2;
+        w.Pt2X = 4;
+        w.Form_Activate();
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct LabelCase {
+    const char* name;
+    const char* a;
+    const char* p1;
+    const char* p2;
+};
+
+QRect boundsOf(const std::vector<QPoint>& ink, int shift)
+{
+    QRect bounds;
+    for (const QPoint& p : ink)
+        bounds |= QRect(p + QPoint(shift, 0), QSize(1, 1));
+    return bounds;
+}
+
+// The horizontal white between two ink boxes whose rows meet; a large number when their
+// rows do not meet.
+int gapBetween(const QRect& a, const QRect& b)
+{
+    if (a.bottom() < b.top() || b.bottom() < a.top())
+        return 1 << 20;
+    if (a.intersects(b))
+        return -1;
+    return a.left() > b.right() ? a.left() - b.right() - 1 : b.left() - a.right() - 1;
+}
+
+// The change in y's label keeps clear of the change in x's and of the points' rings: the
+// inks, read back from the window, never meet, and where they would at the design's place
+// the change in y moves right just far enough; elsewhere it stays at that place. The red
+// rate follows it.
+TEST_F(NumbersTest, ChangeInYKeepsClearOfTheChangeInXAndThePoints)
+{
+    const LabelCase cases[] = {
+        {"3.2 and -.2 on one row", "0.5", "-1.65", "1.55"},
+        {"-1 beside 2.4 on the right ring", "-1", "-1", "1.4"},
+        {"the start triangle", "0.5", "2", "4"},
+        {"a flat triangle", "0", "2", "4"},
+        {"equal x: both changes at one place", "0.5", "3", "3"},
+        {"points close together", "0.5", "2", "2.2"},
+        {"the left point higher", "0.5", "2", "-4"},
+        {"a downward curve, the change in x wide", "-0.2", "1.5", "2.5"},
+        {"a long base and a small change in y", "0.1", "-6", "5.8"},
+        {"in the other order", "0.1", "5.8", "-6"},
+    };
+    const int blank = static_cast<int>(std::ceil(
+        QFontMetricsF(forms::toQFont(forms::Font{plane().font().name, 20, false})).horizontalAdvance(QLatin1Char(' '))));
+    int meeting = 0;
+    int apart = 0;
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        showTriangle(QString::fromUtf8(c.a), std::stod(c.p1), std::stod(c.p2));
+        const double x1 = std::min(window.Pt1X, window.Pt2X);
+        const double x2 = std::max(window.Pt1X, window.Pt2X);
+        const double a = window.coefficient();
+        const double y1 = x1 * x1 * a;
+        const double y2 = x2 * x2 * a;
+        const double middle = (y1 + y2) / 2;
+        const TriangleNumbers numbers = triangleNumbers(a, x1, x2);
+
+        ASSERT_TRUE(showsNumber(numbers.changeX, 20, (x1 + x2) / 2, y1, NearBlack)) << "the change in x stays";
+        const QRect changeX = boundsOf(inkOf(numbers.changeX, 20, (x1 + x2) / 2, y1), 0);
+        std::vector<QRect> rings;
+        for (const QPointF& point : {QPointF(x1, y1), QPointF(x2, y2)}) {
+            const QPointF centre = plane().toPixels(point.x(), point.y());
+            rings.push_back(QRect(static_cast<int>(std::nearbyint(centre.x())) - 8,
+                static_cast<int>(std::nearbyint(centre.y())) - 8, 16, 16));
+        }
+
+        const std::vector<QPoint> changeYInk = inkOf(numbers.changeY, 20, x2, middle);
+        // Where the change in y would not meet the others: its ink clear of the change in
+        // x's by more than a blank and of the rings.
+        const auto clearAt = [&](int shift, int textGap, int ringGap) {
+            const QRect box = boundsOf(changeYInk, shift);
+            bool clear = gapBetween(box, changeX) >= textGap;
+            for (const QRect& ring : rings)
+                clear = clear && gapBetween(box, ring) >= ringGap;
+            return clear;
+        };
+        // The first place right of the design's where the window shows the change in y
+        // with its ink apart from the change in x's.
+        int shift = -1;
+        for (int from = 0; from <= 240 && shift < 0; ++from) {
+            const int found = numberShift(numbers.changeY, 20, x2, middle, NearBlack, from);
+            if (found < 0)
+                break;
+            if (!boundsOf(changeYInk, found).intersects(changeX))
+                shift = found;
+            from = found;
+        }
+        ASSERT_GE(shift, 0) << "the change in y is shown on its row";
+        EXPECT_TRUE(clearAt(shift, 1, 0)) << "its ink meets another at " << shift;
+        if (!clearAt(0, 0, 0)) {
+            ++meeting;
+            EXPECT_GT(shift, 0) << "it moves where it would meet another";
+        }
+        if (clearAt(0, blank + 2, 2)) {
+            ++apart;
+            EXPECT_EQ(shift, 0) << "it keeps the design's place where nothing is near";
+        }
+        int least = 0;
+        while (!clearAt(least, 1, 0))
+            ++least;
+        EXPECT_LE(shift, least + blank + 2) << "just clear, not farther";
+
+        const double rateAt = rateX(numbers.changeY, x2, middle, shift);
+        EXPECT_TRUE(showsNumber(numbers.rate, 25, rateAt, middle, Red)) << "the rate right of it";
+        EXPECT_FALSE(boundsOf(inkOf(numbers.rate, 25, rateAt, middle), 0).intersects(boundsOf(changeYInk, shift)));
+        window.Check2->click();
+    }
+    EXPECT_GE(meeting, 5) << "the table holds labels that would meet";
+    EXPECT_GE(apart, 2) << "and labels that would not";
 }
 
 } // namespace

@@ -102,20 +102,34 @@ protected:
     }
 
     // True when the window shows the number printed at (x, y) in the colour: every pixel
-    // of its ink has that colour.
-    testing::AssertionResult showsNumber(double number, double points, double x, double y, forms::Colour colour)
+    // of its ink has that colour. `shift` moves the place right by whole pixels.
+    testing::AssertionResult showsNumber(
+        double number, double points, double x, double y, forms::Colour colour, int shift = 0)
     {
         const std::vector<QPoint> ink = inkOf(number, points, x, y);
         if (ink.empty())
             return testing::AssertionFailure() << "the number " << number << " has no ink in the view";
+        const QSize size = plane().clientSize();
         int wrong = 0;
         for (const QPoint& p : ink)
-            if (plane().pixel(p.x(), p.y()) != colour)
+            if (p.x() + shift >= size.width() || plane().pixel(p.x() + shift, p.y()) != colour)
                 ++wrong;
         if (wrong > 0)
             return testing::AssertionFailure()
                 << wrong << " of " << ink.size() << " ink pixels of " << number << " have another colour";
         return testing::AssertionSuccess();
+    }
+
+    // How many pixels right of the plane point (x, y) the window shows the number printed
+    // in the colour, the first such place `from` pixels on or farther; -1 when it shows it
+    // nowhere within 240 pixels. A label moved clear of another stays on its row.
+    int numberShift(double number, double points, double x, double y, forms::Colour colour, int from = 0)
+    {
+        const int maxShift = 240;
+        for (int shift = from; shift <= maxShift; ++shift)
+            if (showsNumber(number, points, x, y, colour, shift))
+                return shift;
+        return -1;
     }
 
     // The box a number printed at the plane point takes on the window, in pixels: its
@@ -131,10 +145,11 @@ protected:
     }
 
     // Where the red rate starts: one unit right of the right point, or just right of
-    // the change in y's box where that is wider.
-    double rateX(double changeY, double x2, double middle)
+    // the change in y's box where that is wider; the change in y printed `changeYShift`
+    // pixels right of its place.
+    double rateX(double changeY, double x2, double middle, int changeYShift = 0)
     {
-        const QRect changeBox = printedBox(changeY, 20, x2, middle);
+        const QRect changeBox = printedBox(changeY, 20, x2, middle).translated(changeYShift, 0);
         const int unitRight = static_cast<int>(std::round(plane().toPixelsX(x2 + 1)));
         const int left = std::max(unitRight, changeBox.left() + changeBox.width());
         return plane().fromPixels(QPointF(left, 0)).x();
