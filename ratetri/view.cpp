@@ -59,10 +59,19 @@ double ViewAxis::error() const
 
 double ViewAxis::placeError(double at) const
 {
+    return error() * (1 + 2 * reach(at)) + mappingError(at);
+}
+
+double ViewAxis::mappingError(double at) const
+{
+    return FewUlps * Epsilon * (std::abs(at) + std::abs(m_low) + std::abs(m_high)) * (1 + reach(at));
+}
+
+// How many view lengths a place lies from the low edge.
+double ViewAxis::reach(double at) const
+{
     const double span = std::abs(m_high - m_low);
-    const double reach = span > 0 ? std::abs(at - m_low) / span : 0;
-    return error() * (1 + 2 * reach)
-        + FewUlps * Epsilon * (std::abs(at) + std::abs(m_low) + std::abs(m_high)) * (1 + reach);
+    return span > 0 ? std::abs(at - m_low) / span : 0;
 }
 
 void ViewAxis::startOrigin(double low, double high, double error)

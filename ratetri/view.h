@@ -32,8 +32,12 @@ public:
     // How far a plane position that the surface's mapping gives for a pointer on this
     // axis may lie from the exact place of that pointer.
     double placeError(double at) const;
+    // The part of that error the surface's mapping alone adds: what a difference of two
+    // places on one view carries, the edges' own error cancelling.
+    double mappingError(double at) const;
 
 private:
+    double reach(double at) const;
     void startOrigin(double low, double high, double error);
     void computeEdges();
 

@@ -243,10 +243,10 @@ void RateWindow::Form_Activate()
 }
 
 // A pan step's offset is the pointer's place less the press's, each given by the
-// surface's mapping with its rounding.
+// surface's mapping with its rounding; the edges' own error is common to both.
 double RateWindow::panOffsetError(const ViewAxis& axis, double start, double offset) const
 {
-    return axis.placeError(start) + axis.placeError(start + offset);
+    return axis.mappingError(start) + axis.mappingError(start + offset);
 }
 
 void RateWindow::drawGrid()

@@ -264,3 +264,93 @@ TEST_F(PlaneTest, FlatParabolaIsDrawnOnlyAcrossTheView)
 }
 
 } // namespace
+
+namespace {
+
+// Where a downward curve runs on beyond the side edges, the dots centred just beyond them
+// still paint their halves inside: the edge columns show what the same columns show once
+// panned inwards.
+TEST_F(PlaneTest, ParabolaReachesBothSideEdges)
+{
+    const int pan = 40;
+    const int strip = 8;
+    const auto bluePixels = [&](int firstColumn) {
+        QImage mask(strip, plane().clientSize().height(), QImage::Format_RGB32);
+        for (int j = 0; j < mask.height(); ++j)
+            for (int i = 0; i < strip; ++i)
+                mask.setPixel(i, j, plane().pixel(firstColumn + i, j) == Blue ? 0xFF0000FF : 0xFFFFFFFF);
+        return mask;
+    };
+    const auto panBy = [&](int pixels) {
+        pressAtPixel(QPointF(300, 540));
+        moveToPixel(QPointF(300 + pixels, 540));
+        release(0, 0);
+    };
+    for (const char* a : {"-0.05", "-0.02", "-0.045", "-0.035"}) {
+        SCOPED_TRACE(a);
+        window.Text1->setText(QString::fromUtf8(a));
+        window.Check1->setValue(0);
+        window.Check1->setValue(1);
+        const int width = plane().clientSize().width();
+        const QImage left = bluePixels(0);
+        const QImage right = bluePixels(width - strip);
+        ASSERT_GT(test_support::countColour(left, 0xFF0000FF), 0);
+        ASSERT_GT(test_support::countColour(right, 0xFF0000FF), 0);
+        panBy(pan);
+        EXPECT_TRUE(bluePixels(pan) == left) << "the left edge";
+        panBy(-2 * pan);
+        EXPECT_TRUE(bluePixels(width - strip - pan) == right) << "the right edge";
+        panBy(pan);
+        ASSERT_NEAR(window.XMin, -12, 1e-12);
+    }
+}
+
+struct SecantCase {
+    const char* a;
+    double p1;
+    double p2;
+};
+
+// With 補助線 ticked the secant runs on through both points to the view's edges, also
+// where it crosses the view along its diagonal.
+TEST_F(TriangleTest, AuxiliaryLineRunsToTheEdgesOfTheView)
+{
+    const SecantCase cases[] = {
+        {"-0.074", -11, 0.8},
+        {"0.074", -0.8, 11},
+        {"0.5", 2, 4},
+        {"0.05", -10, -1},
+        {"-0.3", -1, 2},
+    };
+    for (const SecantCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ": " << c.p1 << " to " << c.p2);
+        showTriangle(QString::fromUtf8(c.a), c.p1, c.p2);
+        window.Check3->click();
+        const double a = window.coefficient();
+        const double x1 = std::min(c.p1, c.p2);
+        const double x2 = std::max(c.p1, c.p2);
+        const double slope = a * (x1 + x2);
+        const double inset = 3 * (window.XMax - window.XMin) / plane().clientSize().width();
+        int checked = 0;
+        for (double x = window.XMin + inset; x < window.XMax - inset; x += 0.125) {
+            const double y = a * x1 * x1 + slope * (x - x1);
+            if (y < window.YBottom + inset || y > window.YTop - inset)
+                continue;
+            // The points' yellow centres lie over the line.
+            const QPointF at = plane().toPixels(x, y);
+            const auto near = [&](double px) {
+                const QPointF point = plane().toPixels(px, a * px * px);
+                return std::hypot(at.x() - point.x(), at.y() - point.y()) < 8;
+            };
+            if (near(x1) || near(x2))
+                continue;
+            ++checked;
+            EXPECT_TRUE(colourNear(x, y, Red, 2)) << "at x " << x << ", y " << y;
+        }
+        EXPECT_GT(checked, 40);
+        window.Check3->click();
+        window.Check2->click();
+    }
+}
+
+} // namespace

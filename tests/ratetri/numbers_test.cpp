@@ -308,6 +308,8 @@ Fraction decimal(const char* text)
 struct ViewStep {
     QPoint pan;
     QSize resize;
+    // The moves between whole pixels, as at a zoom of any size: a seventeenth off.
+    bool betweenPixels = false;
 };
 
 struct PanCase {
@@ -323,15 +325,17 @@ class PannedNumbersTest : public NumbersTest {
 protected:
     // A drag of the plane by whole pixels, pressed where no point is, in moves of a few
     // whole pixels as a mouse makes them.
-    void panBy(QPoint pixels)
+    void panBy(QPoint pixels, bool betweenPixels = false)
     {
         const QSize client = plane().clientSize();
         const QPoint from = QPoint(client.width() / 2, client.height() - 10) - pixels / 2;
         pressAtPixel(from);
         ASSERT_EQ(window.DragTarget, 3) << "the press pans";
         const int moves = std::max(1, (std::max(std::abs(pixels.x()), std::abs(pixels.y())) + 6) / 7);
-        for (int i = 1; i <= moves; ++i)
-            moveToPixel(from + QPoint(pixels.x() * i / moves, pixels.y() * i / moves));
+        for (int i = 1; i <= moves; ++i) {
+            const double off = betweenPixels && i < moves ? 1.0 / 17 : 0;
+            moveToPixel(from + QPoint(pixels.x() * i / moves, pixels.y() * i / moves) + QPointF(off, off));
+        }
         release(0, 0);
     }
 
@@ -376,6 +380,15 @@ TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
         {"a pan, a resize, a pan", "0.2", {{{144, 0}, {}}, {{}, {900, 600}}, {{-55, 0}, {}}}, 412, 488},
         {"resized twice between pans", "-0.25",
             {{{100, 0}, {}}, {{}, {751, 571}}, {{33, 0}, {}}, {{}, {750, 571}}, {{-133, 0}, {}}}, 300, 450},
+        {"144 right in moves between pixels", "0.5", {{{144, 0}, {}, true}}, 469, 569},
+        {"twelve 780 out and back between pixels", "0.5",
+            [&] {
+                std::vector<ViewStep> steps = outAndBack;
+                for (ViewStep& step : steps)
+                    step.betweenPixels = true;
+                return steps;
+            }(),
+            325, 400},
         {"a resize to an odd width, then pans", "0.1", {{{}, {617, 500}}, {{-29, 0}, {}}, {{271, 0}, {}}}, 396, 473},
     };
     const double startYTop = window.YTop;
@@ -394,7 +407,7 @@ TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
                 continue;
             }
             const int width = plane().clientSize().width();
-            panBy(step.pan);
+            panBy(step.pan, step.betweenPixels);
             left = left - reduced(step.pan.x() * 24, width);
         }
         const int width = plane().clientSize().width();
