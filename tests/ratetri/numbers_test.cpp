@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include <QTest>
+
 using namespace ratetri_test;
 
 namespace {
@@ -562,6 +564,96 @@ TEST_F(NumbersTest, ChangeInYKeepsClearOfTheChangeInXAndThePoints)
     }
     EXPECT_GE(meeting, 5) << "the table holds labels that would meet";
     EXPECT_GE(apart, 2) << "and labels that would not";
+}
+
+} // namespace
+
+namespace {
+
+// The pupil's gestures at a zoom: the triangle between x 1 and 2 of y = 0.875 x², a pan
+// of 252 screen pixels to the right, then the points dragged to two screen columns.
+class ZoomedNumbersTest : public PlaneTest {
+protected:
+    void playAtZoom(double zoom, int column1, int column2)
+    {
+        window.XMin = -12;
+        window.XMax = 12;
+        window.Form_Activate();
+        window.Text1->setText(QStringLiteral("0.875"));
+        window.Pt1X = 1;
+        window.Pt2X = 2;
+        window.Check2->setValue(1);
+        forms::Form& form = window.form();
+        QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(700, 900));
+        ASSERT_EQ(window.DragTarget, 3);
+        for (int i = 1; i <= 36; ++i)
+            QTest::mouseMove(&form, QPoint(700 + 7 * i, 900));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(952, 900));
+        dragTo(zoom, 1, column1);
+        dragTo(zoom, 2, column2);
+    }
+
+private:
+    QPoint screenAt(double zoom, double x)
+    {
+        const double a = window.coefficient();
+        const QPointF p = plane().toPixels(x, a * x * x) * zoom;
+        return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    }
+
+    // A point along the curve to the screen column, in moves of a few screen pixels.
+    void dragTo(double zoom, double from, int column)
+    {
+        forms::Form& form = window.form();
+        const QPoint start = screenAt(zoom, from);
+        QTest::mousePress(&form, Qt::LeftButton, {}, start);
+        ASSERT_EQ(window.MouseState, 2);
+        ASSERT_NE(window.DragTarget, 3);
+        const int moves = std::max(1, std::abs(column - start.x()) / 4);
+        for (int i = 1; i <= moves; ++i) {
+            const int c = start.x() + (column - start.x()) * i / moves;
+            QTest::mouseMove(&form, QPoint(c, screenAt(zoom, plane().fromPixels(QPointF(c / zoom, 0)).x()).y()));
+        }
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(column, 0));
+    }
+};
+
+// At 175 % the pointer lands on sevenths of four logical pixels; a pan and two points
+// placed there by the mouse give the numbers of those exact places. After the pan of 144
+// logical pixels, points at screen columns summing to 1804, 1829, 1854 or 1879 give a
+// rate of 0.875 (x1 + x2) = -0.2, 0.2, 0.6 or 1 exactly.
+TEST_F(ZoomedNumbersTest, NumbersAtAFractionalZoomAreThoseOfTheExactPlaces)
+{
+    const double zoom = 1.75;
+    const std::pair<int, int> columns[] = {{850, 979}, {840, 964}, {830, 1024}, {870, 1009}, {900, 904}, {800, 1029}};
+    for (const auto& [column1, column2] : columns) {
+        SCOPED_TRACE(testing::Message() << "columns " << column1 << " and " << column2);
+        window.form().setZoom(zoom);
+        ASSERT_EQ(window.form().zoom(), zoom);
+        playAtZoom(zoom, column1, column2);
+
+        // The left edge moved 144 pixels of 24 / 750; a point at screen column c lies
+        // c / 1.75 such pixels right of it.
+        const Fraction pixel = reduced(24, 750);
+        const Fraction left = reduced(-12, 1) - reduced(144, 1) * pixel;
+        const Fraction x1 = left + reduced(column1 * 4, 7) * pixel;
+        const Fraction x2 = left + reduced(column2 * 4, 7) * pixel;
+        const Fraction changeY = decimal("0.875") * (x2 * x2 - x1 * x1);
+        const TriangleNumbers expected{floorTenths(x2 - x1), floorTenths(changeY), floorTenths(changeY / (x2 - x1))};
+
+        // Read back at 100 %, where the figures are drawn again as they stand.
+        window.form().setZoom(1);
+        const double p1 = window.Pt1X;
+        const double p2 = window.Pt2X;
+        ASSERT_NEAR(p1, static_cast<double>(x1.num) / static_cast<double>(x1.den), 1e-9);
+        ASSERT_NEAR(p2, static_cast<double>(x2.num) / static_cast<double>(x2.den), 1e-9);
+        const double a = window.coefficient();
+        const double middle = (a * p1 * p1 + a * p2 * p2) / 2;
+        EXPECT_TRUE(showsNumber(expected.changeX, 20, (p1 + p2) / 2, a * p1 * p1, NearBlack)) << expected.changeX;
+        EXPECT_GE(numberShift(expected.changeY, 20, p2, middle, NearBlack), 0) << expected.changeY;
+        EXPECT_GE(numberShift(expected.rate, 25, p2 + 1, middle, Red), 0) << expected.rate;
+        window.Check2->setValue(0);
+    }
 }
 
 } // namespace
