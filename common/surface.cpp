@@ -565,20 +565,35 @@ void Surface::setFontBold(bool bold)
 
 double Surface::textAdvance(const QString& text) const
 {
-    if (m_lastAdvance.font != m_printFont || m_lastAdvance.text != text)
-        m_lastAdvance = {m_printFont, text, QFontMetricsF(m_printFont->font).horizontalAdvance(text)};
-    return m_lastAdvance.advance;
+    return measure(text).advance;
 }
 
 QRect Surface::textInk(const QString& text) const
 {
+    return measure(text).ink;
+}
+
+const Surface::Measure& Surface::measure(const QString& text) const
+{
+    for (const Measure& known : m_measures)
+        if (known.font == m_printFont && known.text == text)
+            return known;
     // The metrics' tight bounds begin at the origin whatever blanks lead the text.
     const QFontMetricsF metrics(m_printFont->font);
     qsizetype blanks = 0;
     while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
         ++blanks;
-    const QRectF ink = metrics.tightBoundingRect(text.mid(blanks));
-    return ink.translated(metrics.horizontalAdvance(text.left(blanks)), m_printFont->ascent).toAlignedRect();
+    const QRectF ink = metrics.tightBoundingRect(text.mid(blanks))
+                           .translated(metrics.horizontalAdvance(text.left(blanks)), m_printFont->ascent);
+    Measure made{m_printFont, text, metrics.horizontalAdvance(text), ink.toAlignedRect()};
+    if (m_measures.size() < MaxMeasures) {
+        m_measures.push_back(std::move(made));
+        return m_measures.back();
+    }
+    Measure& replaced = m_measures[m_nextMeasure];
+    m_nextMeasure = (m_nextMeasure + 1) % MaxMeasures;
+    replaced = std::move(made);
+    return replaced;
 }
 
 void Surface::setDrawWidth(int pixels)

@@ -386,14 +386,18 @@ private:
     // The Qt font and its line height for m_font, made when the font changes rather
     // than for every Print.
     std::shared_ptr<const PrintFont> m_printFont;
-    // The last text measured by textAdvance, in which font, and its advance: a label
-    // placed beside the same text at every step of a drag is measured once.
-    struct Advance {
+    // The last few texts measured, in which font, with their advance and ink: labels
+    // placed beside the same texts at every step of a drag are measured once.
+    struct Measure {
         std::shared_ptr<const PrintFont> font;
         QString text;
         double advance = 0;
+        QRect ink;
     };
-    mutable Advance m_lastAdvance;
+    static constexpr std::size_t MaxMeasures = 8;
+    mutable std::vector<Measure> m_measures;
+    mutable std::size_t m_nextMeasure = 0;
+    const Measure& measure(const QString& text) const;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;
     // The logical pixels of the persistent image that may differ from BackColor: what
