@@ -87,9 +87,15 @@ void waitForEvents(int milliseconds)
         eventWaiter()(milliseconds);
         return;
     }
-    // A nested loop sleeps in the event dispatcher until an event or the timer comes.
+    // A nested loop sleeps in the event dispatcher until an event or the timer comes. The
+    // timer ends with the wait: a wait cut short by interruptWait() leaves nothing armed
+    // for the rest of its pause, as a single-shot timer of Qt's would be until it fired.
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(milliseconds);
     QEventLoop* const outer = std::exchange(innermostWait, &loop);
     loop.exec();
     innermostWait = outer;

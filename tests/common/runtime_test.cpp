@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -97,6 +99,38 @@ TEST(WaitForEvents, AnInterruptEndsTheWaitOnceItsHandlerIsDone)
     EXPECT_TRUE(handled);
     EXPECT_FALSE(late) << "the wait went on after the interrupt";
     interruptWait();
+}
+
+// A wait cut short leaves nothing armed behind it: a pause of minutes cut after a moment,
+// again and again, would otherwise keep one timer alive for each until its minutes ran
+// out. Whatever a wait adds to the event dispatcher is gone when it returns.
+TEST(WaitForEvents, AWaitCutShortLeavesNothingBehind)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QCoreApplication::processEvents();
+    // Timers of earlier tests may end meanwhile: only what the waits add is counted.
+    const QObjectList before = dispatcher->children();
+    int cut = 0;
+    // Each wait is cut once it is about to sleep: from inside it, as a stop button would.
+    const QMetaObject::Connection cutting = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        QMetaObject::invokeMethod(
+            dispatcher,
+            [&cut] {
+                ++cut;
+                interruptWait();
+            },
+            Qt::QueuedConnection);
+    });
+    constexpr int Waits = 40;
+    for (int i = 0; i < Waits; ++i)
+        waitForEvents(10 * 60 * 1000);
+    QObject::disconnect(cutting);
+    QCoreApplication::processEvents();
+    EXPECT_GE(cut, Waits);
+    const QObjectList after = dispatcher->children();
+    const auto leftBehind
+        = std::count_if(after.begin(), after.end(), [&](const QObject* child) { return !before.contains(child); });
+    EXPECT_EQ(leftBehind, 0);
 }
 
 TEST(Dispatch, ReportsAnErrorAndEndsTheProgram)

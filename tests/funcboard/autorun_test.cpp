@@ -4,11 +4,13 @@
 
 #include "window_fixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -527,6 +529,56 @@ TEST_F(AutorunTest, StopEndsARealLongPauseAtOnce)
     watchdog.stop();
     EXPECT_EQ(position(), 1);
     EXPECT_EQ(buttons(), Idle);
+}
+
+// Stop, jidou, jidou inside real long pauses, as a pupil clicks on and on: each pause cut
+// short is over, its timer too, once its run ends or goes on, so the event loop holds no
+// more than it held before, however often it is done.
+TEST_F(AutorunTest, StopsInsideRealLongPausesLeaveNothingBehind)
+{
+    forms::setEventWaiter({});
+    forms::setTickSource({});
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QCoreApplication::processEvents();
+    // Timers of earlier tests may end meanwhile: only what the runs add is counted.
+    const QObjectList before = dispatcher->children();
+    constexpr int Cycles = 30;
+    int cycles = 0;
+    bool queued = false;
+    const auto cycle = [&] {
+        queued = false;
+        b().tomeru->click();
+        if (++cycles == Cycles)
+            return;
+        b().jidou->click();
+        b().jidou->click();
+    };
+    // The clicks come once the pause sleeps in the event dispatcher.
+    const QMetaObject::Connection clicking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (queued || cycles == Cycles)
+            return;
+        queued = true;
+        QMetaObject::invokeMethod(dispatcher, cycle, Qt::QueuedConnection);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "a stop did not end the pause\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
+    watchdog.start(30000);
+    runAt("99999");
+    watchdog.stop();
+    QObject::disconnect(clicking);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(cycles, Cycles);
+    EXPECT_EQ(buttons(), Idle);
+    const QObjectList after = dispatcher->children();
+    const auto leftBehind
+        = std::count_if(after.begin(), after.end(), [&](const QObject* child) { return !before.contains(child); });
+    EXPECT_EQ(leftBehind, 0) << "objects left in the event dispatcher";
 }
 
 // The resident memory of this process in KiB.
