@@ -154,11 +154,20 @@ void Form::setClientSizeTwips(double width, double height)
 
 void Form::resizeClient(QSize logical)
 {
+    const bool grows = logical != surface().clientSize();
     if (m_projecting) {
+        if (grows)
+            m_normalZoom = std::min(m_normalZoom, largestFittingZoom(logical, m_normalFrame));
         surface().setClientSize(logical);
         fitToWindow();
         clientResized();
         return;
+    }
+    // The whole window stays on its screen: a panel shown takes the zoom down with it.
+    if (grows && zoom() > MinZoom) {
+        const qreal fitting = largestFittingZoom(logical, frameSize());
+        if (fitting < zoom())
+            applyZoom(fitting);
     }
     const QSize size(qRound(logical.width() * zoom()), qRound(logical.height() * zoom()));
     keepOnScreen(size);
@@ -185,10 +194,30 @@ void Form::keepOnScreen(QSize size)
 // the window manager takes as a window it may neither resize nor maximise.
 void Form::holdSize(QSize size)
 {
-    if (m_resizable)
+    if (m_resizable) {
         resize(size);
-    else
-        setFixedSize(size);
+        return;
+    }
+    m_heldSize = size;
+    m_refusedSize = QSize();
+    setFixedSize(size);
+}
+
+// A form that keeps its size shows its client at its zoom whatever size the window is
+// given, nothing of what lies parked past the client's edge, and asks for its size again,
+// once for each other size it is given.
+void Form::keepHeldSize()
+{
+    const bool held = size() == m_heldSize;
+    setContentClip(held ? QRect() : contentRect());
+    if (held) {
+        m_refusedSize = QSize();
+        return;
+    }
+    if (!isVisible() || size() == m_refusedSize)
+        return;
+    m_refusedSize = size();
+    resize(m_heldSize);
 }
 
 void Form::setResizable(bool resizable)
@@ -199,7 +228,7 @@ void Form::setResizable(bool resizable)
         setMinimumSize(0, 0);
         setMaximumSize(largestWindowSize());
     } else if (!m_projecting) {
-        setFixedSize(size());
+        holdSize(size());
     }
 }
 
@@ -219,11 +248,21 @@ void Form::setZoom(qreal zoom)
 
 qreal Form::largestFittingZoom() const
 {
+    return largestFittingZoom(surface().clientSize(), frameSize());
+}
+
+qreal Form::largestFittingZoom(QSize client, QSize frame) const
+{
     const QScreen* display = screen();
     if (!display)
         return MinZoom;
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    return classroom::largestStepThatFits(surface().clientSize(), frame, display->availableGeometry().size());
+    return classroom::largestStepThatFits(client, frame, display->availableGeometry().size());
+}
+
+// What the window manager's frame adds to the client, as far as it is known.
+QSize Form::frameSize() const
+{
+    return isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
 }
 
 void Form::zoomIn()
@@ -249,6 +288,7 @@ void Form::setProjecting(bool projecting)
     if (projecting) {
         m_normalZoom = zoom();
         m_normalPlace = geometry().topLeft();
+        m_normalFrame = frameSize();
         m_projecting = true;
         setMinimumSize(0, 0);
         setMaximumSize(largestWindowSize());
@@ -339,6 +379,12 @@ void Form::resizeEvent(QResizeEvent* event)
         // The client keeps its size; only the zoom that shows it follows the window.
         QWidget::resizeEvent(event);
         fitToWindow();
+        return;
+    }
+    if (!m_resizable) {
+        // The client is the program's, not the window's.
+        QWidget::resizeEvent(event);
+        keepHeldSize();
         return;
     }
     Container::resizeEvent(event);

@@ -50,11 +50,15 @@ public:
     // screen.
     void zoomIn();
     void zoomOut();
-    // The largest step at which the window fits the available area of its screen.
+    // The largest step at which the window fits the available area of its screen. A client
+    // made larger by the program (a panel shown) lowers the zoom to it, where the zoom is
+    // larger, also the zoom that projector mode comes back to.
     qreal largestFittingZoom() const;
 
     // Whether the user may resize and maximise the window by hand (the default). A form
-    // that may not keeps the size the program gives it.
+    // that may not keeps the size the program gives it: a size given by anyone else (the
+    // window manager's late answer to an earlier size, another client) changes neither
+    // its client nor its zoom, and it asks for its own size again.
     bool isResizable() const { return m_resizable; }
     void setResizable(bool resizable);
 
@@ -99,6 +103,9 @@ private:
     void fitToWindow();
     void keepOnScreen(QSize size);
     void holdSize(QSize size);
+    void keepHeldSize();
+    qreal largestFittingZoom(QSize client, QSize frame) const;
+    QSize frameSize() const;
     void clientResized();
 
     QString m_tag;
@@ -109,6 +116,11 @@ private:
     // The zoom and the client's place to come back to from projector mode.
     qreal m_normalZoom = MinZoom;
     QPoint m_normalPlace;
+    QSize m_normalFrame;
+    // The size a form that is not resizable asks for, and the last other size it was given
+    // instead and asked again from: one that comes back is not fought over.
+    QSize m_heldSize;
+    QSize m_refusedSize;
     QSize m_resizedTo;
     classroom::HelpText m_help;
     classroom::WindowKeys* m_keys = nullptr;

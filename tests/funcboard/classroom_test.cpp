@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 
 #include <functional>
 #include <set>
@@ -94,6 +95,48 @@ TEST_F(BoardTest, TheWindowHasTheSizeOfItsBoxesOnlyAndNoMaximiseButton)
     EXPECT_EQ(form.maximumSize(), QSize(1547, 1040));
     EXPECT_EQ(form.size(), QSize(1547, 1040));
 }
+
+// A size the program did not ask for, given to the window from outside (another client,
+// the window manager's late answer to an earlier zoom's size): the client and the zoom
+// stay, the window asks for its own size again, and the zoom keys grow and shrink it
+// from the layout's size, not from the size it was given.
+struct OutsideSize {
+    const char* name;
+    double zoom;
+    QSize given;
+    friend void PrintTo(const OutsideSize& c, std::ostream* out) { *out << c.name; }
+};
+
+class SizeGivenFromOutside : public BoardTest, public testing::WithParamInterface<OutsideSize> {};
+
+TEST_P(SizeGivenFromOutside, ChangesNeitherTheClientNorTheZoom)
+{
+    const OutsideSize& c = GetParam();
+    forms::Form& form = board->form();
+    form.setZoom(c.zoom);
+    const QSize start(631, 560);
+    const QSize zoomed = (QSizeF(start) * c.zoom).toSize();
+    ASSERT_EQ(form.size(), zoomed);
+
+    form.windowHandle()->resize(c.given);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.surface().clientSize(), start);
+    EXPECT_EQ(form.zoom(), c.zoom);
+    EXPECT_EQ(form.size(), zoomed) << form.width() << " x " << form.height();
+
+    form.setZoom(1.25);
+    EXPECT_EQ(form.size(), QSize(789, 700));
+    form.setZoom(1);
+    EXPECT_EQ(form.size(), start);
+    EXPECT_EQ(form.surface().clientSize(), start);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeGivenFromOutside,
+    testing::Values(OutsideSize{"smaller", 1, {200, 150}}, OutsideSize{"larger", 1, {900, 800}},
+        OutsideSize{"of_a_larger_zoom", 1.25, {1104, 980}}, OutsideSize{"of_a_smaller_zoom", 1.25, {631, 560}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Projector mode with the panels shown and hidden: the client the boxes give the window,
 // which the content then fills as far as the screen lets it.
