@@ -47,6 +47,9 @@ Form::Form()
     // stray key reaches no button or box.
     setFocusPolicy(Qt::ClickFocus);
     setMaximumSize(largestWindowSize());
+    m_sizeCheck.setSingleShot(true);
+    m_sizeCheck.setInterval(SizeCheckMs);
+    QObject::connect(&m_sizeCheck, &QTimer::timeout, this, [this] { askHeldSizeAgain(); });
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -204,17 +207,23 @@ void Form::holdSize(QSize size)
 }
 
 // A form that keeps its size shows its client at its zoom whatever size the window is
-// given, nothing of what lies parked past the client's edge, and asks for its size again,
-// once for each other size it is given.
+// given, and nothing of what lies parked past the client's edge.
 void Form::keepHeldSize()
 {
     const bool held = size() == m_heldSize;
     setContentClip(held ? QRect() : contentRect());
-    if (held) {
-        m_refusedSize = QSize();
-        return;
-    }
-    if (!isVisible() || size() == m_refusedSize)
+    if (held)
+        m_sizeCheck.stop();
+    else if (isVisible())
+        m_sizeCheck.start();
+}
+
+// A size that is still not the held one a moment after the last change is no late answer
+// to an earlier size (the answer to the latest follows it at once) but another's: the
+// form asks for its size again, once for each size it is given instead.
+void Form::askHeldSizeAgain()
+{
+    if (m_resizable || m_projecting || !isVisible() || size() == m_heldSize || size() == m_refusedSize)
         return;
     m_refusedSize = size();
     resize(m_heldSize);

@@ -104,6 +104,7 @@ private:
     void keepOnScreen(QSize size);
     void holdSize(QSize size);
     void keepHeldSize();
+    void askHeldSizeAgain();
     qreal largestFittingZoom(QSize client, QSize frame) const;
     QSize frameSize() const;
     void clientResized();
@@ -118,9 +119,12 @@ private:
     QPoint m_normalPlace;
     QSize m_normalFrame;
     // The size a form that is not resizable asks for, and the last other size it was given
-    // instead and asked again from: one that comes back is not fought over.
+    // instead and asked again from: one that comes back is not fought over. A window
+    // manager's late answers to earlier sizes come within this time of the latest.
+    static constexpr int SizeCheckMs = 200;
     QSize m_heldSize;
     QSize m_refusedSize;
+    QTimer m_sizeCheck;
     QSize m_resizedTo;
     classroom::HelpText m_help;
     classroom::WindowKeys* m_keys = nullptr;

@@ -119,11 +119,16 @@ TEST_P(SizeGivenFromOutside, ChangesNeitherTheClientNorTheZoom)
     ASSERT_EQ(form.size(), zoomed);
 
     form.windowHandle()->resize(c.given);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == c.given; }, 2000));
     EXPECT_EQ(form.surface().clientSize(), start);
     EXPECT_EQ(form.zoom(), c.zoom);
-    EXPECT_EQ(form.size(), zoomed) << form.width() << " x " << form.height();
+    // Nothing parked past the client's edge shows meanwhile.
+    EXPECT_EQ(form.contentRect(), QRect(QPoint(0, 0), zoomed) & form.rect());
+    const forms::PictureBox& graph = *board->gamen;
+    const QRegion graphShown = graph.mask().isEmpty() ? QRegion(graph.rect()) : graph.mask() & graph.rect();
+    EXPECT_TRUE((graphShown.translated(graph.pos()) & form.rect()).isEmpty()) << "the hidden graph shows";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == zoomed; }, 2000)) << form.width() << " x " << form.height();
+    EXPECT_EQ(form.surface().clientSize(), start);
 
     form.setZoom(1.25);
     EXPECT_EQ(form.size(), QSize(789, 700));

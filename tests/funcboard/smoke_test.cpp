@@ -1,10 +1,14 @@
 // The real funcboard in a real X server: the initial screen at places the layout
-// fixes, the table and graph boxes growing the window, and 終了 ending the program.
+// fixes, the table and graph boxes growing the window, and 終了 ending the program; the
+// window's size, which follows from the layout, the zoom and the panels shown, whatever
+// the zoom keys, the window manager or another client do.
 
 #include "pixels.h"
 #include "smoke.h"
 
 #include <QColor>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -210,3 +214,165 @@ TEST(FuncboardSmoke, ProjectorModeLeavesNoRowUnpainted)
     EXPECT_TRUE(session.waitUntil([&] { return unpaintedRows(session.screenshot(), withGraph) == 0; }))
         << unpaintedRows(session.screenshot(), withGraph) << " rows unpainted";
 }
+
+namespace {
+
+const QRgb WindowGreen = qRgb(192, 255, 192);
+const QRgb PanelYellow = qRgb(255, 255, 192);
+
+// Waits until the X server has handled what came before: a window manager handles its
+// requests in order, so once a move asked after them shows, the sizes asked before it
+// have had their answers. Qt asks for a size together with the place it knows, so a
+// size still on its way can put the window back: the move is asked again until it holds.
+bool settle(smoke::Session& session)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QPoint before = session.clientGeometry().topLeft();
+        // A small move, so that a large window stays on the screen.
+        session.requestMove(before.x() < 10 ? QPoint(12, 0) : QPoint(0, 0));
+        if (session.waitUntil([&] { return session.clientGeometry().topLeft() != before; }, 1000))
+            return true;
+    }
+    return false;
+}
+
+bool settlesAt(smoke::Session& session, QSize size)
+{
+    return settle(session) && session.waitUntil([&] { return session.clientGeometry().size() == size; });
+}
+
+} // namespace
+
+// At 200 % on a 1600 x 1200 screen the graph and the table lower the zoom to 150 %, the
+// largest step at which the whole window fits; projector mode comes back to it.
+TEST(FuncboardSmoke, PanelsShownAtAZoomKeepTheWholeWindowOnTheScreen)
+{
+    smoke::Session session{smoke::SessionOptions{{1600, 1200}, true}};
+    ASSERT_TRUE(session.ok()) << session.failure().toStdString();
+    ASSERT_TRUE(session.start(QStringLiteral(PROGRAM_EXE)));
+    ASSERT_TRUE(session.waitForWindow(Title));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(631, 560); }));
+    session.requestMove(QPoint(0, 0));
+    for (int i = 0; i < 4; ++i)
+        session.key(QStringLiteral("ctrl+plus"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1262, 1120); }))
+        << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+
+    // グラフ (520, 512) and 表 (520, 480) of the layout, at 200 % and then at 150 %.
+    session.click(2 * 530, 2 * 525);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1547, 840); }))
+        << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+    session.click(qRound(1.5 * 530), qRound(1.5 * 493));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1547, 1040); }))
+        << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+    const QRect screen(QPoint(0, 0), session.screenSize());
+    EXPECT_TRUE(screen.contains(session.clientGeometry()));
+    // The table's background below the board and the graph's grid at χ = 10 show.
+    EXPECT_TRUE(session.waitUntil([&] { return session.pixel(qRound(1.5 * 308), qRound(1.5 * 590)) == PanelYellow; }));
+    EXPECT_EQ(QColor(session.pixel(qRound(1.5 * (632 + 335)), qRound(1.5 * (16 + 300)))), QColor(rgb(0, 128, 0)));
+
+    session.key(QStringLiteral("F11"));
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry() == screen; }));
+    session.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == QSize(1547, 1040); }))
+        << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+    EXPECT_TRUE(screen.contains(session.clientGeometry()));
+}
+
+// Bursts of zoom keys 8 ms apart, faster than the window manager answers each size: the
+// answers to earlier sizes that come late change neither the client nor the zoom, so
+// Ctrl+0 brings the layout's size back and nothing parked past the client's edge shows.
+// Every other burst comes while the program is stopped, as a slow build lags behind the
+// keys: it then asks for all the sizes before the first answer comes.
+TEST(FuncboardSmoke, BurstsOfZoomKeysLeaveTheLayoutsSizeAfterCtrl0)
+{
+    smoke::Session session{smoke::SessionOptions{{1920, 1080}, true}};
+    ASSERT_TRUE(session.ok()) << session.failure().toStdString();
+    ASSERT_TRUE(session.start(QStringLiteral(PROGRAM_EXE)));
+    ASSERT_TRUE(session.waitForWindow(Title));
+    const QSize start(631, 560);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == start; }));
+    session.requestMove(QPoint(0, 0));
+    const QString in = QStringLiteral("ctrl+plus");
+    const QString out = QStringLiteral("ctrl+minus");
+    const QStringList bursts[] = {
+        {in, in, in, out, in, out, out, in, in, in},
+        {out, out, in, in, out, in, out, out, in, in},
+        {in, out, in, out, in, out, in, out, in, in},
+        {in, in, out, out, in, in, out, out, in, out},
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (const QStringList& burst : bursts) {
+            SCOPED_TRACE(round);
+            const bool lagging = round % 2 == 1;
+            if (lagging)
+                session.suspendProgram();
+            session.keys(burst, 8);
+            if (lagging) {
+                session.resumeProgram();
+                ASSERT_TRUE(settle(session))
+                    << session.clientGeometry().x() << ", " << session.clientGeometry().y() << " "
+                    << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+            }
+            session.key(QStringLiteral("ctrl+0"));
+            ASSERT_TRUE(settlesAt(session, start))
+                << session.clientGeometry().width() << " x " << session.clientGeometry().height();
+        }
+    }
+    // The window's own colour along its right and bottom edges: no strip of the graph or
+    // the table parked past them.
+    const QImage shot = session.screenshot();
+    ASSERT_EQ(shot.size(), start);
+    int strips = 0;
+    for (int y = 0; y < start.height(); y += 4)
+        strips += shot.pixel(start.width() - 1, y) == PanelYellow;
+    for (int x = 0; x < start.width(); x += 4)
+        strips += shot.pixel(x, start.height() - 1) == PanelYellow;
+    EXPECT_EQ(strips, 0);
+    EXPECT_EQ(QColor(shot.pixel(start.width() - 1, 5)), QColor(WindowGreen));
+}
+
+// Without a window manager another client can size the window as it likes, also to the
+// size of an earlier zoom, as a window manager's late answer does: the window takes its own
+// size back, and the zoom keys grow and shrink it from the layout's size, never from the
+// size it was given (at 175 % a given 1262 x 1120 made the client 721 x 640).
+struct ForcedSize {
+    const char* name;
+    int zoomSteps;
+    QSize given;
+    friend void PrintTo(const ForcedSize& c, std::ostream* out) { *out << c.name; }
+};
+
+class ForcedByAnotherClient : public testing::TestWithParam<ForcedSize> {};
+
+TEST_P(ForcedByAnotherClient, IsNoBasisForTheZoom)
+{
+    const ForcedSize& c = GetParam();
+    smoke::Session session{smoke::SessionOptions{{1600, 1200}, false}};
+    ASSERT_TRUE(session.ok());
+    ASSERT_TRUE(session.start(QStringLiteral(PROGRAM_EXE)));
+    ASSERT_TRUE(session.waitForWindow(Title));
+    const QSize start(631, 560);
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == start; }));
+    for (int i = 0; i < c.zoomSteps; ++i)
+        session.key(QStringLiteral("ctrl+plus"));
+    const QSize zoomed = (QSizeF(start) * (1 + 0.25 * c.zoomSteps)).toSize();
+    ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == zoomed; }));
+    const auto size = [&] {
+        const QSize s = session.clientGeometry().size();
+        return std::to_string(s.width()) + " x " + std::to_string(s.height());
+    };
+
+    session.requestSize(c.given);
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == zoomed; })) << size();
+    session.key(QStringLiteral("ctrl+plus"));
+    const QSize larger = (QSizeF(start) * (1.25 + 0.25 * c.zoomSteps)).toSize();
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == larger; })) << size();
+    session.key(QStringLiteral("ctrl+0"));
+    EXPECT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == start; })) << size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ForcedByAnotherClient,
+    testing::Values(ForcedSize{"smaller", 0, {200, 150}}, ForcedSize{"of_a_larger_zoom", 2, {1262, 1120}},
+        ForcedSize{"of_a_smaller_zoom", 2, {789, 700}}),
+    [](const auto& info) { return std::string(info.param.name); });
