@@ -7,7 +7,9 @@
 #include <QRectF>
 #include <QTest>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -178,6 +180,48 @@ INSTANTIATE_TEST_SUITE_P(TakeOffs, ReleaseTest,
         ReleaseCase{"TriangleByItsSecondSlice", {0, 0, 4, 5, 6}, 459, 181, 200, 179, {}},
         ReleaseCase{"TriangleByItsThirdSlice", {4, 5, 6, 3, 0}, 380.5, 299, 0, 0, {0, 0, 0, 3, 0}},
         ReleaseCase{"PalettePieceLeavesTheCard", {2, 0, 4, 5, 6}, 500, 60, 500, 100, {2, 0, 4, 5, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Drags one after another: what a drag held (a piece lifted off the card or one taken from
+// the palette) is its own; a piece lifted and let go where nothing happens leaves nothing
+// behind for the next drag to act on.
+struct DragSequenceCase {
+    const char* name;
+    Card before;
+    std::vector<std::array<double, 4>> drags;
+    Card after;
+    friend void PrintTo(const DragSequenceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DragSequenceTest : public MouseTest, public ::testing::WithParamInterface<DragSequenceCase> {};
+
+TEST_P(DragSequenceTest, EachDragActsOnWhatItHeld)
+{
+    const DragSequenceCase& c = GetParam();
+    setCard(c.before);
+    for (const auto& [pressX, pressY, releaseX, releaseY] : c.drags)
+        drag(pressX, pressY, releaseX, releaseY);
+    EXPECT_EQ(card(), c.after);
+    EXPECT_EQ(b().DragPiece, 0);
+    expectCardPainted(c.after);
+    expectPaletteAtHome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, DragSequenceTest,
+    ::testing::Values(DragSequenceCase{"LiftedLetGoBelowThenPalettePieceAbove", {1, 0, 0, 0, 0},
+                          {{320, 250, 320, 320}, {500, 60, 500, 100}}, {1, 0, 0, 0, 0}},
+        DragSequenceCase{"LiftedFromBandThreeLetGoBelowThenPalettePieceAbove", {0, 0, 0, 2, 0},
+            {{440, 250, 440, 320}, {420, 60, 420, 100}}, {0, 0, 0, 2, 0}},
+        DragSequenceCase{"TriangleLetGoOnTheEnvelopeTopThenPalettePieceAbove", {0, 4, 5, 6, 0},
+            {{400, 250, 400, 180}, {320, 100, 320, 100}}, {0, 4, 5, 6, 0}},
+        DragSequenceCase{"LiftedLetGoBelowThenPalettePieceDropped", {1, 0, 0, 0, 0},
+            {{320, 250, 320, 320}, {370, 100, 440, 250}}, {1, 0, 0, 2, 0}},
+        DragSequenceCase{"TakenOffThenPalettePieceAbove", {1, 0, 3, 0, 0}, {{400, 250, 400, 100}, {320, 100, 320, 100}},
+            {1, 0, 0, 0, 0}},
+        DragSequenceCase{"LiftedLetGoBelowThenAMissedPressAbove", {1, 0, 0, 0, 0},
+            {{320, 250, 320, 320}, {440, 250, 440, 100}}, {1, 0, 0, 0, 0}},
+        DragSequenceCase{"PalettePieceLetGoBelowThenLiftedAndTakenOff", {0, 1, 0, 0, 0},
+            {{320, 100, 320, 320}, {360, 250, 360, 100}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoRestartCase {
