@@ -157,9 +157,9 @@ void Form::setClientSizeTwips(double width, double height)
 
 void Form::resizeClient(QSize logical)
 {
-    const bool grows = logical != surface().clientSize();
+    const bool newClient = logical != surface().clientSize();
     if (m_projecting) {
-        if (grows)
+        if (newClient)
             m_normalZoom = std::min(m_normalZoom, largestFittingZoom(logical, m_normalFrame));
         surface().setClientSize(logical);
         fitToWindow();
@@ -167,7 +167,7 @@ void Form::resizeClient(QSize logical)
         return;
     }
     // The whole window stays on its screen: a panel shown takes the zoom down with it.
-    if (grows && zoom() > MinZoom) {
+    if (newClient && zoom() > MinZoom) {
         const qreal fitting = largestFittingZoom(logical, frameSize());
         if (fitting < zoom())
             applyZoom(fitting);
@@ -202,7 +202,7 @@ void Form::holdSize(QSize size)
         return;
     }
     m_heldSize = size;
-    m_refusedSize = QSize();
+    m_sizeAsks = 0;
     setFixedSize(size);
 }
 
@@ -220,12 +220,13 @@ void Form::keepHeldSize()
 
 // A size that is still not the held one a moment after the last change is no late answer
 // to an earlier size (the answer to the latest follows it at once) but another's: the
-// form asks for its size again, once for each size it is given instead.
+// form asks for its size again, a few times at most, so that it never fights a window
+// manager that keeps refusing it.
 void Form::askHeldSizeAgain()
 {
-    if (m_resizable || m_projecting || !isVisible() || size() == m_heldSize || size() == m_refusedSize)
+    if (m_resizable || m_projecting || !isVisible() || size() == m_heldSize || m_sizeAsks >= MaxSizeAsks)
         return;
-    m_refusedSize = size();
+    ++m_sizeAsks;
     resize(m_heldSize);
 }
 

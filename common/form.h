@@ -58,7 +58,7 @@ public:
     // Whether the user may resize and maximise the window by hand (the default). A form
     // that may not keeps the size the program gives it: a size given by anyone else (the
     // window manager's late answer to an earlier size, another client) changes neither
-    // its client nor its zoom, and it asks for its own size again.
+    // its client nor its zoom, and it asks for its own size again, a few times at most.
     bool isResizable() const { return m_resizable; }
     void setResizable(bool resizable);
 
@@ -118,12 +118,13 @@ private:
     qreal m_normalZoom = MinZoom;
     QPoint m_normalPlace;
     QSize m_normalFrame;
-    // The size a form that is not resizable asks for, and the last other size it was given
-    // instead and asked again from: one that comes back is not fought over. A window
-    // manager's late answers to earlier sizes come within this time of the latest.
+    // The size a form that is not resizable asks for, and how often it has asked for it
+    // again since. A window manager's late answers to earlier sizes come within
+    // SizeCheckMs of the latest.
     static constexpr int SizeCheckMs = 200;
+    static constexpr int MaxSizeAsks = 3;
     QSize m_heldSize;
-    QSize m_refusedSize;
+    int m_sizeAsks = 0;
     QTimer m_sizeCheck;
     QSize m_resizedTo;
     classroom::HelpText m_help;

@@ -335,7 +335,9 @@ TEST(FuncboardSmoke, BurstsOfZoomKeysLeaveTheLayoutsSizeAfterCtrl0)
 // Without a window manager another client can size the window as it likes, also to the
 // size of an earlier zoom, as a window manager's late answer does: the window takes its own
 // size back, and the zoom keys grow and shrink it from the layout's size, never from the
-// size it was given (at 175 % a given 1262 x 1120 made the client 721 x 640).
+// size it was given (at 175 % a given 1262 x 1120 made the client 721 x 640). The sizes
+// given are none the program had before: Qt reports no change to a size its window had
+// last, when another client's size and the answer to the program's own come together.
 struct ForcedSize {
     const char* name;
     int zoomSteps;
@@ -374,5 +376,5 @@ TEST_P(ForcedByAnotherClient, IsNoBasisForTheZoom)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ForcedByAnotherClient,
     testing::Values(ForcedSize{"smaller", 0, {200, 150}}, ForcedSize{"of_a_larger_zoom", 2, {1262, 1120}},
-        ForcedSize{"of_a_smaller_zoom", 2, {789, 700}}),
+        ForcedSize{"a_little_smaller", 2, {900, 800}}),
     [](const auto& info) { return std::string(info.param.name); });
