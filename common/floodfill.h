@@ -25,9 +25,9 @@ enum FloodFillType : int {
 // outside the image or on a border pixel. Returns whether anything was painted.
 bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType);
 
-// The algorithm on a plain image: `seed` and the result in device pixels.
-// Returns the number of pixels painted; `bounds`, when given, receives their bounding
-// rectangle.
+// core's fill on a QImage's own pixels, converted first unless RGB32 or premultiplied:
+// `seed` and the result in device pixels. Returns the number of pixels painted;
+// `bounds`, when given, receives their bounding rectangle.
 long long floodFill(
     QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour, QRect* bounds = nullptr);
 
