@@ -1,5 +1,6 @@
 #include "container.h"
 
+#include "fit.h"
 #include "picturebox.h"
 #include "runtime.h"
 
@@ -276,7 +277,7 @@ void Container::paintEvent(QPaintEvent* event)
     syncDevicePixelRatio();
     QPainter painter(this);
     // Where the widget is larger than its content (a form in projector mode), BackColor.
-    const QSize shown = (QSizeF(m_surface.clientSize()) * m_zoom).toSize();
+    const QSize shown = classroom::zoomedSize(m_surface.clientSize(), m_zoom);
     const QRegion margin = (QRegion(rect()) - QRect(m_origin, shown)) & event->region();
     for (const QRect& part : margin)
         painter.fillRect(part, toQColor(m_surface.BackColor()));

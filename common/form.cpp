@@ -172,7 +172,7 @@ void Form::resizeClient(QSize logical)
         if (fitting < zoom())
             applyZoom(fitting);
     }
-    const QSize size(qRound(logical.width() * zoom()), qRound(logical.height() * zoom()));
+    const QSize size = classroom::zoomedSize(logical, zoom());
     keepOnScreen(size);
     holdSize(size);
     // The surface follows at once, so Load can draw and read the scale before the
@@ -330,8 +330,7 @@ void Form::fitToWindow()
 
 QRect Form::contentRect() const
 {
-    const QSizeF shown = QSizeF(surface().clientSize()) * zoom();
-    return QRect(origin(), shown.toSize()) & rect();
+    return QRect(origin(), classroom::zoomedSize(surface().clientSize(), zoom())) & rect();
 }
 
 QImage Form::picture()

@@ -621,7 +621,7 @@ void QtScreen::setZoom(qreal zoom)
 
 QSize QtScreen::sizeAt(qreal zoom)
 {
-    return QSizeF(PlaneWidth * zoom, PlaneHeight * zoom).toSize();
+    return classroom::zoomedSize(QSizeF(PlaneWidth, PlaneHeight), zoom);
 }
 
 // Something outside the program (another client, a window manager) can give the window
@@ -709,7 +709,7 @@ qreal QtScreen::shownScale() const
 // The plane's place in device pixels of the widget, centred.
 QRect QtScreen::shownRect() const
 {
-    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    const QSize device = classroom::zoomedSize(size(), devicePixelRatioF());
     return classroom::centredRect(QSizeF(PlaneWidth, PlaneHeight), shownScale(), device);
 }
 

@@ -4,7 +4,8 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
+
+// The numbers are core's; this is their Qt edge.
 
 namespace classroom {
 
@@ -20,35 +21,45 @@ QSize largestWindowSize()
     return largest.boundedTo(QSize(side, side));
 }
 
+namespace {
+
+core::Size toCore(QSize size)
+{
+    return {size.width(), size.height()};
+}
+
+core::SizeF toCore(QSizeF size)
+{
+    return {size.width(), size.height()};
+}
+
+} // namespace
+
 double nearestStep(double zoom)
 {
-    if (!std::isfinite(zoom))
-        return MinZoom;
-    return std::clamp(std::round(zoom / ZoomStep) * ZoomStep, MinZoom, MaxZoom);
+    return core::nearestStep(zoom);
+}
+
+QSize zoomedSize(QSizeF size, double zoom)
+{
+    const core::Size zoomed = core::zoomedSize(toCore(size), zoom);
+    return QSize(zoomed.width, zoomed.height);
 }
 
 double largestStepThatFits(QSize client, QSize frame, QSize available)
 {
-    for (double zoom = MaxZoom; zoom > MinZoom; zoom -= ZoomStep) {
-        const double width = std::round(client.width() * zoom) + frame.width();
-        const double height = std::round(client.height() * zoom) + frame.height();
-        if (width <= available.width() && height <= available.height())
-            return zoom;
-    }
-    return MinZoom;
+    return core::largestStepThatFits(toCore(client), toCore(frame), toCore(available));
 }
 
 double fitZoom(QSizeF content, QSizeF area)
 {
-    if (content.isEmpty() || area.isEmpty())
-        return 0;
-    return std::min(area.width() / content.width(), area.height() / content.height());
+    return core::fitZoom(toCore(content), toCore(area));
 }
 
 QRect centredRect(QSizeF content, double zoom, QSize area)
 {
-    const QSize shown(int(std::lround(content.width() * zoom)), int(std::lround(content.height() * zoom)));
-    return QRect(QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
+    const core::Rect place = core::centredRect(toCore(content), zoom, toCore(area));
+    return QRect(place.left, place.top, place.width, place.height);
 }
 
 QPoint moveInside(const QRect& frame, const QRect& area)

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "zoom.h"
+
 #include <QRect>
 #include <QSize>
 
 namespace classroom {
 
-// The classroom zoom of a window: 100 % to 300 % in steps of 25 % (Ctrl and +, Ctrl and -,
-// Ctrl and 0). Projector mode may use any factor.
-constexpr double MinZoom = 1;
-constexpr double MaxZoom = 3;
-constexpr double ZoomStep = 0.25;
+// The classroom zoom of a window, core's steps: 100 % to 300 % in steps of 25 % (Ctrl and
+// +, Ctrl and -, Ctrl and 0). Projector mode may use any factor.
+constexpr double MinZoom = core::MinZoom;
+constexpr double MaxZoom = core::MaxZoom;
+constexpr double ZoomStep = core::ZoomStep;
 
 // The longest side of an image a window of the suite holds, in device pixels. However
 // large a window is made from outside, what it draws stays within this each way, so its
@@ -24,6 +26,9 @@ QSize largestWindowSize();
 
 // The nearest step to a zoom, within MinZoom and MaxZoom.
 double nearestStep(double zoom);
+
+// A size at a zoom (or a screen's pixel ratio), each side rounded to whole pixels.
+QSize zoomedSize(QSizeF size, double zoom);
 
 // The largest step at which a window fits an area: its client at `client` logical
 // pixels times the zoom, plus `frame` (the window manager's decoration) that does not
