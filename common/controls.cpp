@@ -41,7 +41,7 @@ void setPaletteColour(QWidget& widget, QPalette::ColorRole role, Colour colour)
 
 QRect TwipsRect::toPixels(qreal zoom) const
 {
-    const auto px = [zoom](double twips) { return qRound(twips / TwipsPerPixel * zoom); };
+    const auto px = [zoom](double twips) { return core::twipsToWholePixels(twips, zoom); };
     return QRect(px(left), px(top), px(width), px(height));
 }
 
@@ -262,8 +262,8 @@ QRect Label::pixelBounds() const
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
     : WindowlessControl(container)
-    , m_start(x1 / TwipsPerPixel, y1 / TwipsPerPixel)
-    , m_end(x2 / TwipsPerPixel, y2 / TwipsPerPixel)
+    , m_start(core::twipsToPixels(x1), core::twipsToPixels(y1))
+    , m_end(core::twipsToPixels(x2), core::twipsToPixels(y2))
 {}
 
 void LineControl::moveEnd(QPointF& end, QPointF to)

@@ -1,5 +1,7 @@
 #include "font.h"
 
+#include "units.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -26,13 +28,13 @@ int pixelSizeForPoints(double points)
 {
     if (!(points > 0))
         return 1;
-    return std::max(1, static_cast<int>(std::lround(std::min(points, 2000.0) * 96.0 / 72.0)));
+    return std::max(1, core::toWholePixels(core::pointsToPixels(std::min(points, 2000.0))));
 }
 
 QFont toQFont(const Font& font, qreal zoom)
 {
     QFont f(substituteFace(font.name));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSizeForPoints(font.size) * zoom))));
+    f.setPixelSize(std::max(1, core::toWholePixels(pixelSizeForPoints(font.size) * zoom)));
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;

@@ -23,7 +23,7 @@ int twipsToPixels(double twips)
 {
     if (!std::isfinite(twips))
         return 1;
-    return std::clamp(static_cast<int>(std::lround(twips / TwipsPerPixel)), 1, 16384);
+    return std::clamp(core::twipsToWholePixels(twips), 1, 16384);
 }
 
 } // namespace
@@ -132,7 +132,7 @@ bool Form::takesTabFocus(const QWidget& widget) const
 
 double Form::Width() const
 {
-    return surface().clientSize().width() * TwipsPerPixel + FrameWidthTwips;
+    return core::pixelsToTwips(surface().clientSize().width()) + FrameWidthTwips;
 }
 
 void Form::setWidth(double twips)
@@ -142,7 +142,7 @@ void Form::setWidth(double twips)
 
 double Form::Height() const
 {
-    return surface().clientSize().height() * TwipsPerPixel + FrameHeightTwips;
+    return core::pixelsToTwips(surface().clientSize().height()) + FrameHeightTwips;
 }
 
 void Form::setHeight(double twips)
@@ -350,7 +350,7 @@ void Form::showHelp()
 
 void Form::setPositionTwips(double left, double top)
 {
-    move(static_cast<int>(std::lround(left / TwipsPerPixel)), static_cast<int>(std::lround(top / TwipsPerPixel)));
+    move(core::twipsToWholePixels(left), core::twipsToWholePixels(top));
 }
 
 void Form::showForm()

@@ -4,6 +4,7 @@
 #include "fit.h"
 #include "floodfill.h"
 #include "font.h"
+#include "units.h"
 
 #include <QHash>
 #include <QImage>
@@ -46,7 +47,7 @@ enum FillStyleKind : int {
     FillTransparent = 1,
 };
 
-constexpr double TwipsPerPixel = 15;
+constexpr double TwipsPerPixel = core::TwipsPerPixel;
 
 // A pen of odd width is centred on the pixel's middle, one of even width on its corner,
 // so that a line covers exactly its width in pixels and a dot exactly its diameter.

@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "controls.h"
+#include "units.h"
 
 #include <QPainter>
 #include <QStyleFactory>
@@ -38,7 +39,7 @@ qreal zoomOf(const QWidget* widget)
 
 int scaled(int pixels, qreal zoom)
 {
-    return std::max(pixels, static_cast<int>(std::lround(pixels * zoom)));
+    return std::max(pixels, core::toWholePixels(pixels * zoom));
 }
 
 bool isSize(QStyle::PixelMetric metric)
@@ -140,7 +141,7 @@ int ZoomStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
     const qreal zoom = zoomOf(widget);
     if (zoom == 1 || !isSize(metric))
         return base;
-    return static_cast<int>(std::lround(base * zoom));
+    return core::toWholePixels(base * zoom);
 }
 
 void ZoomStyle::drawPrimitive(

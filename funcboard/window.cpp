@@ -48,15 +48,15 @@ Font layoutFont(double points, bool bold = false)
 // A place given in pixels of the container, as the layout's twips.
 TwipsRect pixelPlace(double left, double top, double width, double height)
 {
-    const double t = forms::TwipsPerPixel;
-    return TwipsRect{left * t, top * t, width * t, height * t};
+    return TwipsRect{
+        core::pixelsToTwips(left), core::pixelsToTwips(top), core::pixelsToTwips(width), core::pixelsToTwips(height)};
 }
 
 forms::LineControl& addPixelLine(
     forms::Container& container, double x1, double y1, double x2, double y2, forms::Colour colour, int width)
 {
-    const double t = forms::TwipsPerPixel;
-    auto& line = container.addLine(x1 * t, y1 * t, x2 * t, y2 * t);
+    auto& line = container.addLine(
+        core::pixelsToTwips(x1), core::pixelsToTwips(y1), core::pixelsToTwips(x2), core::pixelsToTwips(y2));
     line.setBorderColor(colour);
     line.setBorderWidth(width);
     return line;
@@ -234,8 +234,8 @@ void Board::createBoardControls()
     addOutline(PieceKinds[3]);
 
     // The captions, two a piece, in the order of the pieces.
-    const double captionWidth = 21 * forms::TwipsPerPixel;
-    const double captionHeight = 12 * forms::TwipsPerPixel;
+    const double captionWidth = core::pixelsToTwips(21);
+    const double captionHeight = core::pixelsToTwips(12);
     for (const PieceKind& kind : PieceKinds) {
         for (int i = 0; i < 2; ++i) {
             auto& label

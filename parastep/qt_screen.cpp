@@ -2,6 +2,7 @@
 
 #include "fullwidth.h"
 #include "palette.h"
+#include "units.h"
 #include "windowkeys.h"
 
 #include <QClipboard>
@@ -99,9 +100,7 @@ bool isPrintable(QChar c)
 
 int toPixel(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::lround(std::clamp(value, -FarOff, FarOff)));
+    return core::toWholePixels(std::clamp(value, -FarOff, FarOff));
 }
 
 // The device pixels a rectangle of plane pixels covers at a scale: its edges rounded, so
@@ -109,7 +108,7 @@ int toPixel(double value)
 // could draw.
 QRect scaledRect(const QRect& plane, qreal scale)
 {
-    const auto edge = [scale](int value) { return int(std::lround(value * scale)); };
+    const auto edge = [scale](int value) { return core::toWholePixels(value * scale); };
     return QRect(QPoint(edge(plane.left()), edge(plane.top())),
         QPoint(edge(plane.right() + 1) - 1, edge(plane.bottom() + 1) - 1));
 }
