@@ -23,25 +23,15 @@
 
 namespace {
 
-constexpr QChar ReturnKey = u'\r';
-constexpr QChar BackspaceKey = u'\b';
+constexpr QChar ReturnKey = ScreenModel::ReturnKey;
+constexpr QChar BackspaceKey = ScreenModel::BackspaceKey;
 constexpr QChar EscapeKey = u'\x1b';
 constexpr QChar TabKey = u'\t';
 constexpr QChar DeleteKey = u'\x7f';
 // A key that has no character, such as an arrow or a function key.
 constexpr QChar OtherKey = u'\0';
 
-// Beyond this a world coordinate is far off the plane anyway; clamping keeps the pixel
-// arithmetic in range.
-constexpr double FarOff = 1e6;
-
 constexpr int FullTurn = 360 * 16;
-
-// Typed text reads as core reads it: full-width digits and signs as ASCII ones.
-QChar foldFullWidth(QChar c)
-{
-    return QChar(core::foldFullWidth(c.unicode()));
-}
 
 // Keys that only change what other keys mean; on their own they are no key press.
 bool isModifierOnly(int key)
@@ -98,11 +88,6 @@ bool isPrintable(QChar c)
     return core::isPrintable(c.unicode());
 }
 
-int toPixel(double value)
-{
-    return core::toWholePixels(std::clamp(value, -FarOff, FarOff));
-}
-
 // The device pixels a rectangle of plane pixels covers at a scale: its edges rounded, so
 // that neighbouring cells share an edge and erasing a cell takes exactly what its glyph
 // could draw.
@@ -152,8 +137,6 @@ QtScreen::QtScreen(QWidget* parent)
 {
     m_font = cellFont();
 
-    m_planeBackground = paletteColour(m_background);
-
     setWindowTitle(QStringLiteral("放物線のグラフ"));
     classroom::WindowActions actions;
     actions.zoomIn = [this] { zoomIn(); };
@@ -202,48 +185,32 @@ float QtScreen::leadingNumber(const QString& line)
 
 QChar QtScreen::cellChar(int column, int row) const
 {
-    const Cell& cell = cellAt(column, row);
-    return cell.isTail ? QChar() : cell.character;
+    return QChar(ScreenModel::cellChar(column, row));
 }
 
 QPoint QtScreen::toPlane(double x, double y) const
 {
-    const double px = (x - m_x1) * (PlaneWidth - 1) / (m_x2 - m_x1);
-    const double py = (y - m_y1) * (PlaneHeight - 1) / (m_y2 - m_y1);
-    return {toPixel(px), toPixel(py)};
+    const core::Point at = ScreenModel::toPlane(x, y);
+    return {at.x, at.y};
 }
 
 // Text ---------------------------------------------------------------------------------
 
-void QtScreen::ClearScreen()
+void QtScreen::planeCleared(std::uint32_t background)
 {
-    m_planeBackground = paletteColour(m_background);
-    m_planeDrawings.clear();
+    m_planeDrawings.clear(background);
     m_shownPlane = QImage();
-    m_cells.fill(Cell{});
-    m_column = 0;
-    m_row = 0;
+}
+
+void QtScreen::textChanged()
+{
     update();
 }
 
-void QtScreen::SetColor(int foreground, int background)
+// A key typed into a line repaints only the cells it changed and the cursor's.
+void QtScreen::cellsChanged(int column, int count)
 {
-    m_foreground = std::clamp(foreground, 0, 15);
-    if (background != KeepBackground)
-        m_background = std::clamp(background, 0, 15);
-}
-
-void QtScreen::Locate(int column, int row)
-{
-    m_column = std::clamp(column, 0, Columns - 1);
-    m_row = std::clamp(row, 0, Rows - 1);
-}
-
-void QtScreen::PrintText(const std::u16string& text)
-{
-    for (const char16_t c : text)
-        putChar(QChar(c));
-    update();
+    update(toWidget(cellRect(column, cursorRow(), count)));
 }
 
 QRect QtScreen::cellRect(int column, int row, int count) const
@@ -256,20 +223,20 @@ QRect QtScreen::cellRect(int column, int row, int count) const
 void QtScreen::drawGlyph(QPainter& painter, qreal scale, int column, int row, QPoint origin) const
 {
     const Cell& cell = cellAt(column, row);
-    if (cell.isTail || cell.character.isNull() || cell.character == u' ')
+    if (!showsGlyph(cell))
         return;
-    const QRect rect = cellRect(column, row, cellsOf(cell.character));
+    const QRect rect = cellRect(column, row, core::cellsOf(cell.character));
     const QRect device = scaledRect(rect, scale);
     // A glyph looks the same wherever its cells fall on the same fraction of a device
     // pixel, so it is fitted once for each.
     const QPointF phase = QPointF(rect.topLeft()) * scale - QPointF(device.topLeft());
-    const GlyphKey key{cell.character.unicode(), cell.colour, scale, device.size(), phase.x(), phase.y()};
+    const GlyphKey key{cell.character, cell.colour, scale, device.size(), phase.x(), phase.y()};
     auto found = m_glyphs.constFind(key);
     if (found == m_glyphs.constEnd()) {
         // Only what a pupil types can make the set grow; it starts afresh when large.
         if (m_glyphs.size() >= MaxGlyphs)
             m_glyphs.clear();
-        const FittedGlyph glyph = fittedGlyph(cell.character, rect, scale, QColor::fromRgb(paletteColour(cell.colour)));
+        const FittedGlyph glyph = fittedGlyph(QChar(cell.character), rect, scale, QColor::fromRgb(paletteColour(cell.colour)));
         // Only what lies inside the cells is ever shown.
         found = m_glyphs.insert(key, {glyph.image.copy(device.translated(-glyph.at)), {}});
     }
@@ -329,49 +296,11 @@ QtScreen::FittedGlyph QtScreen::fittedGlyph(QChar c, const QRect& cells, qreal s
     return {std::move(image), area.topLeft() + inside};
 }
 
-// Empties a cell; a full-width character loses both of its halves.
-void QtScreen::eraseCell(int column, int row)
-{
-    Cell& cell = cellAt(column, row);
-    if (cell.isTail && column > 0)
-        cellAt(column - 1, row) = Cell{};
-    else if (!cell.isTail && cellsOf(cell.character) == 2 && column + 1 < Columns)
-        cellAt(column + 1, row) = Cell{};
-    cell = Cell{};
-}
-
-// Writes one character at the cursor and moves the cursor on, to the next row when the
-// row is full; text beyond the last row is dropped.
-void QtScreen::putChar(QChar c)
-{
-    const int width = cellsOf(c);
-    if (m_column + width > Columns) {
-        m_column = 0;
-        ++m_row;
-    }
-    if (m_row >= Rows)
-        return;
-
-    for (int i = 0; i < width; ++i)
-        eraseCell(m_column + i, m_row);
-    cellAt(m_column, m_row) = Cell{c, false, m_foreground};
-    if (width == 2)
-        cellAt(m_column + 1, m_row) = Cell{QChar(), true, m_foreground};
-    m_column += width;
-}
-
-void QtScreen::eraseToEndOfRow()
-{
-    for (int column = m_column; column < Columns; ++column)
-        eraseCell(column, m_row);
-}
-
 // Keys ---------------------------------------------------------------------------------
 
 void QtScreen::queueKeys(const QString& text)
 {
-    for (const QChar c : text)
-        m_keys.append(foldFullWidth(c));
+    ScreenModel::queueKeys(text.toStdU16String());
 }
 
 // Every key press counts, except a modifier on its own: at "press any key" an arrow,
@@ -401,7 +330,7 @@ void QtScreen::inputMethodEvent(QInputMethodEvent* event)
 QVariant QtScreen::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle)
-        return toWidget(cellRect(m_column, m_row));
+        return toWidget(cellRect(cursorColumn(), cursorRow()));
     if (query == Qt::ImEnabled)
         return true;
     return QWidget::inputMethodQuery(query);
@@ -424,17 +353,15 @@ void QtScreen::throwIfClosed() const
 // one for every key.
 std::u16string QtScreen::InKey()
 {
-    if (m_keys.isEmpty())
+    if (!hasKeys())
         QCoreApplication::processEvents();
     throwIfClosed();
-    if (m_keys.isEmpty())
-        return {};
-    return std::u16string(1, m_keys.takeFirst().unicode());
+    return takeKey();
 }
 
 void QtScreen::waitForInput()
 {
-    if (!m_keys.isEmpty() || m_closed)
+    if (hasKeys() || m_closed)
         return;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -444,70 +371,16 @@ void QtScreen::waitForInput()
 void QtScreen::dropKeys()
 {
     QCoreApplication::processEvents();
-    m_keys.clear();
+    clearKeys();
 }
 
 QRect QtScreen::cursorRect() const
 {
-    const QRect cell = cellRect(m_column, m_row);
-    return {cell.left(), cell.bottom() - 1, cell.width(), 2};
-}
-
-// Echoes the typed line after the prompt; the line keeps to the rest of the row.
-float QtScreen::InputNumber(const std::u16string& prompt)
-{
-    PrintText(prompt);
-    eraseToEndOfRow();
-    QString line;
-    m_inputActive = true;
-    update();
-    dropKeys();
-    for (;;) {
-        QChar key;
-        try {
-            key = QChar(waitForKey().front());
-        } catch (const Closed&) {
-            m_inputActive = false;
-            throw;
-        }
-        if (key == ReturnKey)
-            break;
-        // A key that changes the line repaints the cells it changed and the cursor's;
-        // any other key costs nothing.
-        const int before = m_column;
-        if (key == BackspaceKey) {
-            if (line.isEmpty())
-                continue;
-            m_column -= cellsOf(line.back());
-            line.chop(1);
-            eraseCell(m_column, m_row);
-        } else if (isPrintable(key) && m_column + cellsOf(key) < Columns) {
-            line.append(key);
-            putChar(key);
-        } else {
-            continue;
-        }
-        const int from = std::min(before, m_column);
-        update(toWidget(cellRect(from, m_row, std::abs(m_column - before) + 1)));
-    }
-    m_inputActive = false;
-    m_column = 0;
-    m_row = std::min(m_row + 1, Rows - 1);
-    update();
-    return leadingNumber(line);
+    const core::Rect bar = cursorBar();
+    return {bar.left, bar.top, bar.width, bar.height};
 }
 
 // Graphics -----------------------------------------------------------------------------
-
-void QtScreen::SetWindow(float x1, float y1, float x2, float y2)
-{
-    if (x1 == x2 || y1 == y2)
-        return;
-    m_x1 = x1;
-    m_y1 = y1;
-    m_x2 = x2;
-    m_y2 = y2;
-}
 
 // Draws on the plane as shown, and keeps the drawing for a later scale.
 void QtScreen::drawOnPlane(PlaneDrawing drawing)
@@ -517,7 +390,7 @@ void QtScreen::drawOnPlane(PlaneDrawing drawing)
             m_shownPlane = planeAt(m_shownScale, m_shownSize);
         paintScaled(m_shownPlane, m_shownScale, drawing);
     }
-    m_planeDrawings.push_back(std::move(drawing));
+    m_planeDrawings.add(std::move(drawing));
     update();
 }
 
@@ -723,7 +596,7 @@ QRectF QtScreen::pictureRect() const
 QImage QtScreen::planeAt(qreal scale, QSize size) const
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(m_planeBackground);
+    image.fill(m_planeDrawings.background());
     for (const PlaneDrawing& drawing : m_planeDrawings)
         paintScaled(image, scale, drawing);
     return image;
@@ -781,10 +654,10 @@ void QtScreen::paintText(QPainter& painter, const QRectF& target, const QRect& p
         int last = cells.left() - 1;
         for (int column = cells.left(); column <= cells.right(); ++column) {
             const Cell& cell = cellAt(column, row);
-            if (cell.isTail || cell.character.isNull() || cell.character == u' ')
+            if (!showsGlyph(cell))
                 continue;
             first = std::min(first, column);
-            last = column + cellsOf(cell.character) - 1;
+            last = column + core::cellsOf(cell.character) - 1;
         }
         if (first > last)
             continue;
@@ -806,15 +679,15 @@ void QtScreen::paintText(QPainter& painter, const QRectF& target, const QRect& p
 void QtScreen::paintPicture(QPainter& painter, const QRectF& target, const QRect& planeArea) const
 {
     if (m_shownPlane.isNull())
-        painter.fillRect(target, QColor::fromRgb(m_planeBackground));
+        painter.fillRect(target, QColor::fromRgb(m_planeDrawings.background()));
     else
         painter.drawImage(target, m_shownPlane);
     paintText(painter, target, planeArea);
-    if (m_inputActive) {
+    if (inputActive()) {
         const QRect cursor = scaledRect(cursorRect(), m_shownScale);
         const qreal unit = target.width() / m_shownSize.width();
         painter.fillRect(QRectF(target.topLeft() + QPointF(cursor.topLeft()) * unit, QSizeF(cursor.size()) * unit),
-            QColor::fromRgb(paletteColour(m_foreground)));
+            QColor::fromRgb(paletteColour(foreground())));
     }
 }
 

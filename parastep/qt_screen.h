@@ -2,17 +2,14 @@
 
 #include "fit.h"
 #include "helpwindow.h"
-#include "screen.h"
+#include "screen_model.h"
 
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QPoint>
 #include <QWidget>
 
-#include <array>
 #include <functional>
-#include <vector>
 
 class QKeyEvent;
 class QPainter;
@@ -26,7 +23,7 @@ class WindowKeys;
 // be read back at that size. The window shows the same drawing made at the zoom and the
 // screen's pixel ratio, so it is sharp at any size: the plane as one image at that scale,
 // the text drawn from the cells whenever it is painted.
-class QtScreen : public QWidget, public Screen {
+class QtScreen : public QWidget, public ScreenModel {
     Q_OBJECT
 
 public:
@@ -34,27 +31,14 @@ public:
     // catches it and ends the program normally.
     struct Closed {};
 
-    static constexpr int Columns = 80;
-    static constexpr int Rows = 25;
-    static constexpr int CellWidth = 8;
-    static constexpr int CellHeight = 16;
-    static constexpr int PlaneWidth = Columns * CellWidth;
-    static constexpr int PlaneHeight = Rows * CellHeight;
-
     explicit QtScreen(QWidget* parent = nullptr);
     ~QtScreen() override;
 
-    void ClearScreen() override;
-    void SetColor(int foreground, int background = KeepBackground) override;
-    void Locate(int column, int row) override;
-    void PrintText(const std::u16string& text) override;
     std::u16string InKey() override;
     void dropKeys() override;
     // Sleeps until the window gets an event, with no timeout: nothing wakes the
     // program while nobody touches it.
     void waitForInput() override;
-    float InputNumber(const std::u16string& prompt) override;
-    void SetWindow(float x1, float y1, float x2, float y2) override;
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
     void DrawCircle(
         float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill) override;
@@ -81,7 +65,7 @@ public:
     // The character shown in a cell; the second cell of a full-width character and an
     // empty cell give a null QChar.
     QChar cellChar(int column, int row) const;
-    QPoint cursor() const { return {m_column, m_row}; }
+    QPoint cursor() const { return {cursorColumn(), cursorRow()}; }
     // The plane pixel a world point falls on.
     QPoint toPlane(double x, double y) const;
     bool isClosed() const { return m_closed; }
@@ -113,6 +97,9 @@ public:
     void copyPicture();
 
 protected:
+    void planeCleared(std::uint32_t background) override;
+    void textChanged() override;
+    void cellsChanged(int column, int count) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -121,21 +108,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // One text cell: its character, whether it is the second cell of a full-width one,
-    // and its palette colour.
-    struct Cell {
-        QChar character;
-        bool isTail = false;
-        int colour = 7;
-    };
     // A drawing on the plane in plane pixels, kept since the last clear so that the
     // shown copy can be made again at another scale.
     using PlaneDrawing = std::function<void(QPainter&, qreal scale)>;
 
     void queueKeys(const QString& text);
     void throwIfClosed() const;
-    void putChar(QChar c);
-    void eraseCell(int column, int row);
     // A character's image, ready to be drawn with its top-left at device pixel `at`.
     struct FittedGlyph {
         QImage image;
@@ -173,18 +151,12 @@ private:
     QRect shownRect() const;
     void updateShown();
     void paintPicture(QPainter& painter, const QRectF& target, const QRect& planeArea) const;
-    void eraseToEndOfRow();
     QRect cellRect(int column, int row, int count = 1) const;
     QRect cursorRect() const;
     // The widget's pixels that show a rectangle of plane pixels.
     QRect toWidget(const QRect& planeRect) const;
-    Cell& cellAt(int column, int row) { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
-    const Cell& cellAt(int column, int row) const { return m_cells[static_cast<std::size_t>(row * Columns + column)]; }
 
-    // The plane's colour after the last clear.
-    QRgb m_planeBackground = 0;
-    // What has been drawn on the plane since the last clear, in order.
-    std::vector<PlaneDrawing> m_planeDrawings;
+    PlaneDrawings<PlaneDrawing> m_planeDrawings{backgroundColour()};
     // The plane as shown, at m_shownScale device pixels per plane pixel, m_shownSize
     // device pixels in all: made from the drawings when first shown and whenever the
     // scale changes, drawn on along with them in between; none while nothing is drawn
@@ -197,26 +169,8 @@ private:
     QFont m_font;
     // The glyphs fitted to their cells so far, each as the device pixels of its cells.
     mutable QHash<GlyphKey, FittedGlyph> m_glyphs;
-    // The characters of the 80 x 25 cells, row by row.
-    std::array<Cell, Columns * Rows> m_cells{};
-    // The text cursor: the cell the next character goes to.
-    int m_column = 0;
-    int m_row = 0;
-    // The palette colours of the text and of the background a clear paints.
-    int m_foreground = 7;
-    int m_background = 0;
-    // The world window's corners: (x1, y1) on the top-left pixel, (x2, y2) on the
-    // bottom-right one.
-    double m_x1 = 0;
-    double m_y1 = 0;
-    double m_x2 = PlaneWidth - 1;
-    double m_y2 = PlaneHeight - 1;
-    // The keys pressed and not yet taken by InKey, oldest first.
-    QList<QChar> m_keys;
     // The window has been closed: every wait for a key ends.
     bool m_closed = false;
-    // A line is being typed after a prompt: the input cursor shows.
-    bool m_inputActive = false;
     // What F1 shows.
     classroom::HelpText m_help;
     // The classroom keys (F1, zoom, projector mode, copy), owned by the widget.

@@ -11,26 +11,12 @@
 
 namespace {
 
-constexpr char16_t ReturnKey = u'\r';
-constexpr char16_t BackspaceKey = u'\b';
-
-// Beyond this a world coordinate is far off the plane anyway; clamping keeps the pixel
-// arithmetic in range.
-constexpr double FarOff = 1e6;
-
 // The plot's marker, which the desktop's rendering gives pixel for pixel.
 constexpr float MarkerRadius = 4;
 constexpr float MarkerRatio = 0.899F;
 
 constexpr double MinScale = 0.25;
 constexpr double MaxScale = 8;
-
-int toPixel(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::lround(std::clamp(value, -FarOff, FarOff)));
-}
 
 const web_glyphs::Entry* findEntry(const web_glyphs::Set& set, char16_t c)
 {
@@ -91,123 +77,33 @@ core::Stamp placed(const Picture& p, int width, int height)
 
 } // namespace
 
-WebScreen::WebScreen()
-{
-    m_planeBackground = core::paletteColour(m_background);
-}
-
 // Text ---------------------------------------------------------------------------------
 
-void WebScreen::ClearScreen()
+void WebScreen::planeCleared(std::uint32_t background)
 {
-    m_planeBackground = core::paletteColour(m_background);
-    m_planeDrawings.clear();
+    m_planeDrawings.clear(background);
     m_drawn = 0;
-    m_plane.fill(m_planeBackground);
-    m_cells.fill(Cell{});
-    m_column = 0;
-    m_row = 0;
-    changed();
-}
-
-void WebScreen::SetColor(int foreground, int background)
-{
-    m_foreground = std::clamp(foreground, 0, 15);
-    if (background != KeepBackground)
-        m_background = std::clamp(background, 0, 15);
-}
-
-void WebScreen::Locate(int column, int row)
-{
-    m_column = std::clamp(column, 0, Columns - 1);
-    m_row = std::clamp(row, 0, Rows - 1);
-}
-
-void WebScreen::PrintText(const std::u16string& text)
-{
-    for (const char16_t c : text)
-        putChar(c);
-    changed();
-}
-
-char16_t WebScreen::cellChar(int column, int row) const
-{
-    const Cell& cell = cellAt(column, row);
-    return cell.isTail ? 0 : cell.character;
-}
-
-std::u16string WebScreen::rowText(int row) const
-{
-    std::u16string text;
-    if (row < 0 || row >= Rows)
-        return text;
-    for (int column = 0; column < Columns; ++column) {
-        const Cell& cell = cellAt(column, row);
-        if (!cell.isTail)
-            text.push_back(cell.character == 0 ? u' ' : cell.character);
-    }
-    return text;
-}
-
-// Empties a cell; a full-width character loses both of its halves.
-void WebScreen::eraseCell(int column, int row)
-{
-    Cell& cell = cellAt(column, row);
-    if (cell.isTail && column > 0)
-        cellAt(column - 1, row) = Cell{};
-    else if (!cell.isTail && core::cellsOf(cell.character) == 2 && column + 1 < Columns)
-        cellAt(column + 1, row) = Cell{};
-    cell = Cell{};
-}
-
-// Writes one character at the cursor and moves the cursor on, to the next row when the
-// row is full; text beyond the last row is dropped.
-void WebScreen::putChar(char16_t c)
-{
-    const int width = core::cellsOf(c);
-    if (m_column + width > Columns) {
-        m_column = 0;
-        ++m_row;
-    }
-    if (m_row >= Rows)
-        return;
-    for (int i = 0; i < width; ++i)
-        eraseCell(m_column + i, m_row);
-    cellAt(m_column, m_row) = Cell{c, false, m_foreground};
-    if (width == 2)
-        cellAt(m_column + 1, m_row) = Cell{0, true, m_foreground};
-    m_column += width;
-}
-
-void WebScreen::eraseToEndOfRow()
-{
-    for (int column = m_column; column < Columns; ++column)
-        eraseCell(column, m_row);
+    m_plane.fill(background);
 }
 
 // Keys ---------------------------------------------------------------------------------
 
 void WebScreen::pressKey(const std::u16string& key)
 {
-    for (const char16_t c : key)
-        m_keys.push_back(core::foldFullWidth(c));
+    queueKeys(key);
 }
 
 std::u16string WebScreen::InKey()
 {
     if (m_closed)
         throw Closed{};
-    if (m_keys.empty())
-        return {};
-    const char16_t key = m_keys.front();
-    m_keys.pop_front();
-    return std::u16string(1, key);
+    return takeKey();
 }
 
 // Without a waiter nothing can ever bring a key: the routine ends instead of spinning.
 void WebScreen::waitForInput()
 {
-    if (!m_keys.empty() || m_closed)
+    if (hasKeys() || m_closed)
         return;
     if (!m_waiter)
         throw Closed{};
@@ -218,71 +114,14 @@ void WebScreen::dropKeys()
 {
     if (m_pump)
         m_pump();
-    m_keys.clear();
-}
-
-// Echoes the typed line after the prompt; the line keeps to the rest of the row.
-float WebScreen::InputNumber(const std::u16string& prompt)
-{
-    PrintText(prompt);
-    eraseToEndOfRow();
-    std::u16string line;
-    m_inputActive = true;
-    changed();
-    dropKeys();
-    for (;;) {
-        char16_t key = 0;
-        try {
-            key = waitForKey().front();
-        } catch (const Closed&) {
-            m_inputActive = false;
-            throw;
-        }
-        if (key == ReturnKey)
-            break;
-        if (key == BackspaceKey) {
-            if (line.empty())
-                continue;
-            m_column -= core::cellsOf(line.back());
-            line.pop_back();
-            eraseCell(m_column, m_row);
-        } else if (core::isPrintable(key) && m_column + core::cellsOf(key) < Columns) {
-            line.push_back(key);
-            putChar(key);
-        } else {
-            continue;
-        }
-        changed();
-    }
-    m_inputActive = false;
-    m_column = 0;
-    m_row = std::min(m_row + 1, Rows - 1);
-    changed();
-    return core::leadingNumber(line);
+    clearKeys();
 }
 
 // Graphics -----------------------------------------------------------------------------
 
-void WebScreen::SetWindow(float x1, float y1, float x2, float y2)
-{
-    if (x1 == x2 || y1 == y2)
-        return;
-    m_x1 = x1;
-    m_y1 = y1;
-    m_x2 = x2;
-    m_y2 = y2;
-}
-
-core::Point WebScreen::toPlane(double x, double y) const
-{
-    const double px = (x - m_x1) * (PlaneWidth - 1) / (m_x2 - m_x1);
-    const double py = (y - m_y1) * (PlaneHeight - 1) / (m_y2 - m_y1);
-    return {toPixel(px), toPixel(py)};
-}
-
 void WebScreen::drawOnPlane(PlaneDrawing drawing)
 {
-    m_planeDrawings.push_back(std::move(drawing));
+    m_planeDrawings.add(std::move(drawing));
     changed();
 }
 
@@ -433,7 +272,7 @@ void WebScreen::drawText(const core::Image& image)
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {
             const Cell& cell = cellAt(column, row);
-            if (cell.isTail || cell.character == 0 || cell.character == u' ')
+            if (!showsGlyph(cell))
                 continue;
             const core::Rect cells = scaledRect(
                 {column * CellWidth, row * CellHeight, core::cellsOf(cell.character) * CellWidth, CellHeight});
@@ -448,7 +287,7 @@ core::Image WebScreen::picture()
     const int width = static_cast<int>(std::lround(PlaneWidth * m_scale));
     const int height = static_cast<int>(std::lround(PlaneHeight * m_scale));
     if (m_plane.width() != width || m_plane.height() != height || m_drawn > m_planeDrawings.size()) {
-        m_plane.reset(width, height, m_planeBackground);
+        m_plane.reset(width, height, m_planeDrawings.background());
         m_drawn = 0;
     }
     const core::Image plane = m_plane.view();
@@ -461,9 +300,8 @@ core::Image WebScreen::picture()
     for (int y = 0; y < height; ++y)
         std::copy_n(plane.row(y), width, shown.row(y));
     drawText(shown);
-    if (m_inputActive) {
-        const core::Rect cursor = scaledRect({m_column * CellWidth, m_row * CellHeight + CellHeight - 2, CellWidth, 2});
-        core::fillRect(shown, cursor, core::paletteColour(m_foreground));
+    if (inputActive()) {
+        core::fillRect(shown, scaledRect(cursorBar()), core::paletteColour(foreground()));
     }
     return shown;
 }

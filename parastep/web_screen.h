@@ -1,12 +1,10 @@
 #pragma once
 
 #include "image.h"
-#include "screen.h"
+#include "screen_model.h"
 #include "stamp.h"
 
-#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,29 +16,14 @@
 // is drawn again at that scale and the glyphs are enlarged from the desktop's set.
 // The host feeds keys with pressKey and gives the routine's waits its turn through the
 // waiter; everything else is standard C++.
-class WebScreen : public Screen {
+class WebScreen : public ScreenModel {
 public:
     // Thrown out of the reading of keys once the screen is closed or has no waiter.
     struct Closed {};
 
-    static constexpr int Columns = 80;
-    static constexpr int Rows = 25;
-    static constexpr int CellWidth = 8;
-    static constexpr int CellHeight = 16;
-    static constexpr int PlaneWidth = Columns * CellWidth;
-    static constexpr int PlaneHeight = Rows * CellHeight;
-
-    WebScreen();
-
-    void ClearScreen() override;
-    void SetColor(int foreground, int background = KeepBackground) override;
-    void Locate(int column, int row) override;
-    void PrintText(const std::u16string& text) override;
     std::u16string InKey() override;
     void dropKeys() override;
     void waitForInput() override;
-    float InputNumber(const std::u16string& prompt) override;
-    void SetWindow(float x1, float y1, float x2, float y2) override;
     void DrawLine(float x1, float y1, float x2, float y2, int colour) override;
     void DrawCircle(
         float x, float y, float radius, int colour, float ratio, float startAngle, float endAngle, int fill) override;
@@ -76,51 +59,22 @@ public:
     // Changes whenever the picture may have changed.
     unsigned revision() const { return m_revision; }
 
-    // The character in a cell (0 for an empty one and the second cell of a full-width
-    // one), a row's characters (a full-width one once, an empty cell as a blank), the
-    // cursor, and whether a line is being typed after a prompt.
-    char16_t cellChar(int column, int row) const;
-    std::u16string rowText(int row) const;
-    int cursorColumn() const { return m_column; }
-    int cursorRow() const { return m_row; }
-    bool inputActive() const { return m_inputActive; }
-    // The plane pixel a world point falls on.
-    core::Point toPlane(double x, double y) const;
+protected:
+    void planeCleared(std::uint32_t background) override;
+    void textChanged() override { changed(); }
 
 private:
-    struct Cell {
-        char16_t character = 0;
-        bool isTail = false;
-        int colour = 7;
-    };
     // A drawing on the plane, kept since the last clear so that the plane can be drawn
     // again at another scale.
     using PlaneDrawing = std::function<void(const core::Image&, double scale)>;
 
     void drawOnPlane(PlaneDrawing drawing);
-    void putChar(char16_t c);
-    void eraseCell(int column, int row);
-    void eraseToEndOfRow();
     void changed() { ++m_revision; }
     const core::Stamp& cellGlyph(char16_t c);
     core::Rect scaledRect(const core::Rect& plane) const;
     void drawText(const core::Image& image);
-    Cell& cellAt(int column, int row) { return m_cells[std::size_t(row * Columns + column)]; }
-    const Cell& cellAt(int column, int row) const { return m_cells[std::size_t(row * Columns + column)]; }
 
-    std::array<Cell, Columns * Rows> m_cells{};
-    int m_column = 0;
-    int m_row = 0;
-    int m_foreground = 7;
-    int m_background = 0;
-    double m_x1 = 0;
-    double m_y1 = 0;
-    double m_x2 = PlaneWidth - 1;
-    double m_y2 = PlaneHeight - 1;
-    bool m_inputActive = false;
-
-    std::uint32_t m_planeBackground = 0;
-    std::vector<PlaneDrawing> m_planeDrawings;
+    PlaneDrawings<PlaneDrawing> m_planeDrawings{backgroundColour()};
     // The plane at the scale, and how many of the drawings it shows.
     core::ImageBuffer m_plane;
     std::size_t m_drawn = 0;
@@ -130,7 +84,6 @@ private:
     // The glyphs of the cells at the scale, each as large as its cells, by character.
     std::map<char16_t, core::Stamp> m_glyphs;
 
-    std::deque<char16_t> m_keys;
     std::function<void()> m_waiter;
     std::function<void()> m_pump;
     bool m_closed = false;
