@@ -236,7 +236,8 @@ void QtScreen::drawGlyph(QPainter& painter, qreal scale, int column, int row, QP
         // Only what a pupil types can make the set grow; it starts afresh when large.
         if (m_glyphs.size() >= MaxGlyphs)
             m_glyphs.clear();
-        const FittedGlyph glyph = fittedGlyph(QChar(cell.character), rect, scale, QColor::fromRgb(paletteColour(cell.colour)));
+        const FittedGlyph glyph
+            = fittedGlyph(QChar(cell.character), rect, scale, QColor::fromRgb(paletteColour(cell.colour)));
         // Only what lies inside the cells is ever shown.
         found = m_glyphs.insert(key, {glyph.image.copy(device.translated(-glyph.at)), {}});
     }

@@ -119,13 +119,11 @@ private:
 
 // What has been drawn on the plane since the last clear, in order, and the colour it was
 // cleared to, so that a host can draw the plane again at another scale.
-template <class Drawing>
-class PlaneDrawings {
+template <class Drawing> class PlaneDrawings {
 public:
     explicit PlaneDrawings(std::uint32_t background)
         : m_background(background)
-    {
-    }
+    {}
 
     void clear(std::uint32_t background)
     {

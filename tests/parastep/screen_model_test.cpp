@@ -18,8 +18,7 @@ public:
 
     explicit ScriptedScreen(std::u16string keys)
         : m_script(std::move(keys))
-    {
-    }
+    {}
 
     std::u16string InKey() override
     {
