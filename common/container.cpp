@@ -48,7 +48,17 @@ Container::Container(QWidget* parent)
     QWidget::setFont(toQFont(m_defaultFont));
 }
 
-Container::~Container() = default;
+// The window's state may be gone already while its widgets are destroyed, and the focus
+// leaving a text box then must reach no handler.
+Container::~Container()
+{
+    // TextBox has no meta-object of its own, so a combo box's line edit would pass a
+    // qobject_cast to it.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (auto* box = dynamic_cast<TextBox*>(edit))
+            box->clearHandlers();
+    }
+}
 
 void Container::setBackColor(Colour colour)
 {

@@ -4,9 +4,9 @@
 #include "runtime.h"
 #include "surface.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -602,11 +602,33 @@ TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text)
     // beneath it need not repaint it.
     setAutoFillBackground(true);
     applyZoom(1);
+    connect(this, &QLineEdit::textChanged, this, [this] { dispatch(onChange); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { dispatch(onEditingFinished); });
+    // The application tells of a focus change after the focus-out event, in which the
+    // line edit finishes the edit.
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == this)
+            dispatch(onLostFocus);
+    });
+}
+
+// The widget's own destructor may still move the focus away from the box.
+TextBox::~TextBox()
+{
+    disconnect(m_focusConnection);
+    clearHandlers();
+}
+
+void TextBox::clearHandlers()
+{
+    onChange = nullptr;
+    onEditingFinished = nullptr;
+    onLostFocus = nullptr;
 }
 
 void TextBox::setText(const QString& text)
 {
-    if (isHidden() && inputMask().isEmpty() && !isSignalConnected(QMetaMethod::fromSignal(&QLineEdit::textChanged))) {
+    if (isHidden() && inputMask().isEmpty() && !onChange) {
         m_hiddenText = text.left(maxLength());
         return;
     }

@@ -344,6 +344,7 @@ private:
 class TextBox : public QLineEdit, public WindowedControl {
 public:
     TextBox(QWidget* parent, const TwipsRect& place, const QString& text);
+    ~TextBox() override;
 
     QString Text() const { return m_hiddenText ? *m_hiddenText : text(); }
     void setText(const QString& text);
@@ -353,6 +354,17 @@ public:
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
 
+    // Every change of the text, by the user or the program.
+    std::function<void()> onChange;
+    // Return, or the focus leaving the box after its text was edited.
+    std::function<void()> onEditingFinished;
+    // The focus leaving the box, after onEditingFinished.
+    std::function<void()> onLostFocus;
+
+    // Drops the handlers: the window calls it before it goes, so that the focus leaving
+    // the box while the widgets are destroyed reaches none of them.
+    void clearHandlers();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -361,6 +373,8 @@ private:
     // when it shows: a program that keeps a value in a hidden box at every step would
     // otherwise shape text that no one sees.
     std::optional<QString> m_hiddenText;
+    // The application's focus signal outlives the box; it is cut in the destructor.
+    QMetaObject::Connection m_focusConnection;
 };
 
 } // namespace forms

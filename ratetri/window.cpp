@@ -1,7 +1,5 @@
 #include "window.h"
 
-#include <QApplication>
-
 #include <cmath>
 
 // The window and its controls, start-up, resizing and the background of the plane.
@@ -83,14 +81,6 @@ RateWindow::RateWindow()
     connectHandlers();
 }
 
-// The window's widgets outlive this object's state while they are destroyed, and a
-// text box losing its focus then must not reach the handlers.
-RateWindow::~RateWindow()
-{
-    QObject::disconnect(qApp, nullptr, Text1, nullptr);
-    QObject::disconnect(Text1, nullptr, Text1, nullptr);
-}
-
 void RateWindow::createControls()
 {
     Form1.setCaption(QStringLiteral("変化の割合ver.Ronmel"));
@@ -152,15 +142,9 @@ void RateWindow::connectHandlers()
     Check1->onClick = [this] { Check1_Click(); };
     Check2->onClick = [this] { Check2_Click(); };
     Check3->onClick = [this] { Check3_Click(); };
-    // The text box is a Qt line edit: Return, or the focus leaving it with a changed
-    // text, ends an edit.
-    QObject::connect(
-        Text1, &QLineEdit::editingFinished, Text1, [this] { forms::dispatch([this] { Text1_EditingFinished(); }); });
-    QObject::connect(Text1, &QLineEdit::textChanged, Text1, [this] { forms::dispatch([this] { Text1_Change(); }); });
-    QObject::connect(qApp, &QApplication::focusChanged, Text1, [this](QWidget* old, QWidget*) {
-        if (old == Text1)
-            forms::dispatch([this] { Text1_LostFocus(); });
-    });
+    Text1->onEditingFinished = [this] { Text1_EditingFinished(); };
+    Text1->onChange = [this] { Text1_Change(); };
+    Text1->onLostFocus = [this] { Text1_LostFocus(); };
 }
 
 void RateWindow::Form_Load()

@@ -52,7 +52,6 @@ TriangleNumbers triangleNumbers(double a, double x1, double x2, double xError = 
 class RateWindow {
 public:
     RateWindow();
-    ~RateWindow();
     RateWindow(const RateWindow&) = delete;
     RateWindow& operator=(const RateWindow&) = delete;
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace forms;
@@ -245,10 +247,103 @@ TEST_F(ControlsTest, HiddenTextBoxShowsTheLastTextItWasGiven)
     TextBox& followed = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QString());
     followed.setVisible(false);
     QStringList seen;
-    QObject::connect(&followed, &QLineEdit::textChanged, [&](const QString& now) { seen << now; });
+    followed.onChange = [&] { seen << followed.Text(); };
     followed.setText(QStringLiteral("a"));
     followed.setText(QStringLiteral("b"));
     EXPECT_EQ(seen, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// A text box reports its change, the end of an edit and the focus leaving it, each once
+// and in the order a user makes them, through the dispatch point.
+TEST_F(ControlsTest, TextBoxEventsFollowTheUsersEdit)
+{
+    TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("0.5"));
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    QStringList events;
+    text.onChange = [&] { events << QStringLiteral("change ") + text.Text(); };
+    text.onEditingFinished = [&] { events << QStringLiteral("finished"); };
+    text.onLostFocus = [&] { events << QStringLiteral("lost"); };
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    text.setFocus();
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QStringList events;
+    };
+    const Step steps[] = {
+        {"a typed digit", [&] { QTest::keyClick(&text, Qt::Key_1); }, {QStringLiteral("change 0.51")}},
+        {"Return", [&] { QTest::keyClick(&text, Qt::Key_Return); }, {QStringLiteral("finished")}},
+        {"a change by the program", [&] { text.setText(QStringLiteral("2")); }, {QStringLiteral("change 2")}},
+        {"the focus to the button", [&] { button.setFocus(); }, {QStringLiteral("finished"), QStringLiteral("lost")}},
+        {"the focus back", [&] { text.setFocus(); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        events.clear();
+        step.act();
+        EXPECT_EQ(events, step.events);
+    }
+}
+
+// A run-time error in a text box's handler gets the runtime's report and ends the
+// program, as one in a click handler does.
+TEST_F(ControlsTest, TextBoxHandlerErrorReachesTheReport)
+{
+    struct EventCase {
+        const char* name;
+        std::function<void()> TextBox::*handler;
+        std::function<void(TextBox&, CommandButton&)> fire;
+    };
+    const EventCase cases[] = {
+        {"change", &TextBox::onChange, [](TextBox& t, CommandButton&) { t.setText(QStringLiteral("7")); }},
+        {"Return", &TextBox::onEditingFinished,
+            [](TextBox& t, CommandButton&) { QTest::keyClick(&t, Qt::Key_Return); }},
+        {"focus lost", &TextBox::onLostFocus, [](TextBox&, CommandButton& b) { b.setFocus(); }},
+    };
+    TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("0.5"));
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    std::vector<int> reported;
+    std::vector<int> ends;
+    setErrorReporter([&](const RuntimeError& error) { reported.push_back(error.number()); });
+    setEndHandler([&](int status) { ends.push_back(status); });
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        ends.clear();
+        text.setFocus();
+        text.*c.handler = [] { raiseError(SubscriptOutOfRange); };
+        c.fire(text, button);
+        text.clearHandlers();
+        EXPECT_EQ(reported, std::vector<int>{SubscriptOutOfRange});
+        EXPECT_EQ(ends, std::vector<int>{1});
+    }
+    setErrorReporter({});
+    setEndHandler({});
+}
+
+// The window's state goes before its widgets: the focus leaving an edited box while
+// the window is destroyed must reach no handler.
+TEST(TextBoxLifetime, NoEventsOnceTheWindowGoes)
+{
+    QStringList events;
+    auto window = std::make_unique<Form>();
+    TextBox& text = window->addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("0.5"));
+    window->addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    text.onChange = [&] { events << QStringLiteral("change"); };
+    text.onEditingFinished = [&] { events << QStringLiteral("finished"); };
+    text.onLostFocus = [&] { events << QStringLiteral("lost"); };
+    window->showForm();
+    QApplication::setActiveWindow(window.get());
+    text.setFocus();
+    QTest::keyClick(&text, Qt::Key_1);
+    ASSERT_TRUE(text.hasFocus());
+    events.clear();
+    window.reset();
+    EXPECT_EQ(events, QStringList());
 }
 
 TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValue)
