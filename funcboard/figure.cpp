@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace funcboard {
+
 // The figure on the board: the grid, the palette outlines, the card and the three
 // check boxes that change the figure.
 
@@ -168,3 +170,5 @@ void Board::Check5_Click()
 {
     Picture1->setVisible(Check5->Value() != 0);
 }
+
+} // namespace funcboard

@@ -1,5 +1,7 @@
 #include "help.h"
 
+namespace funcboard {
+
 // Every text of the help window, in one place.
 classroom::HelpText funcboardHelp()
 {
@@ -37,3 +39,5 @@ classroom::HelpText funcboardHelp()
                                   "部品：Qt 6（The Qt Company、GNU LGPL 第3版）");
     return help;
 }
+
+} // namespace funcboard

@@ -6,7 +6,7 @@ int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
     QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("funcboard")));
-    Board board;
-    board.form().setHelp(funcboardHelp());
+    funcboard::Board board;
+    board.form().setHelp(funcboard::funcboardHelp());
     return app.run(board.form());
 }

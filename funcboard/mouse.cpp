@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace funcboard {
+
 namespace {
 
 // A press anywhere above this y within a palette column takes that column's piece.
@@ -135,3 +137,5 @@ void Board::restartWithCard()
     Command2_Click();
     DrawCard(CardHomeX);
 }
+
+} // namespace funcboard

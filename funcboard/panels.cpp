@@ -1,5 +1,7 @@
 #include "window.h"
 
+namespace funcboard {
+
 // The value table (hyo) and the graph (gamen).
 
 namespace {
@@ -197,3 +199,5 @@ void Board::drawWholeGraphPath()
     graph.setDrawWidth(1);
     DrawGraphAxes(1);
 }
+
+} // namespace funcboard

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace funcboard {
+
 namespace {
 
 // Offsets of P's caption and red dot from P.
@@ -244,3 +246,5 @@ void Board::placeChiLabel(double rightEnd, bool visible)
     label.setTop(PX > ChiLabelLowUntil ? ChiLabelLowTop : ChiLabelHighTop);
     label.setVisible(visible);
 }
+
+} // namespace funcboard

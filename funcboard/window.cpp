@@ -1,5 +1,7 @@
 #include "window.h"
 
+namespace funcboard {
+
 // The window and its controls, start-up, reset, the presenter keys and quitting.
 
 namespace {
@@ -426,3 +428,5 @@ void Board::end_Click()
 {
     forms::endProgram(0);
 }
+
+} // namespace funcboard

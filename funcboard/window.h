@@ -6,6 +6,8 @@
 #include <array>
 #include <span>
 
+namespace funcboard {
+
 // A sum in 16-bit integer arithmetic: beyond its range it raises the overflow error.
 inline qint16 add16(int a, int b)
 {
@@ -380,3 +382,5 @@ constexpr bool outlineFitsItsPiece(const PieceKind& kind)
 }
 
 static_assert(std::all_of(Board::PieceKinds.begin(), Board::PieceKinds.end(), outlineFitsItsPiece));
+
+} // namespace funcboard

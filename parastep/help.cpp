@@ -1,5 +1,7 @@
 #include "help.h"
 
+namespace parastep {
+
 // Every text of the help window, in one place.
 classroom::HelpText parastepHelp()
 {
@@ -23,3 +25,5 @@ classroom::HelpText parastepHelp()
                                   "部品：Qt 6（The Qt Company、GNU LGPL 第3版）");
     return help;
 }
+
+} // namespace parastep

@@ -2,5 +2,9 @@
 
 #include "helpwindow.h"
 
+namespace parastep {
+
 // The texts of parastep's help window.
 classroom::HelpText parastepHelp();
+
+} // namespace parastep

@@ -12,12 +12,12 @@ int main(int argc, char* argv[])
     // The program ends when its routine returns, not when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("parastep")));
-    QtScreen screen;
-    screen.setHelp(parastepHelp());
+    parastep::QtScreen screen;
+    screen.setHelp(parastep::parastepHelp());
     screen.show();
     try {
-        runProgram(screen);
-    } catch (const QtScreen::Closed&) {
+        parastep::runProgram(screen);
+    } catch (const parastep::QtScreen::Closed&) {
         // The user closed the window: that ends the program like the quit key does.
     }
     return 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace parastep {
+
 namespace {
 
 // Palette colours.
@@ -179,3 +181,5 @@ void runProgram(Screen& screen)
         }
     }
 }
+
+} // namespace parastep

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace parastep {
+
 class Screen;
 
 // The prompt before each pass; any key draws the pass.
@@ -13,3 +15,5 @@ float CurveY(const Screen& screen, float x);
 // The whole program: the menu, the view, the seven passes and the closing prompt,
 // until the user quits.
 void runProgram(Screen& screen);
+
+} // namespace parastep

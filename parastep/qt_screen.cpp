@@ -21,6 +21,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace parastep {
+
 namespace {
 
 constexpr QChar ReturnKey = ScreenModel::ReturnKey;
@@ -730,3 +732,5 @@ void QtScreen::paintEvent(QPaintEvent* event)
         = QRectF(shown.topLeft() / m_shownScale, shown.size() / m_shownScale).toAlignedRect().adjusted(-1, -1, 1, 1);
     paintPicture(painter, pictureRect(), planeArea);
 }
+
+} // namespace parastep

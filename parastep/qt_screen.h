@@ -18,6 +18,8 @@ namespace classroom {
 class WindowKeys;
 }
 
+namespace parastep {
+
 // The text-and-graphics screen in a window: 80 x 25 text cells of 8 x 16 pixels over a
 // 640 x 400 graphics plane. The program draws in plane pixels, and everything drawn can
 // be read back at that size. The window shows the same drawing made at the zoom and the
@@ -182,3 +184,5 @@ private:
     qreal m_normalZoom = classroom::MinZoom;
     QPoint m_normalPlace;
 };
+
+} // namespace parastep

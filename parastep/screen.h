@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace parastep {
+
 // The text-and-graphics screen the plot runs on: a text grid of cells over a graphics
 // plane, with the few operations the program needs. Colours are palette numbers 0..15.
 // Texts are UTF-16, so that the screen can be drawn by any host.
@@ -83,3 +85,5 @@ public:
 private:
     std::function<std::uint32_t()> m_tickSource;
 };
+
+} // namespace parastep

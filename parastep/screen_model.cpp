@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace parastep {
+
 // Text ---------------------------------------------------------------------------------
 
 void ScreenModel::ClearScreen()
@@ -183,3 +185,5 @@ core::Point ScreenModel::toPlane(double x, double y) const
     const auto toPixel = [](double value) { return core::toWholePixels(std::clamp(value, -FarOff, FarOff)); };
     return {toPixel(px), toPixel(py)};
 }
+
+} // namespace parastep

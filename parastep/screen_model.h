@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace parastep {
+
 // What every host's screen keeps alike, in standard C++: the 80 x 25 text cells of 8 x 16
 // pixels with their characters and colours, the cursor, the line typed after a prompt,
 // the keys not yet read, and the world window over the 640 x 400 plane. A host adds how
@@ -143,3 +145,5 @@ private:
     std::uint32_t m_background;
     std::vector<Drawing> m_drawings;
 };
+
+} // namespace parastep

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace parastep {
+
 namespace {
 
 // The plot's marker, which the desktop's rendering gives pixel for pixel.
@@ -305,3 +307,5 @@ core::Image WebScreen::picture()
     }
     return shown;
 }
+
+} // namespace parastep

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace parastep {
+
 // The text-and-graphics screen drawn in software, for the page: 80 x 25 text cells of
 // 8 x 16 pixels over a 640 x 400 graphics plane, drawn by core into pixel buffers that
 // the host shows. At a scale of 1 it gives QtScreen's pixels; at other scales the plane
@@ -89,3 +91,5 @@ private:
     bool m_closed = false;
     bool m_ended = false;
 };
+
+} // namespace parastep

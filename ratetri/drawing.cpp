@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ratetri {
+
 // The parabola, the rate-of-change triangle and the secant through its two points.
 
 namespace {
@@ -324,3 +326,5 @@ void RateWindow::DrawSecantLine(double xa, double ya, double xb, double yb)
     plane.setDrawWidth(SecantWidth);
     plane.Line(xa, ya, xb, yb, Red);
 }
+
+} // namespace ratetri

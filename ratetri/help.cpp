@@ -1,5 +1,7 @@
 #include "help.h"
 
+namespace ratetri {
+
 // Every text of the help window, in one place.
 classroom::HelpText ratetriHelp()
 {
@@ -26,3 +28,5 @@ classroom::HelpText ratetriHelp()
                                   "部品：Qt 6（The Qt Company、GNU LGPL 第3版）");
     return help;
 }
+
+} // namespace ratetri

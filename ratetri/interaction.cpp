@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ratetri {
+
 // The mouse on the plane (picking and dragging a point, panning) and the option boxes.
 
 namespace {
@@ -210,3 +212,5 @@ void RateWindow::Check3_Click()
     DrawParabola();
     DrawRateTriangle(Pt1X, Pt2X);
 }
+
+} // namespace ratetri

@@ -6,7 +6,7 @@ int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
     QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("ratetri")));
-    RateWindow window;
-    window.form().setHelp(ratetriHelp());
+    ratetri::RateWindow window;
+    window.form().setHelp(ratetri::ratetriHelp());
     return app.run(window.form());
 }

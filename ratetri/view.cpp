@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ratetri {
+
 namespace {
 
 constexpr double Epsilon = std::numeric_limits<double>::epsilon();
@@ -90,3 +92,5 @@ void ViewAxis::computeEdges()
     m_low = m_originLow + shift;
     m_high = m_originHigh + shift;
 }
+
+} // namespace ratetri

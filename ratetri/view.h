@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ratetri {
+
 // One axis of the view (x: left and right edge, y: bottom and top edge), held so that
 // its rounding cannot grow with the number of pans.
 //
@@ -49,3 +51,5 @@ private:
     double m_low = 0;
     double m_high = 0;
 };
+
+} // namespace ratetri

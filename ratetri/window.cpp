@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace ratetri {
+
 // The window and its controls, start-up, resizing and the background of the plane.
 
 namespace {
@@ -271,3 +273,5 @@ double RateWindow::layoutFontSize(double pointsAtLayoutWidth) const
 {
     return forms::Int(Form1.Width() * pointsAtLayoutWidth / LayoutWidth);
 }
+
+} // namespace ratetri

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace ratetri {
+
 // The curve of the program, y = a x²: every point of it that is drawn, picked or
 // dragged comes from CurveY. CurveX is its inverse for x >= 0, the x where the curve
 // reaches the height y (y and a of one sign).
@@ -177,3 +179,5 @@ private:
     void panStep(double x, double y);
     void limitPanOffset();
 };
+
+} // namespace ratetri

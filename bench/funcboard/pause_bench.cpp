@@ -12,6 +12,8 @@
 
 #include <malloc.h>
 
+using namespace funcboard;
+
 namespace {
 
 void BM_StopInsideALongPause(benchmark::State& state)

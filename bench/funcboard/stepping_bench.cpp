@@ -11,6 +11,8 @@
 
 #include <chrono>
 
+using namespace funcboard;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -13,6 +13,8 @@
 
 #include <string>
 
+using namespace funcboard;
+
 namespace {
 
 constexpr int FloodKeys = 10000;

@@ -13,6 +13,8 @@
 
 #include <string>
 
+using namespace parastep;
+
 namespace {
 
 constexpr int FloodKeys = 10000;

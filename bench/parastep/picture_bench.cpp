@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace parastep;
+
 namespace {
 
 float curveY(float x)

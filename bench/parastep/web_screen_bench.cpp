@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+using namespace parastep;
+
 namespace {
 
 // The normal view from the menu to the closing prompt and quitting, a picture shown

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace ratetri;
+
 namespace {
 
 constexpr int FloodKeys = 10000;

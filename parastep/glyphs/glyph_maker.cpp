@@ -15,6 +15,8 @@
 #include <set>
 #include <vector>
 
+using parastep::QtScreen;
+
 namespace {
 
 constexpr QRgb Ink = qRgb(255, 255, 255);

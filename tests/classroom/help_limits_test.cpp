@@ -11,9 +11,15 @@
 #include <gtest/gtest.h>
 
 // The programs' help pages; each program's own header is named help.h.
+namespace funcboard {
 classroom::HelpText funcboardHelp();
+}
+namespace ratetri {
 classroom::HelpText ratetriHelp();
+}
+namespace parastep {
 classroom::HelpText parastepHelp();
+}
 
 namespace {
 
@@ -50,8 +56,8 @@ TEST_P(ZoomLimits, AreTheCodesOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ZoomLimits,
-    testing::Values(ProgramHelp{"funcboard", funcboardHelp}, ProgramHelp{"ratetri", ratetriHelp},
-        ProgramHelp{"parastep", parastepHelp}),
+    testing::Values(ProgramHelp{"funcboard", funcboard::funcboardHelp}, ProgramHelp{"ratetri", ratetri::ratetriHelp},
+        ProgramHelp{"parastep", parastep::parastepHelp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

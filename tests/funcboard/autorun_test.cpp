@@ -18,6 +18,8 @@
 #include <limits>
 #include <string>
 
+using namespace funcboard;
+
 namespace {
 
 class AutorunTest : public BoardTest {

@@ -17,6 +17,8 @@
 #include <set>
 #include <tuple>
 
+using namespace funcboard;
+
 namespace {
 
 struct PresenterKey {

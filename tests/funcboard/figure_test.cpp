@@ -5,6 +5,8 @@
 
 #include <array>
 
+using namespace funcboard;
+
 namespace {
 
 using Bands = std::array<double, 5>;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace funcboard;
+
 namespace {
 
 const forms::Colour BoardGreen = forms::RGB(0, 128, 0);

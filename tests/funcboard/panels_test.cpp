@@ -4,6 +4,8 @@
 #include "surface_pixels.h"
 #include "window_fixture.h"
 
+using namespace funcboard;
+
 namespace {
 
 QImage shownTable(const BoardProbe& board)

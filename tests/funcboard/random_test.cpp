@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+using namespace funcboard;
+
 namespace {
 
 constexpr int EventsPerSequence = 600;

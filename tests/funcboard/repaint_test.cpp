@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+using namespace funcboard;
+
 namespace {
 
 struct Zoom {

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace funcboard;
+
 namespace {
 
 struct Place {

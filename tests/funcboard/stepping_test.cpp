@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+using namespace funcboard;
+
 namespace {
 
 QString expectedChiText(int position)

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+using namespace funcboard;
+
 using Card = std::array<int, 5>;
 
 // The exact area in cm² of the part of the card outside the envelope at distance chi,

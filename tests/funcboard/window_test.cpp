@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+using namespace funcboard;
+
 namespace {
 
 struct Placement {

@@ -4,6 +4,8 @@
 #include "pixels.h"
 #include "window_fixture.h"
 
+using namespace funcboard;
+
 namespace {
 
 constexpr QRgb White = qRgb(255, 255, 255);

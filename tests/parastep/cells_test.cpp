@@ -15,6 +15,8 @@
 
 #include <string>
 
+using namespace parastep;
+
 namespace {
 
 using parastep_test::deviceRect;

@@ -12,6 +12,8 @@
 
 namespace web_scripts {
 
+using namespace parastep;
+
 // What QtScreen::InKey gives for the press: the text the page hands WebScreen::pressKey.
 inline QString keyText(const Press& press)
 {

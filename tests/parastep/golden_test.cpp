@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace parastep;
+
 namespace {
 
 // Each pass waits for a key of its own.

@@ -16,6 +16,8 @@
 #include <functional>
 #include <numbers>
 
+using namespace parastep;
+
 namespace {
 
 const std::u16string RatePromptText = u"率を入力して下さい。（１０～１００）";

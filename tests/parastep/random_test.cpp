@@ -26,6 +26,8 @@
 #include <sstream>
 #include <string>
 
+using namespace parastep;
+
 namespace {
 
 constexpr int EventTotal = 100000;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace parastep;
+
 // A screen that plays scripted keys and input lines and records every call, so a test
 // can check what the program drew and where it wrote. Each entry of the key script is
 // what the user has pressed by the time the program next looks for a key: "" is no

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace parastep;
+
 namespace {
 
 // A screen whose user, each time the program looks for a key and finds none, first lets

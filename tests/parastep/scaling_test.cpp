@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace parastep;
+
 namespace {
 
 using namespace parastep_test;

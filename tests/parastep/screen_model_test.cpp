@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace parastep;
+
 namespace {
 
 // A host with no picture: it serves the keys of a script one by one and notes, for the

@@ -14,6 +14,8 @@
 
 namespace parastep_test {
 
+using namespace parastep;
+
 // The device pixel where a plane pixel's edge lies at a scale.
 inline int deviceEdge(int plane, double scale)
 {

@@ -8,6 +8,8 @@
 #include <deque>
 #include <limits>
 
+using namespace parastep;
+
 namespace {
 
 // A screen whose waiter presses the next of some keys, then closes the screen.

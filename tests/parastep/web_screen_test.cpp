@@ -13,6 +13,8 @@
 #include <cmath>
 #include <sstream>
 
+using namespace parastep;
+
 namespace web_scripts {
 
 void PrintTo(const Script& script, std::ostream* os)

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+using namespace ratetri;
+
 namespace {
 
 using ratetri_test::PlaneTest;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+using namespace ratetri;
+
 using namespace ratetri_test;
 
 namespace {

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+using namespace ratetri;
+
 using namespace ratetri_test;
 
 namespace {

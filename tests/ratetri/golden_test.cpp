@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+using namespace ratetri;
+
 namespace ratetri_test {
 namespace {
 

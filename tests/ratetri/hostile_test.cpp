@@ -3,6 +3,8 @@
 #include <iostream>
 #include <random>
 
+using namespace ratetri;
+
 using namespace ratetri_test;
 
 namespace {

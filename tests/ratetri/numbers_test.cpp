@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace ratetri;
+
 using namespace ratetri_test;
 
 namespace {

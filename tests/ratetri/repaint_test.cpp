@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+using namespace ratetri;
+
 namespace ratetri_test {
 namespace {
 

@@ -13,6 +13,8 @@
 
 namespace ratetri_test {
 
+using namespace ratetri;
+
 inline constexpr forms::Colour White = forms::RGB(255, 255, 255);
 inline constexpr forms::Colour Black = forms::RGB(0, 0, 0);
 inline constexpr forms::Colour Red = forms::RGB(255, 0, 0);

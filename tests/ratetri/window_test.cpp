@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace ratetri;
+
 using namespace ratetri_test;
 
 namespace {

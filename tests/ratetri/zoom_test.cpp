@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using namespace ratetri;
+
 namespace ratetri_test {
 namespace {
 

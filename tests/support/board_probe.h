@@ -6,6 +6,8 @@
 
 #include "window.h"
 
+namespace funcboard {
+
 class BoardProbe : public Board {
 public:
     // The window and its controls.
@@ -71,3 +73,5 @@ public:
     using Board::StopFlag;
     using Board::TableSum;
 };
+
+} // namespace funcboard

@@ -6,6 +6,8 @@
 
 #include "window.h"
 
+namespace ratetri {
+
 class RateWindowProbe : public RateWindow {
 public:
     // The window and its controls.
@@ -38,3 +40,5 @@ public:
     using RateWindow::YSpan;
     using RateWindow::YTop;
 };
+
+} // namespace ratetri
