@@ -1,15 +1,12 @@
 #include "form.h"
 
 #include "runtime.h"
-#include "windowkeys.h"
 #include "zoomstyle.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -32,16 +29,8 @@ using classroom::largestWindowSize;
 
 Form::Form()
     : Container(nullptr)
+    , m_classroom(*this, classroomContent())
 {
-    classroom::WindowActions actions;
-    actions.zoomIn = [this] { zoomIn(); };
-    actions.zoomOut = [this] { zoomOut(); };
-    actions.zoomReset = [this] { setZoom(MinZoom); };
-    actions.toggleProjector = [this] { setProjecting(!m_projecting); };
-    actions.leaveProjector = [this] { setProjecting(false); };
-    actions.help = [this] { showHelp(); };
-    actions.copyPicture = [this] { copyPicture(); };
-    m_keys = new classroom::WindowKeys(*this, std::move(actions));
     // A press on the window itself, away from its controls, takes the focus from the
     // control that had it, as a press on a picture box does: after a drag on the window a
     // stray key reaches no button or box.
@@ -58,6 +47,22 @@ Form::~Form()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+}
+
+// At a zoom step the whole client shows, sized as the form holds its size; in projector
+// mode it is fitted to the window.
+classroom::ZoomedContent Form::classroomContent()
+{
+    classroom::ZoomedContent content;
+    content.clientSize = [this] { return surface().clientSize(); };
+    content.layOut = [this](double zoom) {
+        applyZoom(zoom);
+        setContentClip({});
+    };
+    content.resize = [this](QSize size) { holdSize(size); };
+    content.fit = [this] { fitToWindow(); };
+    content.picture = [this] { return picture(); };
+    return content;
 }
 
 namespace {
@@ -157,40 +162,21 @@ void Form::setClientSizeTwips(double width, double height)
 
 void Form::resizeClient(QSize logical)
 {
-    const bool newClient = logical != surface().clientSize();
-    if (m_projecting) {
-        if (newClient)
-            m_normalZoom = std::min(m_normalZoom, largestFittingZoom(logical, m_normalFrame));
+    // The whole window stays on its screen: a panel shown takes the zoom down with it,
+    // also the zoom that projector mode comes back to.
+    const bool lowered = logical != surface().clientSize() && m_classroom.lowerToFit(logical);
+    if (isProjecting()) {
         surface().setClientSize(logical);
         fitToWindow();
         clientResized();
         return;
     }
-    // The whole window stays on its screen: a panel shown takes the zoom down with it.
-    if (newClient && zoom() > MinZoom) {
-        const qreal fitting = largestFittingZoom(logical, frameSize());
-        if (fitting < zoom())
-            applyZoom(fitting);
-    }
-    const QSize size = classroom::zoomedSize(logical, zoom());
-    keepOnScreen(size);
-    holdSize(size);
+    if (lowered)
+        applyZoom(m_classroom.zoom());
+    m_classroom.showClient(logical);
     // The surface follows at once, so Load can draw and read the scale before the
     // window is shown.
     surface().setClientSize(logical);
-}
-
-// A window that would grow past an edge of its screen's available area moves inside it
-// first, as far as it fits.
-void Form::keepOnScreen(QSize size)
-{
-    const QScreen* display = screen();
-    if (!display || !isVisible() || isFullScreen())
-        return;
-    const QRect frame(frameGeometry().topLeft(), frameGeometry().size() - geometry().size() + size);
-    const QPoint offset = classroom::moveInside(frame, display->availableGeometry());
-    if (!offset.isNull())
-        setGeometry(geometry().translated(offset));
 }
 
 // A form that is not resizable by hand has the size as its least and largest one, which
@@ -224,7 +210,7 @@ void Form::keepHeldSize()
 // manager that keeps refusing it.
 void Form::askHeldSizeAgain()
 {
-    if (m_resizable || m_projecting || !isVisible() || size() == m_heldSize || m_sizeAsks >= MaxSizeAsks)
+    if (m_resizable || isProjecting() || !isVisible() || size() == m_heldSize || m_sizeAsks >= MaxSizeAsks)
         return;
     ++m_sizeAsks;
     resize(m_heldSize);
@@ -237,84 +223,34 @@ void Form::setResizable(bool resizable)
     if (resizable) {
         setMinimumSize(0, 0);
         setMaximumSize(largestWindowSize());
-    } else if (!m_projecting) {
+    } else if (!isProjecting()) {
         holdSize(size());
     }
 }
 
 void Form::setZoom(qreal zoom)
 {
-    zoom = classroom::nearestStep(zoom);
-    if (m_projecting) {
-        m_normalZoom = zoom;
-        return;
-    }
-    if (zoom == this->zoom())
-        return;
-    const QSize logical = surface().clientSize();
-    applyZoom(zoom);
-    resizeClient(logical);
+    m_classroom.setZoom(zoom);
 }
 
 qreal Form::largestFittingZoom() const
 {
-    return largestFittingZoom(surface().clientSize(), frameSize());
-}
-
-qreal Form::largestFittingZoom(QSize client, QSize frame) const
-{
-    const QScreen* display = screen();
-    if (!display)
-        return MinZoom;
-    return classroom::largestStepThatFits(client, frame, display->availableGeometry().size());
-}
-
-// What the window manager's frame adds to the client, as far as it is known.
-QSize Form::frameSize() const
-{
-    return isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    return m_classroom.largestFittingZoom();
 }
 
 void Form::zoomIn()
 {
-    if (m_projecting)
-        return;
-    const qreal next = zoom() + ZoomStep;
-    if (next <= largestFittingZoom())
-        setZoom(next);
+    m_classroom.zoomIn();
 }
 
 void Form::zoomOut()
 {
-    if (!m_projecting)
-        setZoom(zoom() - ZoomStep);
+    m_classroom.zoomOut();
 }
 
 void Form::setProjecting(bool projecting)
 {
-    if (projecting == m_projecting)
-        return;
-    m_keys->setProjecting(projecting);
-    if (projecting) {
-        m_normalZoom = zoom();
-        m_normalPlace = geometry().topLeft();
-        m_normalFrame = frameSize();
-        m_projecting = true;
-        setMinimumSize(0, 0);
-        setMaximumSize(largestWindowSize());
-        showFullScreen();
-        fitToWindow();
-        return;
-    }
-    m_projecting = false;
-    showNormal();
-    const QSize logical = surface().clientSize();
-    applyZoom(m_normalZoom);
-    setContentClip({});
-    resizeClient(logical);
-    // The client's place, not the frame's: the frame a window manager gives back after full
-    // screen is not known yet, and a move by it would be off by the frame.
-    setGeometry(QRect(m_normalPlace, size()));
+    m_classroom.setProjecting(projecting);
 }
 
 // The content at the largest zoom that fits the window, centred.
@@ -340,12 +276,12 @@ QImage Form::picture()
 
 void Form::copyPicture()
 {
-    QGuiApplication::clipboard()->setImage(picture());
+    m_classroom.copyPicture();
 }
 
 void Form::showHelp()
 {
-    classroom::showHelp(*this, m_help);
+    m_classroom.showHelp();
 }
 
 void Form::setPositionTwips(double left, double top)
@@ -384,7 +320,7 @@ void Form::resizeEvent(QResizeEvent* event)
         resize(size().boundedTo(largest));
         return;
     }
-    if (m_projecting) {
+    if (isProjecting()) {
         // The client keeps its size; only the zoom that shows it follows the window.
         QWidget::resizeEvent(event);
         fitToWindow();

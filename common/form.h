@@ -4,13 +4,10 @@
 
 #include "fit.h"
 #include "helpwindow.h"
+#include "zoomcontroller.h"
 
 #include <QApplication>
 #include <QTimer>
-
-namespace classroom {
-class WindowKeys;
-}
 
 namespace forms {
 
@@ -65,7 +62,7 @@ public:
     // Projector mode, F11 (Esc leaves it): the window fills its screen and shows its
     // content centred at the largest zoom of any size that fits, the margin in BackColor.
     // Leaving brings back the window's zoom and place from before.
-    bool isProjecting() const { return m_projecting; }
+    bool isProjecting() const { return m_classroom.isProjecting(); }
     void setProjecting(bool projecting);
     // Where the content is shown in the widget, in widget pixels.
     QRect contentRect() const;
@@ -75,7 +72,7 @@ public:
     void copyPicture();
 
     // F1 opens a help window with these texts.
-    void setHelp(const classroom::HelpText& help) { m_help = help; }
+    void setHelp(const classroom::HelpText& help) { m_classroom.setHelp(help); }
     void showHelp();
 
     // Raises Load (the first time), then shows the window.
@@ -99,25 +96,18 @@ protected:
 
 private:
     bool takesTabFocus(const QWidget& widget) const;
+    classroom::ZoomedContent classroomContent();
     void resizeClient(QSize logical);
     void fitToWindow();
-    void keepOnScreen(QSize size);
     void holdSize(QSize size);
     void keepHeldSize();
     void askHeldSizeAgain();
-    qreal largestFittingZoom(QSize client, QSize frame) const;
-    QSize frameSize() const;
     void clientResized();
 
     QString m_tag;
     bool m_loaded = false;
     bool m_shown = false;
     bool m_resizable = true;
-    bool m_projecting = false;
-    // The zoom and the client's place to come back to from projector mode.
-    qreal m_normalZoom = MinZoom;
-    QPoint m_normalPlace;
-    QSize m_normalFrame;
     // The size a form that is not resizable asks for, and how often it has asked for it
     // again since. A window manager's late answers to earlier sizes come within
     // SizeCheckMs of the latest.
@@ -127,8 +117,8 @@ private:
     int m_sizeAsks = 0;
     QTimer m_sizeCheck;
     QSize m_resizedTo;
-    classroom::HelpText m_help;
-    classroom::WindowKeys* m_keys = nullptr;
+    // The zoom step, projector mode and the window keys.
+    classroom::ZoomController m_classroom;
 };
 
 // The application: one style and default font for every program, so the pictures do

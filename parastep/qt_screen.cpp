@@ -3,9 +3,7 @@
 #include "fullwidth.h"
 #include "palette.h"
 #include "units.h"
-#include "windowkeys.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,7 +12,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QScreen>
 
 #include <algorithm>
 #include <array>
@@ -136,27 +133,30 @@ void paintScaled(QImage& image, qreal scale, const std::function<void(QPainter&,
 
 QtScreen::QtScreen(QWidget* parent)
     : QWidget(parent)
+    , m_classroom(*this, classroomContent())
 {
     m_font = cellFont();
 
     setWindowTitle(QStringLiteral("放物線のグラフ"));
-    classroom::WindowActions actions;
-    actions.zoomIn = [this] { zoomIn(); };
-    actions.zoomOut = [this] { zoomOut(); };
-    actions.zoomReset = [this] { setZoom(classroom::MinZoom); };
-    actions.toggleProjector = [this] { setProjecting(!m_projecting); };
-    actions.leaveProjector = [this] { setProjecting(false); };
-    actions.help = [this] { classroom::showHelp(*this, m_help); };
-    actions.copyPicture = [this] { copyPicture(); };
-    m_windowKeys = new classroom::WindowKeys(*this, std::move(actions));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The window opens as large as it did before the zoom keys: the largest whole zoom
     // that fits the screen.
-    m_zoom = std::floor(largestFittingZoom());
-    setFixedSize(sizeAt(m_zoom));
+    m_classroom.showAtZoom(std::floor(largestFittingZoom()));
+}
+
+// The window is the plane at its zoom, drawn afresh at every scale.
+classroom::ZoomedContent QtScreen::classroomContent()
+{
+    classroom::ZoomedContent content;
+    content.clientSize = [] { return QSize(PlaneWidth, PlaneHeight); };
+    content.layOut = [this](double) { update(); };
+    content.resize = [this](QSize size) { setFixedSize(size); };
+    content.fit = [this] { update(); };
+    content.picture = [this] { return picture(); };
+    return content;
 }
 
 QtScreen::~QtScreen() = default;
@@ -482,16 +482,7 @@ void QtScreen::EndProgram()
 
 void QtScreen::setZoom(qreal zoom)
 {
-    zoom = classroom::nearestStep(zoom);
-    if (m_projecting) {
-        m_normalZoom = zoom;
-        return;
-    }
-    m_zoom = zoom;
-    const QSize size = sizeAt(zoom);
-    keepOnScreen(QRect(frameGeometry().topLeft(), frameGeometry().size() - geometry().size() + size));
-    setFixedSize(size);
-    update();
+    m_classroom.setZoom(zoom);
 }
 
 QSize QtScreen::sizeAt(qreal zoom)
@@ -509,66 +500,27 @@ void QtScreen::resizeEvent(QResizeEvent* event)
     const QSize largest = classroom::largestWindowSize();
     if (width() <= largest.width() && height() <= largest.height())
         return;
-    resize(m_projecting ? size().boundedTo(largest) : sizeAt(m_zoom));
-}
-
-// A window whose frame would pass an edge of its screen's available area moves inside it
-// before it grows.
-void QtScreen::keepOnScreen(const QRect& frame)
-{
-    const QScreen* display = screen();
-    if (!display || !isVisible())
-        return;
-    const QPoint by = classroom::moveInside(frame, display->availableGeometry());
-    if (!by.isNull())
-        setGeometry(geometry().translated(by));
+    resize(isProjecting() ? size().boundedTo(largest) : sizeAt(zoom()));
 }
 
 qreal QtScreen::largestFittingZoom() const
 {
-    const QScreen* display = screen();
-    if (!display)
-        return classroom::MinZoom;
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    return classroom::largestStepThatFits(QSize(PlaneWidth, PlaneHeight), frame, display->availableGeometry().size());
+    return m_classroom.largestFittingZoom();
 }
 
 void QtScreen::zoomIn()
 {
-    if (m_projecting)
-        return;
-    const qreal next = m_zoom + classroom::ZoomStep;
-    if (next <= largestFittingZoom())
-        setZoom(next);
+    m_classroom.zoomIn();
 }
 
 void QtScreen::zoomOut()
 {
-    if (!m_projecting)
-        setZoom(m_zoom - classroom::ZoomStep);
+    m_classroom.zoomOut();
 }
 
 void QtScreen::setProjecting(bool projecting)
 {
-    if (projecting == m_projecting)
-        return;
-    m_windowKeys->setProjecting(projecting);
-    if (projecting) {
-        m_normalZoom = m_zoom;
-        m_normalPlace = geometry().topLeft();
-        m_projecting = true;
-        setMinimumSize(0, 0);
-        setMaximumSize(classroom::largestWindowSize());
-        showFullScreen();
-        update();
-        return;
-    }
-    m_projecting = false;
-    showNormal();
-    setZoom(m_normalZoom);
-    // The client's place, not the frame's: the frame a window manager puts back after
-    // full screen is not known yet, and a move by it would be off by the frame.
-    setGeometry(QRect(m_normalPlace, size()));
+    m_classroom.setProjecting(projecting);
 }
 
 // Device pixels per plane pixel: the zoom at the screen's pixel ratio, or in projector
@@ -576,8 +528,8 @@ void QtScreen::setProjecting(bool projecting)
 qreal QtScreen::shownScale() const
 {
     const qreal ratio = devicePixelRatioF();
-    if (!m_projecting)
-        return m_zoom * ratio;
+    if (!isProjecting())
+        return zoom() * ratio;
     return classroom::fitZoom(QSizeF(PlaneWidth, PlaneHeight), QSizeF(size()) * ratio);
 }
 
@@ -707,7 +659,7 @@ QImage QtScreen::picture()
 
 void QtScreen::copyPicture()
 {
-    QGuiApplication::clipboard()->setImage(picture());
+    m_classroom.copyPicture();
 }
 
 QRect QtScreen::toWidget(const QRect& planeRect) const

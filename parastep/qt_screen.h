@@ -3,6 +3,7 @@
 #include "fit.h"
 #include "helpwindow.h"
 #include "screen_model.h"
+#include "zoomcontroller.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,10 +14,6 @@
 
 class QKeyEvent;
 class QPainter;
-
-namespace classroom {
-class WindowKeys;
-}
 
 namespace parastep {
 
@@ -72,11 +69,11 @@ public:
     QPoint toPlane(double x, double y) const;
     bool isClosed() const { return m_closed; }
     // F1 opens a help window with these texts.
-    void setHelp(const classroom::HelpText& help) { m_help = help; }
+    void setHelp(const classroom::HelpText& help) { m_classroom.setHelp(help); }
 
     // The window's zoom, 100 % to 300 % in steps of 25 % (Ctrl and +, Ctrl and -, Ctrl
     // and 0); the window is the plane at that zoom and is not resized by hand.
-    qreal zoom() const { return m_zoom; }
+    qreal zoom() const { return m_classroom.zoom(); }
     // The nearest step to `zoom`; while projecting it is kept for the return.
     void setZoom(qreal zoom);
     // One step larger, as long as the window then still fits the available area of its
@@ -89,7 +86,7 @@ public:
     // Projector mode, F11 (Esc leaves it): the window fills its screen and shows the
     // plane centred at the largest zoom of any size that fits, the margin black. Leaving
     // brings back the window's zoom and place from before.
-    bool isProjecting() const { return m_projecting; }
+    bool isProjecting() const { return m_classroom.isProjecting(); }
     void setProjecting(bool projecting);
 
     // Where the screen is drawn inside the widget, in widget pixels.
@@ -148,7 +145,7 @@ private:
     void drawOnPlane(PlaneDrawing drawing);
     // The window's size at a zoom.
     static QSize sizeAt(qreal zoom);
-    void keepOnScreen(const QRect& frame);
+    classroom::ZoomedContent classroomContent();
     qreal shownScale() const;
     QRect shownRect() const;
     void updateShown();
@@ -173,16 +170,9 @@ private:
     mutable QHash<GlyphKey, FittedGlyph> m_glyphs;
     // The window has been closed: every wait for a key ends.
     bool m_closed = false;
-    // What F1 shows.
-    classroom::HelpText m_help;
-    // The classroom keys (F1, zoom, projector mode, copy), owned by the widget.
-    classroom::WindowKeys* m_windowKeys = nullptr;
-    // The window's zoom, and whether it fills the screen in projector mode.
-    qreal m_zoom = classroom::MinZoom;
-    bool m_projecting = false;
-    // The zoom and place to come back to from projector mode.
-    qreal m_normalZoom = classroom::MinZoom;
-    QPoint m_normalPlace;
+    // The window's zoom step, projector mode and the classroom keys (F1, zoom,
+    // projector mode, copy).
+    classroom::ZoomController m_classroom;
 };
 
 } // namespace parastep
