@@ -119,8 +119,7 @@ void ZoomController::keepOnScreen(QSize size)
     if (area.isNull() || !m_window.isVisible() || m_window.isFullScreen())
         return;
     const QMargins margins = frameMargins();
-    const QRect frame(m_window.geometry().topLeft() - QPoint(margins.left(), margins.top()),
-        size.grownBy(margins));
+    const QRect frame(m_window.geometry().topLeft() - QPoint(margins.left(), margins.top()), size.grownBy(margins));
     const QPoint offset = moveInside(frame, area);
     if (!offset.isNull())
         m_window.setGeometry(m_window.geometry().translated(offset));
