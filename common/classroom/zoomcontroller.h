@@ -46,7 +46,8 @@ public:
     double zoom() const { return m_zoom; }
     // The nearest step to `zoom`; while projecting it is kept for the return.
     void setZoom(double zoom);
-    // The nearest step to `zoom`, laid out and sized also when it is the present one.
+    // The nearest step to `zoom`, laid out and sized also when it is the present one; for
+    // a window that opens, or comes back from projector mode.
     void showAtZoom(double zoom);
     // One step larger, as long as the window then still fits the available area of its
     // screen; one step smaller. Neither while projecting.
@@ -63,9 +64,6 @@ public:
 
     // Sizes the window for a content of `client` at the zoom, inside its screen.
     void showClient(QSize client);
-    // Moves a window that would pass an edge of its screen's available area at `size`
-    // inside it first, as far as it fits.
-    void keepOnScreen(QSize size);
 
     void copyPicture();
     void setHelp(const HelpText& help) { m_help = help; }
@@ -79,6 +77,9 @@ protected:
     virtual QMargins frameMargins() const;
 
 private:
+    // Moves a window that would pass an edge of its screen's available area at `size`
+    // inside it first, as far as it fits.
+    void keepOnScreen(QSize size);
     QSize frameSize() const;
     double largestFittingZoom(QSize client, QSize frame) const;
 
