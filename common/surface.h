@@ -80,6 +80,9 @@ bool fillAxisLine(QPainter& painter, QPointF from, QPointF to, int width, const 
 class Surface {
 public:
     explicit Surface(QSize clientPixels = QSize(1, 1), qreal devicePixelRatio = 1);
+    ~Surface();
+    Surface(Surface&&) noexcept;
+    Surface& operator=(Surface&&) noexcept;
 
     // Size in logical pixels. Growing keeps the drawing and fills the new part with
     // BackColor; a user scale keeps its extents, so it stretches. Never more than
@@ -188,12 +191,7 @@ public:
 
 private:
     // The Qt font of Print with what each printed text needs of it, made once per font.
-    struct PrintFont {
-        QFont font;
-        QString key;
-        double ascent = 0;
-        double lineHeight = 0;
-    };
+    struct PrintFont;
 
     // One drawing since the last clear of its layer, in logical pixels, kept so that a
     // change of the device pixel ratio can draw it again at the new resolution.
@@ -240,28 +238,9 @@ private:
     void allocate(QSize pixels, bool keep);
     bool record(DrawOp op);
     void forgetOps(bool persistentToo);
-    // The pixels a text sets, drawn with its baseline's origin at one place within a
-    // device pixel: the mask's top-left lies `offset` from the origin's device pixel.
-    struct TextStamp {
-        QImage mask;
-        QPoint offset;
-        bool usable = false;
-        // The runs of set pixels of a usable mask, row by row: x from first to last.
-        struct Run {
-            int y;
-            int first;
-            int last;
-        };
-        std::vector<Run> runs;
-    };
-    struct TextKey {
-        QString text;
-        QString font;
-        qreal dpr;
-        double fractionX;
-        double fractionY;
-        bool operator==(const TextKey&) const = default;
-    };
+    // The pixels a text sets at one place within a device pixel, and what tells them apart.
+    struct TextStamp;
+    struct TextKey;
     friend size_t qHash(const TextKey& key, size_t seed);
 
     bool draw(DrawOp& op);
@@ -272,16 +251,8 @@ private:
     void writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
     static void strokeSegment(QPainter& painter, const DrawOp& op);
     static QRect segmentReach(const DrawOp& op);
-    // The rows of a dot of a width at this ratio, relative to the device pixel its centre
-    // lies in, for centres at that place within a pixel; null where that place or the
-    // width cannot be told exactly (see draw).
-    struct DiscStamp {
-        int width;
-        qreal dpr;
-        double fractionX;
-        double fractionY;
-        std::vector<TextStamp::Run> runs;
-    };
+    // The rows of a dot of a width at this ratio (see discStamp).
+    struct DiscStamp;
     const DiscStamp* discStamp(int width, double fractionX, double fractionY) const;
     void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
     bool paintDirect(QPainter& painter, const QRegion& region) const;
@@ -292,8 +263,8 @@ private:
     void settle() const;
     void drawHeldBack(bool persistent);
     template <typename Piece>
-    void forEachHeldPiece(const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece,
-        std::size_t skip = 0) const;
+    void forEachHeldPiece(
+        const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece, std::size_t skip = 0) const;
     void paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const;
     struct LinesAcross;
     LinesAcross linesAcross(QSize image) const;
@@ -313,12 +284,12 @@ private:
     static constexpr qsizetype MaxTextStamps = 1024;
     static constexpr std::size_t MaxDiscStamps = 16;
     static constexpr std::size_t MaxPrintFonts = 16;
-    // Caches of what dots and texts look like, filled as they are drawn.
-    mutable std::vector<DiscStamp> m_discStamps;
-    // The Qt fonts of the fonts used lately: a program switching between a few sizes
-    // for each drawing would otherwise make each anew.
-    std::vector<std::pair<Font, std::shared_ptr<const PrintFont>>> m_printFonts;
-    mutable QHash<TextKey, TextStamp> m_textStamps;
+    // Caches of what dots, texts and fonts look like, filled as they are drawn.
+    struct Caches;
+    std::unique_ptr<Caches> m_caches;
+    // The advance and ink of a text in the current font, measured once while it is met often.
+    struct Measure;
+    const Measure& measure(const QString& text) const;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
     quint64 m_lastSerial = 0;
@@ -387,18 +358,6 @@ private:
     // The Qt font and its line height for m_font, made when the font changes rather
     // than for every Print.
     std::shared_ptr<const PrintFont> m_printFont;
-    // The last few texts measured, in which font, with their advance and ink: labels
-    // placed beside the same texts at every step of a drag are measured once.
-    struct Measure {
-        std::shared_ptr<const PrintFont> font;
-        QString text;
-        double advance = 0;
-        QRect ink;
-    };
-    static constexpr std::size_t MaxMeasures = 8;
-    mutable std::vector<Measure> m_measures;
-    mutable std::size_t m_nextMeasure = 0;
-    const Measure& measure(const QString& text) const;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;
     // The logical pixels of the persistent image that may differ from BackColor: what

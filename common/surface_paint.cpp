@@ -1,0 +1,342 @@
+#include "surface.h"
+#include "surface_p.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace forms {
+
+QImage& Surface::transientLayer() const
+{
+    if (m_transient.isNull()) {
+        m_transient = newDeviceImage(m_persistent.size(), m_dpr, QImage::Format_ARGB32_Premultiplied);
+        m_transient.fill(Qt::transparent);
+    }
+    return m_transient;
+}
+
+void Surface::resetTransientTiles()
+{
+    m_tileColumns = (m_persistent.width() + TileSize - 1) / TileSize;
+    const int rows = (m_persistent.height() + TileSize - 1) / TileSize;
+    m_transientTiles.assign(static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(rows), 0);
+}
+
+void Surface::markTransient(const QRect& logicalReach)
+{
+    const QRect device = deviceRect(logicalReach, m_dpr, m_persistent);
+    if (device.isEmpty())
+        return;
+    for (int row = device.top() / TileSize; row <= device.bottom() / TileSize; ++row) {
+        unsigned char* tiles = m_transientTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        std::fill(tiles + device.left() / TileSize, tiles + device.right() / TileSize + 1, 1);
+    }
+}
+
+// Calls run(deviceRect) for each run of marked tiles along a row of tiles, within the
+// image.
+template <typename Run> void Surface::forEachTransientRun(Run run) const
+{
+    const int rows = m_tileColumns == 0 ? 0 : static_cast<int>(m_transientTiles.size()) / m_tileColumns;
+    for (int row = 0; row < rows; ++row) {
+        const unsigned char* tiles = m_transientTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        for (int column = 0; column < m_tileColumns;) {
+            if (!tiles[column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < m_tileColumns && tiles[column])
+                ++column;
+            run(QRect(first * TileSize, row * TileSize, (column - first) * TileSize, TileSize) & m_persistent.rect());
+        }
+    }
+}
+
+void Surface::clearTransient()
+{
+    if (!m_transientBlank) {
+        forEachTransientRun([this](const QRect& device) { fillRows(m_transient, device, 0); });
+        std::fill(m_transientTiles.begin(), m_transientTiles.end(), 0);
+    }
+    m_transientBlank = true;
+    m_transientDirty = QRect();
+    m_transientHeld = true;
+    m_heldTransientOps = 0;
+}
+
+QImage Surface::composed() const
+{
+    settle();
+    QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
+    if (!m_transientBlank) {
+        QPainter painter(&image);
+        painter.drawImage(QPointF(0, 0), m_transient);
+    }
+    return image;
+}
+
+Colour Surface::pixel(int x, int y) const
+{
+    settle();
+    const int dx = static_cast<int>(std::floor((x + 0.5) * m_dpr));
+    const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
+    if (!m_persistent.rect().contains(dx, dy))
+        return 0;
+    if (m_transientBlank)
+        return fromQColor(QColor(m_persistent.pixel(dx, dy)));
+    const QRgb over = m_transient.pixel(dx, dy);
+    if (qAlpha(over) == 255)
+        return fromQColor(QColor(over));
+    if (qAlpha(over) == 0)
+        return fromQColor(QColor(m_persistent.pixel(dx, dy)));
+    QImage one = m_persistent.copy(dx, dy, 1, 1).convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&one);
+    painter.drawImage(QPointF(0, 0), m_transient.copy(dx, dy, 1, 1));
+    painter.end();
+    return fromQColor(QColor(one.pixel(0, 0)));
+}
+
+namespace {
+
+// Whether a painter's device transform puts each device pixel of a surface's images at
+// this ratio on one of its own device pixels: the same scale, shifted by whole pixels. A
+// fractional ratio is no hindrance; each image pixel still has a pixel of its own.
+bool landsOneToOne(const QTransform& t, qreal dpr)
+{
+    return t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && t.dx() == std::floor(t.dx())
+        && t.dy() == std::floor(t.dy()) && std::abs(t.dx()) <= MaxImageSide && std::abs(t.dy()) <= MaxImageSide;
+}
+
+// The image a painter writes into when it blits a surface's pixels one to one at a
+// whole-pixel offset with nothing to blend them with (a widget's backing store), and
+// that offset; null otherwise.
+QImage* directTarget(QPainter& painter, qreal dpr, QPoint& offset)
+{
+    QPaintEngine* const engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintDevice* const device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* const image = static_cast<QImage*>(device);
+    // An opaque pixel is stored alike in both formats, and a premultiplied one blended over
+    // it gives an opaque one. A shared image would be copied on the first write, away from
+    // the painter's pixels.
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || !image->isDetached())
+        return nullptr;
+    if (!landsOneToOne(painter.deviceTransform(), dpr))
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    return image;
+}
+
+// One channel pair at a time, the painter's own rounding of x * a / 255.
+QRgb byteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// A premultiplied pixel over an opaque one, as the painter blends it.
+void blendPixel(QRgb& target, QRgb over)
+{
+    const uint alpha = qAlpha(over);
+    if (alpha == 255)
+        target = over;
+    else if (alpha != 0)
+        target = over + byteMul(target, 255 - alpha);
+}
+
+void blendRow(QRgb* target, const QRgb* source, int count)
+{
+    // Most of a drawn tile is transparent: a block of eight such pixels is passed over
+    // at once (a transparent premultiplied pixel is all zero).
+    constexpr int Block = 8;
+    int x = 0;
+    for (; x + Block <= count; x += Block) {
+        QRgb any = 0;
+        for (int i = 0; i < Block; ++i)
+            any |= source[x + i];
+        if (any == 0)
+            continue;
+        for (int i = 0; i < Block; ++i)
+            blendPixel(target[x + i], source[x + i]);
+    }
+    for (; x < count; ++x)
+        blendPixel(target[x], source[x]);
+}
+
+} // namespace
+
+// Both layers copied and blended straight into the painter's image, a row at a time:
+// what the painter does for an opaque image and a premultiplied one over it, without its
+// cost for each rectangle of the region and each run of tiles.
+bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
+{
+    QPoint offset;
+    QImage* const target = directTarget(painter, m_dpr, offset);
+    if (!target)
+        return false;
+    QRegion area = coveringRegion(region, m_dpr);
+    area.translate(offset);
+    if (painter.hasClipping())
+        area &= painter.deviceTransform().map(painter.clipRegion());
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        area &= system;
+    area &= target->rect() & m_persistent.rect().translated(offset);
+    if (area.isEmpty())
+        return true;
+    std::vector<QRect> sources;
+    for (const QRect& device : area)
+        sources.push_back(device.translated(-offset));
+    // Held-back drawings are drawn into the target where the layers' images would lie,
+    // each within every rectangle of the region it meets. Where they would be cut into
+    // many pieces, as over the ragged region a board of many controls gives, the images
+    // are brought up to date and copied instead.
+    if (const auto [pieces, drawings] = heldPieces(sources); pieces > MaxPiecesPerHeldOp * drawings)
+        settle();
+    const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
+    if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
+        return false;
+
+    uchar* const targetBits = target->bits();
+    const qsizetype targetStride = target->bytesPerLine();
+    QImage held;
+    if (m_heldBack || transientHeld) {
+        held = QImage(targetBits + offset.y() * targetStride + qsizetype(offset.x()) * 4,
+            std::min(m_persistent.width(), target->width() - offset.x()),
+            std::min(m_persistent.height(), target->height() - offset.y()), targetStride, target->format());
+    }
+    const uchar* const persistentBits = m_persistent.constBits();
+    const qsizetype persistentStride = m_persistent.bytesPerLine();
+    const bool blend = !m_transientBlank;
+    const uchar* const transientBits = blend ? m_transient.constBits() : nullptr;
+    const qsizetype transientStride = blend ? m_transient.bytesPerLine() : 0;
+    if (m_heldBack)
+        paintHeldBack(held, sources, true);
+    for (const QRect& source : sources) {
+        const auto bytes = static_cast<std::size_t>(source.width()) * 4;
+        for (int y = source.top(); y <= source.bottom(); ++y) {
+            auto* const to = reinterpret_cast<QRgb*>(targetBits + (y + offset.y()) * targetStride) + offset.x();
+            if (!m_heldBack)
+                std::memcpy(to + source.left(), persistentBits + y * persistentStride + source.left() * 4, bytes);
+            if (!blend)
+                continue;
+            const unsigned char* const tiles = m_transientTiles.data() + std::size_t(y / TileSize) * m_tileColumns;
+            const auto* const from = reinterpret_cast<const QRgb*>(transientBits + y * transientStride);
+            for (int column = source.left() / TileSize; column <= source.right() / TileSize; ++column) {
+                if (!tiles[column])
+                    continue;
+                const int first = std::max(source.left(), column * TileSize);
+                const int last = std::min(source.right(), column * TileSize + TileSize - 1);
+                blendRow(to + first, from + first, last - first + 1);
+            }
+        }
+    }
+    if (transientHeld)
+        paintHeldBack(held, sources, false);
+    return true;
+}
+
+void Surface::paint(QPainter& painter, const QRegion& region) const
+{
+    if (paintDirect(painter, region))
+        return;
+    settle();
+    // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
+    // widget with children on it, the painter blits span by span and hands the spans to
+    // threads, several times slower than a plain copy of the rectangle.
+    const QTransform transform = painter.transform();
+    const bool clipped = painter.hasClipping();
+    const QRegion clip = painter.clipRegion();
+    const auto restore = [&] {
+        painter.setTransform(transform);
+        if (clipped)
+            painter.setClipRegion(clip);
+        else
+            painter.setClipping(false);
+    };
+    // Where the images' device pixels land one to one on whole device pixels of the
+    // painter, the device pixels that show the region are copied as they are: the
+    // painter would otherwise sample every pixel through its scaling.
+    const QTransform device = painter.deviceTransform();
+    if (landsOneToOne(device, m_dpr)) {
+        const QPoint shift(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
+        painter.setTransform(device.inverted() * transform);
+        const QRegion area = coveringRegion(region, m_dpr) & m_persistent.rect();
+        const auto copy = [&](const QImage& image, const QRect& source) {
+            if (source.isEmpty())
+                return;
+            const QRect target = source.translated(shift);
+            painter.setClipRect(target);
+            if (clipped)
+                painter.setClipRegion(device.map(clip), Qt::IntersectClip);
+            painter.drawImage(QRectF(target), image, QRectF(source));
+        };
+        for (const QRect& source : area)
+            copy(m_persistent, source);
+        if (!m_transientBlank && region.intersects(m_transientDirty)) {
+            const QRect dirty = deviceRect(m_transientDirty, m_dpr, m_transient);
+            forEachTransientRun([&](const QRect& tiles) {
+                for (const QRect& source : area)
+                    copy(m_transient, source & tiles & dirty);
+            });
+        }
+        restore();
+        return;
+    }
+
+    // Each rectangle clipped as the painter maps it, by rounding its edges: rectangles
+    // that share an edge share its device pixels out between them, none left to neither
+    // and none blended twice. The image is drawn a logical pixel wider than the clip on
+    // every side, so that a device pixel the clip takes is painted whatever rule the
+    // scaled drawing follows at the image's own edges.
+    const QRect client(QPoint(0, 0), m_clientSize);
+    const auto clipTo = [&](const QRect& logical) {
+        painter.setClipRect(logical);
+        // Within the caller's own clip.
+        if (clipped)
+            painter.setClipRegion(clip, Qt::IntersectClip);
+    };
+    // Within the client, whose device pixels the images hold all of.
+    const auto drawWider = [&](const QImage& image, const QRect& logical) {
+        const QRect wider = logical.adjusted(-1, -1, 1, 1) & client;
+        const QRectF source(wider.x() * m_dpr, wider.y() * m_dpr, wider.width() * m_dpr, wider.height() * m_dpr);
+        painter.drawImage(QRectF(wider), image, source);
+    };
+    for (const QRect& logical : region) {
+        clipTo(logical);
+        drawWider(m_persistent, logical);
+    }
+    // Blending the transient layer costs by the pixel, so only its drawn tiles are.
+    if (!m_transientBlank && region.intersects(m_transientDirty)) {
+        forEachTransientRun([&](const QRect& device) {
+            const QRect tiles = logicalRect(device, m_dpr);
+            for (const QRect& logical : region) {
+                const QRect over = logical & tiles & m_transientDirty;
+                if (over.isEmpty())
+                    continue;
+                clipTo(over);
+                drawWider(m_transient, over);
+            }
+        });
+    }
+    restore();
+}
+
+} // namespace forms

@@ -1,0 +1,123 @@
+#include "surface.h"
+#include "surface_p.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+
+namespace forms {
+
+// A dot's rows depend only on its width and on where its centre lies within a device
+// pixel, so a chain of dots shares them. Where that place and the radius are whole
+// 64ths of a pixel, each row's bounds come out of the same exact arithmetic at any
+// whole-pixel distance from the origin (see forEachDiscSpan), so the stamp sets exactly
+// the pixels the dot's own computation sets. Other places are left to that computation.
+const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double fractionY) const
+{
+    constexpr double Sixtyfourths = 64;
+    constexpr double LargestRadius = 4096;
+    const double radius = width * m_dpr / 2;
+    const auto exact = [](double v) { return v * Sixtyfourths == std::floor(v * Sixtyfourths); };
+    if (!exact(fractionX) || !exact(fractionY) || !exact(radius) || !(radius < LargestRadius))
+        return nullptr;
+    for (const DiscStamp& stamp : m_caches->discStamps) {
+        if (stamp.width == width && stamp.dpr == m_dpr && stamp.fractionX == fractionX && stamp.fractionY == fractionY)
+            return &stamp;
+    }
+    if (m_caches->discStamps.size() >= MaxDiscStamps)
+        m_caches->discStamps.clear();
+    DiscStamp stamp{width, m_dpr, fractionX, fractionY, {}};
+    const int side = static_cast<int>(LargestRadius) + 1;
+    forEachDiscSpan(
+        fractionX, fractionY, radius, QRect(-side, -side, 2 * side, 2 * side), [&stamp](int row, int first, int last) {
+            stamp.runs.push_back({row, first, last});
+        });
+    m_caches->discStamps.push_back(std::move(stamp));
+    return &m_caches->discStamps.back();
+}
+
+// The pixels a text sets, as the painter draws it with its baseline's origin at the
+// same place within a device pixel. Numbers and captions are drawn again and again at
+// whole-pixel steps apart; laying each out afresh would cost more than its pixels.
+// `origin` receives the device pixel of the baseline's origin.
+const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) const
+{
+    const QPointF baseline = op.a + QPointF(0, op.font->ascent);
+    const QPointF device = baseline * m_dpr;
+    origin = QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+    const TextKey key{op.text, op.font->key, m_dpr, device.x() - origin.x(), device.y() - origin.y()};
+    auto found = m_caches->textStamps.find(key);
+    if (found != m_caches->textStamps.end())
+        return *found;
+    if (m_caches->textStamps.size() >= MaxTextStamps)
+        m_caches->textStamps.clear();
+
+    const QFontMetricsF metrics(op.font->font);
+    // The advance box and the glyphs' own box, for faces whose glyphs overhang.
+    const QRectF box = QRectF(op.a, QSizeF(metrics.horizontalAdvance(op.text), metrics.height()))
+                           .united(metrics.boundingRect(op.text).translated(baseline))
+                           .adjusted(-2, -2, 2, 2);
+    const QRect deviceBox
+        = QRectF(box.x() * m_dpr, box.y() * m_dpr, box.width() * m_dpr, box.height() * m_dpr).toAlignedRect();
+    TextStamp stamp;
+    stamp.offset = deviceBox.topLeft() - origin;
+    stamp.mask = QImage(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
+    stamp.mask.fill(Qt::transparent);
+    {
+        // The same point through the same scale, less a whole number of device pixels,
+        // so the painter rounds the glyphs to the same pixels as on the surface.
+        QPainter painter(&stamp.mask);
+        painter.setTransform(QTransform(m_dpr, 0, 0, m_dpr, -deviceBox.x(), -deviceBox.y()));
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(op.font->font);
+        painter.setPen(Qt::white);
+        painter.drawText(baseline, op.text);
+    }
+    // A blended pixel depends on what lies beneath; such a text is drawn afresh.
+    stamp.usable = true;
+    for (int y = 0; y < stamp.mask.height() && stamp.usable; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(stamp.mask.constScanLine(y));
+        for (int x = 0; x < stamp.mask.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) {
+                stamp.usable = false;
+                break;
+            }
+            if (alpha == 0)
+                continue;
+            if (!stamp.runs.empty() && stamp.runs.back().y == y && stamp.runs.back().last == x - 1)
+                stamp.runs.back().last = x;
+            else
+                stamp.runs.push_back({y, x, x});
+        }
+    }
+    return *m_caches->textStamps.insert(key, stamp);
+}
+
+// Sets the pixels of the mask placed at `at` in the colour; the device pixels that changed.
+QRect Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
+{
+    SpanWriter writer(image, rgb);
+    writeStamp(writer, image.rect(), stamp, at);
+    return writer.changedPixels();
+}
+
+void Surface::writeStamp(SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at)
+{
+    for (const TextStamp::Run& run : stamp.runs) {
+        const int y = at.y() + run.y;
+        const int first = std::max(bounds.left(), at.x() + run.first);
+        const int last = std::min(bounds.right(), at.x() + run.last);
+        if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
+            writer.write(y, first, last);
+    }
+}
+
+size_t qHash(const Surface::TextKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpr, key.fractionX, key.fractionY);
+}
+
+} // namespace forms
