@@ -46,6 +46,7 @@ Container::Container(QWidget* parent)
     setMouseTracking(true);
     m_surface.onChanged = [this](const QRect& rect) { updateUncovered(toWidget(rect)); };
     QWidget::setFont(toQFont(m_defaultFont));
+    syncDevicePixelRatio();
 }
 
 // The window's state may be gone already while its widgets are destroyed, and the focus
@@ -67,6 +68,7 @@ void Container::setBackColor(Colour colour)
 
 void Container::Refresh()
 {
+    prepareToPaint();
     repaint();
 }
 
@@ -158,12 +160,43 @@ void Container::syncDevicePixelRatio()
     const qreal ratio = devicePixelRatioF() * m_zoom;
     if (ratio == m_surface.devicePixelRatio())
         return;
-    // The redraw at the new ratio repaints the whole container afterwards anyway.
-    const auto onChanged = std::move(m_surface.onChanged);
-    m_surface.onChanged = nullptr;
-    m_surface.setDevicePixelRatio(ratio);
-    m_surface.onChanged = onChanged;
+    {
+        // The redraw at the new ratio repaints the whole container afterwards anyway.
+        const Surface::MutedChanges muted(m_surface);
+        m_surface.setDevicePixelRatio(ratio);
+    }
     update();
+}
+
+// Every container within this one, however deep. Containers are no QObject type of
+// their own, so they are told apart from other widgets by their C++ type.
+template <typename Visit> void Container::forEachChildContainer(Visit visit)
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (auto* container = dynamic_cast<Container*>(widget))
+            visit(*container);
+    }
+}
+
+bool Container::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        // Sent to the window before it paints itself and its children.
+        prepareToPaint();
+        forEachChildContainer([](Container& child) { child.prepareToPaint(); });
+        break;
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        syncDevicePixelRatio();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 template <typename T> T& Container::adopt(std::unique_ptr<T> control)
@@ -263,7 +296,25 @@ void Container::updateUncovered(const QRect& widgetRect)
         if (child && child->geometry().intersects(widgetRect) && hidesBeneath(child))
             region -= child->geometry();
     }
+    m_pendingUpdate |= widgetRect;
     update(region);
+}
+
+// A paint only reads; what the coming one needs settled is settled here, before it.
+void Container::prepareToPaint()
+{
+    if (m_pendingUpdate.isEmpty())
+        return;
+    // The paint's region, as Qt leaves it: the children that hide what lies beneath are
+    // cut out of it.
+    QRegion region(m_pendingUpdate);
+    for (const QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && child->geometry().intersects(m_pendingUpdate) && hidesBeneath(child))
+            region -= child->geometry();
+    }
+    m_pendingUpdate = QRect();
+    m_surface.settleFor(toLogical(region) & QRect(QPoint(0, 0), m_surface.clientSize()));
 }
 
 void Container::raiseWindowless(WindowlessControl* control, int position)
@@ -284,7 +335,6 @@ void Container::raiseWindowless(WindowlessControl* control, int position)
 void Container::paintEvent(QPaintEvent* event)
 {
     m_largestPendingUpdate = QRect();
-    syncDevicePixelRatio();
     QPainter painter(this);
     // Where the widget is larger than its content (a form in projector mode), BackColor.
     const QSize shown = classroom::zoomedSize(m_surface.clientSize(), m_zoom);

@@ -95,6 +95,7 @@ protected:
     void setPlace(const TwipsRect& place) { m_place = place; }
     QSize logicalSize(QSize widgetPixels) const;
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -105,6 +106,8 @@ private:
     template <typename T> T& adopt(std::unique_ptr<T> control);
     void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
     void syncDevicePixelRatio();
+    void prepareToPaint();
+    template <typename Visit> void forEachChildContainer(Visit visit);
     void clipChild(QWidget& child) const;
     bool takesMouseAt(QPointF at) const;
     QRect toWidget(const QRect& logical) const;
@@ -124,6 +127,9 @@ private:
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
     // The largest rectangle handed to update() since the last paint.
     QRect m_largestPendingUpdate;
+    // The box of what this container has asked to repaint since it last prepared for a
+    // paint.
+    QRect m_pendingUpdate;
 };
 
 } // namespace forms

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -168,15 +169,25 @@ public:
     // nothing when FillStyle is transparent. Returns whether anything was painted.
     bool floodFill(int x, int y, Colour colour, int fillType);
 
-    // The images: logical size times the device pixel ratio.
+    // Drawing after a clear can be held back from the images (see m_heldBack) until it
+    // is settled: settle() draws it into them. What the surface shows is the same either
+    // way; only where its pixels are kept differs.
+    bool holdsDrawing() const;
+    void settle();
+    // Settles when a paint of this region of logical pixels would have to cut the held
+    // drawings into many pieces (a board ragged with controls), so that it copies the
+    // images instead: the owner calls it before its paint.
+    void settleFor(const QRegion& region);
+
+    // The images: logical size times the device pixel ratio. Reading them settles.
     const QImage& persistentImage() const
     {
-        settle();
+        settleForReading();
         return m_persistent;
     }
     const QImage& transientImage() const
     {
-        settle();
+        settleForReading();
         return transientLayer();
     }
     // The persistent image with the transient layer over it.
@@ -184,10 +195,28 @@ public:
     // The colour shown at a logical pixel (persistent with transient over it).
     Colour pixel(int x, int y) const;
     // Paints both layers into `painter` at the origin, within a region of logical pixels.
+    // It only reads: held drawings are drawn into the painter, never settled.
     void paint(QPainter& painter, const QRegion& region) const;
 
     // Called after every change of the pixels, with the changed logical rectangle.
     std::function<void(const QRect&)> onChanged;
+
+    // Mutes onChanged while it lives, as while a change that repaints its whole owner
+    // anyway is made; the callable is put back however the scope is left.
+    class MutedChanges {
+    public:
+        explicit MutedChanges(Surface& surface)
+            : m_surface(surface)
+            , m_report(std::exchange(surface.onChanged, nullptr))
+        {}
+        ~MutedChanges() { m_surface.onChanged = std::move(m_report); }
+        MutedChanges(const MutedChanges&) = delete;
+        MutedChanges& operator=(const MutedChanges&) = delete;
+
+    private:
+        Surface& m_surface;
+        std::function<void(const QRect&)> m_report;
+    };
 
 private:
     // The Qt font of Print with what each printed text needs of it, made once per font.
@@ -256,11 +285,14 @@ private:
     const DiscStamp* discStamp(int width, double fractionX, double fractionY) const;
     void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
     bool paintDirect(QPainter& painter, const QRegion& region) const;
+    QImage composedAsSettled() const;
     QImage& transientLayer() const;
     void clearPersistent(const std::vector<DrawOp>& ops, bool opsComplete, const QRect& logicalInk);
     void holdBackClear();
     bool holdBack(DrawOp& op);
-    void settle() const;
+    // Reading an image is logically const: settling moves held drawings into the
+    // images without changing what the surface shows.
+    void settleForReading() const;
     void drawHeldBack(bool persistent);
     template <typename Piece>
     void forEachHeldPiece(
@@ -323,8 +355,8 @@ private:
     bool m_transientHeld = true;
     std::size_t m_heldTransientOps = 0;
     static constexpr std::size_t MaxHeldTransientOps = 4096;
-    // A paint that would cut the held drawings into more pieces than this many each
-    // settles first. Measured between funcboard's board (a region of 630 rectangles,
+    // A paint that would cut the held drawings into more pieces than this many each is
+    // settled for first (settleFor). Measured between funcboard's board (a region of 630 rectangles,
     // 16 pieces a drawing, faster settled) and ratetri's plane (2, faster held).
     static constexpr std::size_t MaxPiecesPerHeldOp = 4;
 

@@ -100,13 +100,33 @@ bool Surface::holdBack(DrawOp& op)
 
 // Brings the image up to date: what the surface shows is not changed by it, only where
 // its pixels are kept.
-void Surface::settle() const
+void Surface::settle()
 {
-    auto* const self = const_cast<Surface*>(this);
     if (m_heldBack)
-        self->drawHeldBack(true);
+        drawHeldBack(true);
     if (m_transientHeld)
-        self->drawHeldBack(false);
+        drawHeldBack(false);
+}
+
+void Surface::settleForReading() const
+{
+    const_cast<Surface*>(this)->settle();
+}
+
+bool Surface::holdsDrawing() const
+{
+    return m_heldBack || (m_transientHeld && m_heldTransientOps > 0);
+}
+
+void Surface::settleFor(const QRegion& region)
+{
+    if (!holdsDrawing())
+        return;
+    std::vector<QRect> clips;
+    for (const QRect& device : coveringRegion(region, m_dpr) & m_persistent.rect())
+        clips.push_back(device);
+    if (const auto [pieces, drawings] = heldPieces(clips); pieces > MaxPiecesPerHeldOp * drawings)
+        settle();
 }
 
 void Surface::drawHeldBack(bool persistent)
@@ -128,13 +148,12 @@ void Surface::drawHeldBack(bool persistent)
     }
     std::erase_if(m_ops, [persistent](const DrawOp& op) { return op.persistent == persistent; });
     // Their reaches were reported as changed when they were held back.
-    const auto report = std::exchange(onChanged, nullptr);
+    const MutedChanges muted(*this);
     for (DrawOp& op : held) {
         op.reach = QRect();
         op.changed = QRect();
         record(std::move(op));
     }
-    onChanged = report;
 }
 
 // Calls piece(op, clip) for each held drawing of a layer after the first `skip` and each

@@ -72,7 +72,7 @@ void Surface::clearTransient()
 
 QImage Surface::composed() const
 {
-    settle();
+    settleForReading();
     QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
     if (!m_transientBlank) {
         QPainter painter(&image);
@@ -81,9 +81,32 @@ QImage Surface::composed() const
     return image;
 }
 
+// The held drawings are drawn into the copy as a paint draws them into a window, so
+// that the picture is the settled one while the surface stays as it is.
+QImage Surface::composedAsSettled() const
+{
+    QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
+    const std::vector<QRect> whole{image.rect()};
+    // A held drawing is placed in device pixels of an image that has no scale of its own.
+    image.setDevicePixelRatio(1);
+    if (m_heldBack)
+        paintHeldBack(image, whole, true);
+    image.setDevicePixelRatio(m_dpr);
+    if (!m_transientBlank) {
+        QPainter painter(&image);
+        painter.drawImage(QPointF(0, 0), m_transient);
+    }
+    if (m_transientHeld && m_heldTransientOps > 0) {
+        image.setDevicePixelRatio(1);
+        paintHeldBack(image, whole, false);
+        image.setDevicePixelRatio(m_dpr);
+    }
+    return image;
+}
+
 Colour Surface::pixel(int x, int y) const
 {
-    settle();
+    settleForReading();
     const int dx = static_cast<int>(std::floor((x + 0.5) * m_dpr));
     const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
     if (!m_persistent.rect().contains(dx, dy))
@@ -206,10 +229,10 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
         sources.push_back(device.translated(-offset));
     // Held-back drawings are drawn into the target where the layers' images would lie,
     // each within every rectangle of the region it meets. Where they would be cut into
-    // many pieces, as over the ragged region a board of many controls gives, the images
-    // are brought up to date and copied instead.
+    // many pieces, as over the ragged region a board of many controls gives, the owner
+    // settles them before the paint (settleFor); unsettled, they are composed whole.
     if (const auto [pieces, drawings] = heldPieces(sources); pieces > MaxPiecesPerHeldOp * drawings)
-        settle();
+        return false;
     const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
     if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
@@ -257,7 +280,12 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
 {
     if (paintDirect(painter, region))
         return;
-    settle();
+    // Held drawings go in through a composed copy: a painter that cannot take them
+    // straight (a scaled one, a pixmap's) is no hot path.
+    const bool held = holdsDrawing();
+    const QImage shown = held ? composedAsSettled() : QImage();
+    const QImage& persistent = held ? shown : m_persistent;
+    const bool transientShown = !held && !m_transientBlank;
     // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
     // widget with children on it, the painter blits span by span and hands the spans to
     // threads, several times slower than a plain copy of the rectangle.
@@ -289,8 +317,8 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
             painter.drawImage(QRectF(target), image, QRectF(source));
         };
         for (const QRect& source : area)
-            copy(m_persistent, source);
-        if (!m_transientBlank && region.intersects(m_transientDirty)) {
+            copy(persistent, source);
+        if (transientShown && region.intersects(m_transientDirty)) {
             const QRect dirty = deviceRect(m_transientDirty, m_dpr, m_transient);
             forEachTransientRun([&](const QRect& tiles) {
                 for (const QRect& source : area)
@@ -321,10 +349,10 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     };
     for (const QRect& logical : region) {
         clipTo(logical);
-        drawWider(m_persistent, logical);
+        drawWider(persistent, logical);
     }
     // Blending the transient layer costs by the pixel, so only its drawn tiles are.
-    if (!m_transientBlank && region.intersects(m_transientDirty)) {
+    if (transientShown && region.intersects(m_transientDirty)) {
         forEachTransientRun([&](const QRect& device) {
             const QRect tiles = logicalRect(device, m_dpr);
             for (const QRect& logical : region) {

@@ -498,9 +498,29 @@ void QtScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize largest = classroom::largestWindowSize();
-    if (width() <= largest.width() && height() <= largest.height())
+    if (width() <= largest.width() && height() <= largest.height()) {
+        updateShown();
         return;
+    }
     resize(isProjecting() ? size().boundedTo(largest) : sizeAt(zoom()));
+}
+
+// The shown plane follows the scale on the event that changes it, so that a paint only
+// reads it.
+bool QtScreen::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        updateShown();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 qreal QtScreen::largestFittingZoom() const
@@ -673,7 +693,6 @@ void QtScreen::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    updateShown();
     if (m_shownSize.isEmpty())
         return;
     // The plane pixels the repainted area shows, a pixel more on every side.

@@ -99,6 +99,7 @@ protected:
     void planeCleared(std::uint32_t background) override;
     void textChanged() override;
     void cellsChanged(int column, int count) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
