@@ -1,11 +1,14 @@
 #include "surface.h"
 
 #include "convert.h"
+#include "pixels.h"
 #include "surface_pixels.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -445,6 +448,129 @@ TEST(SurfaceDevicePixels, ChangingTheRatioRedrawsAtTheNewResolution)
     switched.setDevicePixelRatio(1);
     EXPECT_EQ(switched.pixel(35, 35), RGB(0, 128, 0));
     EXPECT_EQ(switched.pixel(25, 26), QBColor(7));
+}
+
+} // namespace
+
+namespace {
+
+// Painting only reads: a surface whose drawing since its last clear is still held back
+// paints that drawing into any painter and stays held, and it paints what the same
+// drawing shows once settled.
+struct HeldPaintCase {
+    const char* name;
+    // How the picture is painted: into an image of the client's size at this scale,
+    // through a pixmap or straight into the image, within `region`.
+    qreal scale;
+    bool pixmap;
+    QRegion region;
+};
+
+QRegion ragged()
+{
+    QRegion region;
+    for (int y = 0; y < 60; y += 3)
+        for (int x = 0; x < 80; x += 5)
+            region += QRect(x, y, 4, 2);
+    return region;
+}
+
+const HeldPaintCase HeldPaintCases[] = {
+    {"one_to_one", 1, false, QRegion(0, 0, 80, 60)},
+    {"scaled_painter", 2, false, QRegion(0, 0, 80, 60)},
+    {"pixmap", 1, true, QRegion(0, 0, 80, 60)},
+    {"ragged_region", 1, false, ragged()},
+};
+
+// A picture drawn after a clear with AutoRedraw on and a transient line over it: all
+// of it held back.
+void drawHeldPicture(Surface& s)
+{
+    s.setScaleMode(ScalePixels);
+    s.setAutoRedraw(true);
+    s.Line(0, 0, 79, 59, Red);
+    s.Cls();
+    s.Line(5, 30, 75, 30, Black);
+    s.Line(10, 5, 70, 50, Red);
+    s.setDrawWidth(5);
+    s.PSet(40, 20, Black);
+    s.setDrawWidth(1);
+    s.setCurrentX(8);
+    s.setCurrentY(36);
+    s.Print("12");
+    s.setAutoRedraw(false);
+    s.Line(20, 0, 20, 59, Red);
+}
+
+QImage paintedAs(const Surface& s, const HeldPaintCase& c)
+{
+    const QSize size = (QSizeF(s.clientSize()) * c.scale).toSize();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::green);
+    {
+        QPainter painter;
+        if (c.pixmap)
+            painter.begin(&pixmap);
+        else
+            painter.begin(&image);
+        painter.scale(c.scale, c.scale);
+        s.paint(painter, c.region);
+    }
+    return c.pixmap ? pixmap.toImage().convertToFormat(QImage::Format_RGB32) : image;
+}
+
+class HeldPaint : public testing::TestWithParam<HeldPaintCase> {};
+
+TEST_P(HeldPaint, PaintsTheHeldDrawingAndKeepsItHeld)
+{
+    const HeldPaintCase& c = GetParam();
+    Surface held(QSize(80, 60));
+    drawHeldPicture(held);
+    ASSERT_TRUE(held.holdsDrawing());
+    Surface settled(QSize(80, 60));
+    drawHeldPicture(settled);
+    settled.settle();
+    ASSERT_FALSE(settled.holdsDrawing());
+
+    const Surface& readOnly = held;
+    const QImage shown = paintedAs(readOnly, c);
+    EXPECT_TRUE(held.holdsDrawing()) << "the paint settled the surface";
+    EXPECT_EQ(test_support::pixelsDiffering(shown, paintedAs(settled, c)), 0);
+    // The picture is there at all: the held line crosses the middle.
+    EXPECT_EQ(fromQColor(QColor(shown.pixel(qRound(40 * c.scale), qRound(30 * c.scale)))), Black);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldPaint, testing::ValuesIn(HeldPaintCases),
+    [](const testing::TestParamInfo<HeldPaintCase>& info) { return std::string(info.param.name); });
+
+// What a reader of the images sees is the settled picture, and reading settles.
+TEST(HeldPaint, ReadingTheImagesSettles)
+{
+    Surface s(QSize(80, 60));
+    drawHeldPicture(s);
+    const QImage before = s.composed();
+    EXPECT_FALSE(s.holdsDrawing());
+    EXPECT_EQ(fromQColor(QColor(before.pixel(40, 30))), Black);
+}
+
+// The guard puts back the callable however its scope is left.
+TEST(MutedChanges, MutesOnChangedForItsScopeOnly)
+{
+    Surface s(QSize(20, 20));
+    s.setScaleMode(ScalePixels);
+    int reports = 0;
+    s.onChanged = [&](const QRect&) { ++reports; };
+    try {
+        const Surface::MutedChanges muted(s);
+        s.Line(0, 5, 19, 5, Black);
+        EXPECT_FALSE(s.onChanged);
+        throw 1;
+    } catch (int) {}
+    EXPECT_EQ(reports, 0);
+    s.Line(0, 9, 19, 9, Black);
+    EXPECT_EQ(reports, 1);
 }
 
 } // namespace
