@@ -39,6 +39,20 @@ int shiftBits(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
+namespace {
+
+// A child that paints every pixel of its rectangle hides what lies beneath it.
+bool hidesBeneath(const QWidget* child)
+{
+    if (child->isHidden() || child->isWindow())
+        return false;
+    if (child->testAttribute(Qt::WA_OpaquePaintEvent))
+        return true;
+    return child->autoFillBackground() && child->palette().brush(child->backgroundRole()).isOpaque();
+}
+
+} // namespace
+
 Container::Container(QWidget* parent)
     : QWidget(parent)
 {
@@ -68,7 +82,14 @@ void Container::setBackColor(Colour colour)
 
 void Container::Refresh()
 {
-    prepareToPaint();
+    // A repaint paints the whole widget but the children that hide what lies beneath.
+    QRegion region(rect());
+    for (const QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && hidesBeneath(child))
+            region -= child->geometry();
+    }
+    prepareToPaint(region);
     repaint();
 }
 
@@ -183,8 +204,8 @@ bool Container::event(QEvent* event)
     switch (event->type()) {
     case QEvent::UpdateRequest:
         // Sent to the window before it paints itself and its children.
-        prepareToPaint();
-        forEachChildContainer([](Container& child) { child.prepareToPaint(); });
+        prepareToPaint(m_pendingUpdate);
+        forEachChildContainer([](Container& child) { child.prepareToPaint(child.m_pendingUpdate); });
         break;
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
@@ -266,20 +287,6 @@ void Container::windowlessChanged(const QRect& pixels)
     updateUncovered(toWidget(pixels));
 }
 
-namespace {
-
-// A child that paints every pixel of its rectangle hides what lies beneath it.
-bool hidesBeneath(const QWidget* child)
-{
-    if (child->isHidden() || child->isWindow())
-        return false;
-    if (child->testAttribute(Qt::WA_OpaquePaintEvent))
-        return true;
-    return child->autoFillBackground() && child->palette().brush(child->backgroundRole()).isOpaque();
-}
-
-} // namespace
-
 // A change beneath an opaque child does not show, and repainting it would repaint the
 // child too: a drag over the whole plane would repaint every box on it. A figure of a
 // thousand dots drawn over a cleared plane asks for a thousand rectangles that the
@@ -296,24 +303,16 @@ void Container::updateUncovered(const QRect& widgetRect)
         if (child && child->geometry().intersects(widgetRect) && hidesBeneath(child))
             region -= child->geometry();
     }
-    m_pendingUpdate |= widgetRect;
+    m_pendingUpdate += region;
     update(region);
 }
 
 // A paint only reads; what the coming one needs settled is settled here, before it.
-void Container::prepareToPaint()
+void Container::prepareToPaint(QRegion region)
 {
-    if (m_pendingUpdate.isEmpty())
+    m_pendingUpdate = QRegion();
+    if (region.isEmpty())
         return;
-    // The paint's region, as Qt leaves it: the children that hide what lies beneath are
-    // cut out of it.
-    QRegion region(m_pendingUpdate);
-    for (const QObject* object : children()) {
-        const auto* child = qobject_cast<const QWidget*>(object);
-        if (child && child->geometry().intersects(m_pendingUpdate) && hidesBeneath(child))
-            region -= child->geometry();
-    }
-    m_pendingUpdate = QRect();
     m_surface.settleFor(toLogical(region) & QRect(QPoint(0, 0), m_surface.clientSize()));
 }
 

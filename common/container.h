@@ -106,7 +106,7 @@ private:
     template <typename T> T& adopt(std::unique_ptr<T> control);
     void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
     void syncDevicePixelRatio();
-    void prepareToPaint();
+    void prepareToPaint(QRegion region);
     template <typename Visit> void forEachChildContainer(Visit visit);
     void clipChild(QWidget& child) const;
     bool takesMouseAt(QPointF at) const;
@@ -127,9 +127,8 @@ private:
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
     // The largest rectangle handed to update() since the last paint.
     QRect m_largestPendingUpdate;
-    // The box of what this container has asked to repaint since it last prepared for a
-    // paint.
-    QRect m_pendingUpdate;
+    // What this container has asked to repaint since it last prepared for a paint.
+    QRegion m_pendingUpdate;
 };
 
 } // namespace forms

@@ -230,9 +230,8 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     // Held-back drawings are drawn into the target where the layers' images would lie,
     // each within every rectangle of the region it meets. Where they would be cut into
     // many pieces, as over the ragged region a board of many controls gives, the owner
-    // settles them before the paint (settleFor); unsettled, they are composed whole.
-    if (const auto [pieces, drawings] = heldPieces(sources); pieces > MaxPiecesPerHeldOp * drawings)
-        return false;
+    // settles them before the paint (settleFor); a paint it did not foresee draws them
+    // piece by piece all the same.
     const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
     if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
