@@ -120,7 +120,9 @@ bool Surface::holdsDrawing() const
 
 void Surface::settleFor(const QRegion& region)
 {
-    if (!holdsDrawing())
+    // A drawing meets each rectangle once at most: a region of few cannot cut it into
+    // more pieces.
+    if (!holdsDrawing() || region.rectCount() <= static_cast<int>(MaxPiecesPerHeldOp))
         return;
     std::vector<QRect> clips;
     for (const QRect& device : coveringRegion(region, m_dpr) & m_persistent.rect())
