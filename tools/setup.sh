@@ -31,6 +31,17 @@ SUITE_TEST_PACKAGES=(
     desktop-file-utils dpkg-dev file lintian appstream
 )
 
+# What the browser page adds: Debian's emscripten builds it, chromium runs its tests,
+# node runs the browser driver (playwright-core, from npm into the build tree) and the
+# page's little web server. A node from elsewhere brings its own npm, which Debian's
+# npm package would conflict with.
+SUITE_WEB_PACKAGES=(emscripten chromium nodejs)
+suite_web_packages() {
+    printf '%s\n' "${SUITE_WEB_PACKAGES[@]}"
+    command -v npm >/dev/null 2>&1 || echo npm
+}
+SUITE_WEB_TEST="$SUITE_BUILD/web-test"
+
 suite_fail() {
     echo "error: $*" >&2
     exit 1
@@ -87,6 +98,7 @@ and for ./test also:
   - GoogleTest with GoogleMock, and Google Benchmark
   - Xvfb, xdotool, ImageMagick (import), xwininfo, openbox, xclip, desktop-file-utils
   - dpkg-dev, file, lintian and appstreamcli for the package checks
+  - for the browser page: emscripten, chromium, Node.js and npm
 On Debian or Ubuntu these are the packages:
   $*
 To skip this check on such a system, set SUITE_SKIP_INSTALL=1.
@@ -199,18 +211,56 @@ suite_setup_program() {
     [[ -f "$SUITE_BUILD/programs.txt" ]] || suite_fail_logged "the configured build names no programs ($SUITE_BUILD/programs.txt)"
 }
 
-# ./test: everything, with the tests.
+# ./run web: the browser pages, built into build/web.
+suite_setup_web() {
+    suite_check_jobs
+    suite_start_log
+    local packages
+    mapfile -t packages < <(suite_web_packages)
+    suite_install_packages "${SUITE_RUN_PACKAGES[@]}" "${packages[@]}"
+    if [[ -f "$SUITE_BUILD/CMakeCache.txt" && -f "$SUITE_BUILD/build.ninja" ]]; then
+        suite_configure "$SUITE_BUILD" -DSUITE_WEB=ON
+    else
+        suite_configure "$SUITE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DSUITE_WEB=ON
+    fi
+    suite_build "$SUITE_BUILD" web_pages
+}
+
+# The browser driver of the web tests, from npm at the versions the lock file pins,
+# into the build tree (nothing global); again only when the lock file changed.
+suite_setup_web_driver() {
+    local lock="$SUITE_ROOT/tests/web/package-lock.json"
+    if [[ -d "$SUITE_WEB_TEST/node_modules/playwright-core" ]] && cmp -s "$lock" "$SUITE_WEB_TEST/package-lock.json"; then
+        return 0
+    fi
+    suite_stage "Installing the browser driver (npm ci) into $SUITE_WEB_TEST"
+    mkdir -p "$SUITE_WEB_TEST" || suite_fail "cannot make $SUITE_WEB_TEST"
+    rm -f "$SUITE_WEB_TEST/package-lock.json"
+    cp "$SUITE_ROOT/tests/web/package.json" "$SUITE_WEB_TEST/package.json" ||
+        suite_fail "cannot copy package.json into $SUITE_WEB_TEST"
+    cp "$lock" "$SUITE_WEB_TEST/package-lock.json" || suite_fail "cannot copy the lock file into $SUITE_WEB_TEST"
+    (cd "$SUITE_WEB_TEST" && npm ci --no-audit --no-fund --loglevel=error) >>"$SUITE_LOG" 2>&1 || {
+        rm -f "$SUITE_WEB_TEST/package-lock.json"
+        suite_fail_logged "npm ci of the browser driver failed"
+    }
+}
+
+# ./test: everything, with the tests and the browser pages.
 suite_setup_tests() {
     suite_check_jobs
     suite_start_log
-    suite_install_packages "${SUITE_RUN_PACKAGES[@]}" "${SUITE_TEST_PACKAGES[@]}"
-    suite_configure "$SUITE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    local packages
+    mapfile -t packages < <(suite_web_packages)
+    suite_install_packages "${SUITE_RUN_PACKAGES[@]}" "${SUITE_TEST_PACKAGES[@]}" "${packages[@]}"
+    suite_setup_web_driver
+    suite_configure "$SUITE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DSUITE_WEB=ON
     suite_build "$SUITE_BUILD"
 }
 
 # The second build of the test command: the same tree with AddressSanitizer and
-# UndefinedBehaviorSanitizer, whose unit tests run after the plain ones.
+# UndefinedBehaviorSanitizer, whose unit tests run after the plain ones. The browser
+# page is not built there: its tests run in the first build only.
 suite_setup_sanitized() {
-    suite_configure "$SUITE_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DBUILD_TESTING=ON
+    suite_configure "$SUITE_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DBUILD_TESTING=ON -DSUITE_WEB=OFF
     suite_build "$SUITE_SANITIZE_BUILD"
 }

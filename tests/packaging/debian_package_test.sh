@@ -57,6 +57,9 @@ package="$(dpkg-deb -f "$deb" Package)"
 has "/usr/share/doc/$package/copyright"
 has "/usr/share/doc/$package/changelog\.Debian\.gz"
 has "/usr/share/lintian/overrides/$package"
+if grep -qxE 'SUITE_WEB:BOOL=(ON|TRUE|1)' "$build/CMakeCache.txt"; then
+    has "/usr/share/$package/web/parastep\.html"
+fi
 
 # The changelog's first entry is this package's version.
 dpkg-deb -x "$deb" "$out/root"

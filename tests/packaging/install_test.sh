@@ -2,7 +2,7 @@
 # install_test.sh <build-dir> <program>...: installs the build into a staging folder, lists what
 # was installed and checks that each program, desktop entry, icon, metainfo file and
 # manual page, and the package's copyright and changelog, are where Debian and the
-# desktops look for them.
+# desktops look for them, and the browser page where the build makes one.
 set -euo pipefail
 
 build="${1:?usage: install_test.sh <build-dir> <program>...}"
@@ -59,15 +59,26 @@ elif ! head -n 1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/pa
     fail "the copyright file is not in the machine-readable format"
 fi
 
+# A build with the browser page installs it beside the programs' shared data.
+if grep -qxE 'SUITE_WEB:BOOL=(ON|TRUE|1)' "$build/CMakeCache.txt"; then
+    page="$stage/share/learning-suite/web/parastep.html"
+    if [[ ! -s "$page" ]]; then
+        fail "share/learning-suite/web/parastep.html is missing"
+    elif ! grep -q '<title>放物線のグラフ</title>' "$page"; then
+        fail "share/learning-suite/web/parastep.html is not parastep's page"
+    fi
+fi
+
 # Everything lies in the places a desktop looks in; a stray library or header
 # installed by some target would show up here.
 while IFS= read -r file; do
     case "$file" in
     bin/* | share/applications/*.desktop | share/icons/hicolor/* | share/metainfo/*.metainfo.xml) ;;
     share/man/man1/*.1.gz | share/doc/learning-suite/* | share/lintian/overrides/learning-suite) ;;
+    share/learning-suite/web/*.html) ;;
     *) fail "unexpected installed file $file" ;;
     esac
 done < <(cd "$stage" && find . -type f | sed 's|^\./||')
 
 ((failures == 0)) || exit 1
-echo "All programs, desktop entries, icons, metainfo files, manual pages and package documents are installed."
+echo "All programs, desktop entries, icons, metainfo files, manual pages, package documents and pages are installed."

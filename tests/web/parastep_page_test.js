@@ -1,0 +1,267 @@
+'use strict';
+// parastep's page in headless chromium, opened from file://: it plays the desktop's
+// scripts key by key and shows the desktop's pictures, drops keys pressed during a pass,
+// draws a pass on a tap, reads an input method's text, and ends and starts again.
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const png = require('./png.js');
+const { launch, openPage, waitForRoutine, waits, canvasPixels, canvasPng, differences, pageUrl } = require('./page.js');
+
+const PageFile = process.env.SUITE_WEB_PAGE;
+const FramesFolder = process.env.SUITE_WEB_FRAMES;
+const FailureFolder = path.join(path.dirname(FramesFolder || '.'), 'web-failures');
+const scripts = JSON.parse(fs.readFileSync(path.join(FramesFolder, 'frames.json'), 'utf8'));
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+});
+
+function frame(name) {
+  return png.decode(fs.readFileSync(path.join(FramesFolder, name)));
+}
+
+// The script whose keys begin with these texts.
+function scriptStartingWith(...texts) {
+  const script = scripts.find((s) => texts.every((text, i) => s.steps[i] && s.steps[i].text === text));
+  assert.ok(script, `no script of the desktop's frames begins with ${JSON.stringify(texts)}`);
+  return script;
+}
+
+// The canvas equals the desktop's frame; on a difference the page's picture is kept
+// beside the frames for a look.
+async function expectFrame(page, name, what) {
+  const diff = differences(await canvasPixels(page), frame(name));
+  if (diff.count === 0) return;
+  fs.mkdirSync(FailureFolder, { recursive: true });
+  const kept = path.join(FailureFolder, `page-${name}`);
+  fs.writeFileSync(kept, await canvasPng(page));
+  assert.fail(`${what}: ${diff.count} pixels differ from ${name} (the page's picture: ${kept}); ${diff.first.join(', ')}`);
+}
+
+async function press(page, key) {
+  const before = await waits(page);
+  await page.keyboard.press(key);
+  await waitForRoutine(page, before);
+}
+
+async function playSteps(page, steps) {
+  for (const step of steps) await press(page, step.key);
+}
+
+for (const script of scripts) {
+  test(`the ${script.script} script shows the desktop's picture after every key`, async () => {
+    const { context, page, errors } = await openPage(browser, PageFile);
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    try {
+      await expectFrame(page, script.first, 'before any key');
+      for (const [i, step] of script.steps.entries()) {
+        await press(page, step.key);
+        await expectFrame(page, step.frame, `after key ${i + 1} (${JSON.stringify(step.key)})`);
+      }
+      assert.deepEqual(errors, []);
+      assert.deepEqual(requests, [], 'the page asked for something after it loaded');
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('keys pressed while a pass is drawn are dropped', async () => {
+  const script = scriptStartingWith('2');
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    await press(page, script.steps[0].key);
+    // Slowed down, the pass takes long enough that the keys after the first surely come
+    // while it is drawn; the browser hands them over when it is done.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 20 });
+    const before = await waits(page);
+    const key = (type) => cdp.send('Input.dispatchKeyEvent', { type, key: 'PageDown', code: 'PageDown', windowsVirtualKeyCode: 34 });
+    await Promise.all([key('rawKeyDown'), key('keyUp'), key('rawKeyDown'), key('keyUp'), key('rawKeyDown'), key('keyUp')]);
+    await waitForRoutine(page, before);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await expectFrame(page, script.steps[1].frame, 'after three keys at once');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a tap on the plane draws the next pass at the pass prompt and only there', async () => {
+  const script = scriptStartingWith('2');
+  const { context, page } = await openPage(browser, PageFile, { hasTouch: true });
+  try {
+    const box = await page.locator('#screen').boundingBox();
+    const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    // At the menu a tap brings the text input, for an on-screen keyboard, and no key.
+    await page.touchscreen.tap(middle.x, middle.y);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    await expectFrame(page, script.first, 'after a tap at the menu');
+
+    await press(page, script.steps[0].key);
+    for (const step of script.steps.slice(1, 3)) {
+      const before = await waits(page);
+      await page.touchscreen.tap(middle.x, middle.y);
+      await waitForRoutine(page, before);
+      await expectFrame(page, step.frame, 'after a tap at the pass prompt');
+    }
+    // A click of the mouse does it as well.
+    const before = await waits(page);
+    await page.mouse.click(middle.x, middle.y);
+    await waitForRoutine(page, before);
+    await expectFrame(page, script.steps[3].frame, 'after a click at the pass prompt');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the text input takes an input method\'s "５０" as 50', async () => {
+  const script = scriptStartingWith('1', '5', '0', '\r');
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    await press(page, script.steps[0].key);
+    const cdp = await context.newCDPSession(page);
+    await page.focus('#keys');
+    const before = await waits(page);
+    await cdp.send('Input.insertText', { text: '５０' });
+    await waitForRoutine(page, before);
+    assert.equal(await page.inputValue('#keys'), '', 'the text input keeps what it handed on');
+    await expectFrame(page, script.steps[2].frame, 'after "５０"');
+    await playSteps(page, script.steps.slice(3, 5));
+    await expectFrame(page, script.steps[4].frame, 'after Enter and the first pass');
+  } finally {
+    await context.close();
+  }
+});
+
+test('after key 1 the page says it has ended and starts again', async () => {
+  const script = scripts.find((s) => s.steps.length && s.steps[s.steps.length - 1].text === '1' && s.steps[0].text === '2');
+  assert.ok(script, 'no script of the frames plays the normal view to its end');
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    await playSteps(page, script.steps.slice(0, -1));
+    await page.keyboard.press(script.steps[script.steps.length - 1].key);
+    await page.waitForFunction(() => parastep.ended);
+    assert.equal(await page.isVisible('#ended'), true);
+    assert.match(await page.textContent('#ended'), /終了しました/);
+    const before = await waits(page);
+    await page.click('#restart');
+    await waitForRoutine(page, before);
+    assert.equal(await page.isVisible('#ended'), false);
+    await expectFrame(page, script.first, 'after starting again');
+    await press(page, script.steps[0].key);
+    await expectFrame(page, script.steps[0].frame, 'after the first key of the new run');
+  } finally {
+    await context.close();
+  }
+});
+
+// Keys the page takes for the program must not scroll, move the focus or navigate.
+const PageKeys = [
+  { name: 'Space', key: ' ' },
+  { name: 'ArrowDown', key: 'ArrowDown' },
+  { name: 'PageDown', key: 'PageDown' },
+  { name: 'End', key: 'End' },
+  { name: 'Tab', key: 'Tab' },
+  { name: 'Backspace', key: 'Backspace' },
+  { name: 'Alt+ArrowLeft', key: 'Alt+ArrowLeft' },
+  { name: 'F5', key: 'F5' },
+];
+
+test('the program\'s keys leave the page where it is', async () => {
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    const address = page.url();
+    await page.evaluate(() => {
+      window.notPrevented = [];
+      window.addEventListener('keydown', (event) => {
+        if (!event.defaultPrevented) window.notPrevented.push(event.key);
+      });
+    });
+    for (const { name, key } of PageKeys) {
+      const focused = await page.evaluate(() => document.activeElement.id);
+      await press(page, key);
+      assert.equal(page.url(), address, `${name} navigated`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), focused, `${name} moved the focus`);
+      assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0], `${name} scrolled`);
+    }
+    assert.deepEqual(await page.evaluate(() => window.notPrevented), ['Alt'], 'keys the browser still acted on');
+  } finally {
+    await context.close();
+  }
+});
+
+// The canvas takes the largest zoom step that fits under the bar, drawn at the zoom
+// times the screen's pixel ratio.
+const Layouts = [
+  { name: 'small window', width: 720, height: 480, ratio: 1, zoom: 1 },
+  { name: 'laptop', width: 1366, height: 768, ratio: 1, zoom: 1.75 },
+  { name: 'projector', width: 1920, height: 1080, ratio: 1, zoom: 2.5 },
+  { name: 'tablet at ratio 2', width: 1024, height: 768, ratio: 2, zoom: 1.5 },
+  { name: 'large screen', width: 2560, height: 1440, ratio: 1, zoom: 3 },
+  { name: 'phone', width: 390, height: 700, ratio: 3, zoom: 390 / 640 },
+];
+
+for (const layout of Layouts) {
+  test(`the canvas fits a ${layout.name} at zoom ${layout.zoom}`, async () => {
+    const { context, page } = await openPage(browser, PageFile, {
+      viewport: { width: layout.width, height: layout.height },
+      deviceScaleFactor: layout.ratio,
+    });
+    try {
+      const shown = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const page = document.scrollingElement;
+        return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height,
+          bottom: box.bottom, right: box.right, scrolls: page.scrollHeight > innerHeight || page.scrollWidth > innerWidth };
+      });
+      assert.ok(Math.abs(shown.cssWidth - 640 * layout.zoom) < 0.01, `shown ${shown.cssWidth} wide`);
+      assert.ok(Math.abs(shown.cssHeight - 400 * layout.zoom) < 0.01, `shown ${shown.cssHeight} high`);
+      assert.equal(shown.width, Math.round(640 * layout.zoom * layout.ratio));
+      assert.equal(shown.height, Math.round(400 * layout.zoom * layout.ratio));
+      assert.ok(shown.right <= layout.width && shown.bottom <= layout.height, 'the canvas leaves the page');
+      assert.equal(shown.scrolls, false);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('the help button shows the desktop\'s help text and the credits', async () => {
+  const help = fs.readFileSync(path.join(path.dirname(PageFile), '..', 'web-gen', 'parastep-help.html'), 'utf8');
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    assert.equal(await page.title(), '放物線のグラフ');
+    assert.equal(await page.isVisible('#helpDialog'), false);
+    await page.click('#help');
+    assert.equal(await page.isVisible('#helpDialog'), true);
+    const shown = await page.evaluate(() => document.getElementById('helpText').innerHTML);
+    assert.ok(shown.includes(help), 'the page does not show the desktop\'s help page');
+    assert.match(await page.textContent('#helpText'), /IPAフォント/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#helpDialog'), false);
+    // F1 opens it as on the desktop, and the program does not get the key.
+    const before = await waits(page);
+    await page.keyboard.press('F1');
+    assert.equal(await page.isVisible('#helpDialog'), true);
+    assert.equal(await waits(page), before);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page is one file', () => {
+  const text = fs.readFileSync(PageFile, 'utf8');
+  assert.doesNotMatch(text, /<script[^>]+src=/);
+  assert.doesNotMatch(text, /<link[^>]+href=/);
+  assert.doesNotMatch(text, /\.wasm["']/);
+  assert.ok(fs.statSync(PageFile).size <= 200 * 1024, `the page is ${fs.statSync(PageFile).size} bytes`);
+  assert.ok(pageUrl(PageFile).startsWith('file://'));
+});

@@ -1,0 +1,30 @@
+# cmake -DSOURCE=tree -DBUILD=web-build -DOUT=web -DHELP=help.html -DGLYPHS=glyphs.cpp
+#       -DEMCMAKE=emcmake
+#       -DNINJA=ninja -DJOBS=n -P build_page.cmake
+# Configures the tree with emscripten once, builds it and copies the page to OUT when
+# it changed.
+
+# Debian's emcc runs its JavaScript tools with node and needs Debian's node modules
+# (acorn); a node from elsewhere first on the PATH does not look there by itself.
+if(EXISTS /usr/share/nodejs)
+  set(ENV{NODE_PATH} /usr/share/nodejs)
+endif()
+
+if(NOT EXISTS ${BUILD}/build.ninja)
+  execute_process(
+    COMMAND ${EMCMAKE} ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G Ninja
+      -DCMAKE_MAKE_PROGRAM=${NINJA} -DCMAKE_BUILD_TYPE=MinSizeRel
+      -DSUITE_WEB_HELP=${HELP} -DSUITE_WEB_GLYPHS=${GLYPHS}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "configuring the browser build in ${BUILD} failed")
+  endif()
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} -j ${JOBS} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the browser build in ${BUILD} failed")
+endif()
+
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD}/web/parastep.html ${OUT}/parastep.html)

@@ -1,0 +1,286 @@
+'use strict';
+// The page around parastep's routine: the canvas it draws on, the keys and the text it
+// reads, the taps, and the buttons. The routine itself runs in the WebAssembly below;
+// it waits for a key through Module.pageWait, and this script wakes it.
+
+// What the page tells about itself, for the browser tests and the benchmark as well.
+var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: false };
+
+(function () {
+  // The desktop's zoom steps: the canvas takes the largest that fits the page.
+  const MinZoom = 1;
+  const MaxZoom = 3;
+  const ZoomStep = 0.25;
+  const PlaneWidth = 640;
+  const PlaneHeight = 400;
+  // What pageKeyDown answers (web::KeyUse).
+  const KeyUse = { Program: 0, Help: 1, Copy: 2, Browser: 3 };
+  const Modifiers = { Control: 1, Alt: 2, Meta: 4 };
+  const KeyBufferSize = 256;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const input = document.getElementById('keys');
+  const stage = document.getElementById('stage');
+  const bar = document.getElementById('bar');
+  const status = document.getElementById('status');
+  const helpDialog = document.getElementById('helpDialog');
+  const ended = document.getElementById('ended');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  let ready = false;
+  let wakeRoutine = null;
+  let zoom = MinZoom;
+
+  function wake() {
+    const resolve = wakeRoutine;
+    wakeRoutine = null;
+    if (!resolve) return;
+    parastep.waiting = false;
+    resolve();
+  }
+
+  // The largest zoom step at which the plane fits the page below the bar; where not even
+  // 100 % fits (a phone), the plane shrinks to fit.
+  function fittingZoom() {
+    const width = window.innerWidth;
+    const height = window.innerHeight - bar.offsetHeight;
+    for (let step = MaxZoom; step >= MinZoom; step -= ZoomStep) {
+      if (PlaneWidth * step <= width && PlaneHeight * step <= height) return step;
+    }
+    return Math.max(0.25, Math.min(width / PlaneWidth, height / PlaneHeight));
+  }
+
+  function scale() {
+    return zoom * (window.devicePixelRatio || 1);
+  }
+
+  function layout() {
+    zoom = fittingZoom();
+    canvas.style.width = PlaneWidth * zoom + 'px';
+    canvas.style.height = PlaneHeight * zoom + 'px';
+    placeInput();
+    if (ready) Module._pageSetScale(scale());
+  }
+
+  // The text input over the cell the program's cursor is in, so that an input method
+  // shows what it composes where the text goes.
+  function placeInput() {
+    const box = canvas.getBoundingClientRect();
+    const stageBox = stage.getBoundingClientRect();
+    input.style.left = box.left - stageBox.left + 'px';
+    input.style.top = box.top - stageBox.top + 'px';
+    input.style.fontSize = 16 * zoom + 'px';
+    input.style.height = 16 * zoom + 'px';
+  }
+
+  // Writes text into the routine's key buffer, a piece at a time, and calls `use` with
+  // the length of each piece.
+  function withText(text, use) {
+    let result;
+    for (let start = 0; start < text.length; start += KeyBufferSize) {
+      const piece = text.slice(start, start + KeyBufferSize);
+      const units = new Uint16Array(HEAPU8.buffer, Module._pageKeyBuffer(), KeyBufferSize);
+      for (let i = 0; i < piece.length; ++i) units[i] = piece.charCodeAt(i);
+      result = use(piece.length);
+    }
+    return result;
+  }
+
+  function modifiersOf(event) {
+    return (event.ctrlKey ? Modifiers.Control : 0) | (event.altKey ? Modifiers.Alt : 0) |
+      (event.metaKey ? Modifiers.Meta : 0);
+  }
+
+  function onKeyDown(event) {
+    if (!ready || parastep.ended || helpDialog.open) return;
+    // An input method composing: its text arrives through the text input.
+    if (event.isComposing || event.keyCode === 229) return;
+    const use = withText(event.key, (length) => Module._pageKeyDown(length, modifiersOf(event), event.timeStamp));
+    if (use === KeyUse.Browser) return;
+    event.preventDefault();
+    if (use === KeyUse.Program) wake();
+    else if (use === KeyUse.Help) openHelp();
+    else if (use === KeyUse.Copy) copyPicture();
+  }
+
+  function takeInput(timeStamp) {
+    const text = input.value;
+    input.value = '';
+    if (!text || !ready || parastep.ended) return;
+    withText(text, (length) => Module._pageText(length, timeStamp));
+    wake();
+  }
+
+  function onInput(event) {
+    if (event.isComposing) return;
+    if (event.inputType === 'deleteContentBackward' && !input.value) {
+      if (ready && !parastep.ended) {
+        withText('\b', (length) => Module._pageText(length, event.timeStamp));
+        wake();
+      }
+      return;
+    }
+    takeInput(event.timeStamp);
+  }
+
+  function onCompositionStart() {
+    input.classList.add('composing');
+  }
+
+  function onCompositionEnd(event) {
+    input.classList.remove('composing');
+    const timeStamp = event.timeStamp;
+    // Some browsers send the input event of the commit after compositionend: whichever
+    // comes first takes the text.
+    setTimeout(() => takeInput(timeStamp), 0);
+  }
+
+  function focusInput() {
+    if (document.activeElement !== input) input.focus({ preventScroll: true });
+  }
+
+  // A tap or click on the plane at the pass prompt draws the next pass; anywhere else
+  // it brings the text input (and a tablet's on-screen keyboard).
+  function onPointerDown(event) {
+    if (!ready || parastep.ended) return;
+    event.preventDefault();
+    if (event.target === canvas && Module._pageAtPassPrompt()) {
+      Module._pageTap(event.timeStamp);
+      wake();
+      return;
+    }
+    focusInput();
+  }
+
+  function showStatus(text) {
+    status.textContent = text;
+    clearTimeout(showStatus.timer);
+    showStatus.timer = setTimeout(() => { status.textContent = ''; }, 4000);
+  }
+
+  function savePicture() {
+    const link = document.createElement('a');
+    link.href = canvas.toDataURL('image/png');
+    link.download = 'parastep.png';
+    link.click();
+  }
+
+  // The picture as shown, at the zoom and the screen's pixel ratio, as a PNG.
+  function copyPicture() {
+    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined') {
+      savePicture();
+      showStatus('このブラウザーではコピーできないので、画像として保存しました。');
+      return;
+    }
+    const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
+      () => showStatus('絵をコピーしました。'),
+      () => {
+        savePicture();
+        showStatus('コピーできなかったので、画像として保存しました。');
+      });
+  }
+
+  function openHelp() {
+    if (!helpDialog.open) helpDialog.showModal();
+  }
+
+  function isFullscreen() {
+    return !!(document.fullscreenElement || document.webkitFullscreenElement);
+  }
+
+  function toggleFullscreen() {
+    const page = document.documentElement;
+    if (isFullscreen()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else {
+      const request = page.requestFullscreen || page.webkitRequestFullscreen;
+      const result = request.call(page);
+      if (result && result.catch) result.catch(() => showStatus('全画面にできませんでした。'));
+    }
+  }
+
+  function onFullscreenChange() {
+    fullscreenButton.textContent = isFullscreen() ? '全画面をやめる' : '全画面';
+    layout();
+  }
+
+  function restart() {
+    ended.hidden = true;
+    parastep.ended = false;
+    Module._pageRestart();
+    wake();
+    focusInput();
+  }
+
+  // The page's scale follows the window and the screen's pixel ratio (a browser zoom,
+  // a move to another screen).
+  function watchPixelRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    const changed = () => {
+      query.removeEventListener('change', changed);
+      layout();
+      watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
+  }
+
+  window.Module = {
+    pageWait() {
+      parastep.waits += 1;
+      parastep.waiting = true;
+      return new Promise((resolve) => { wakeRoutine = resolve; });
+    },
+    pageShow(rgba, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      parastep.shown += 1;
+      if (parastep.firstPicture === null) parastep.firstPicture = performance.now();
+    },
+    pageEnded() {
+      parastep.ended = true;
+      ended.hidden = false;
+      document.getElementById('restart').focus();
+    },
+    pageScale() {
+      layout();
+      return scale();
+    },
+    onRuntimeInitialized() {
+      ready = true;
+    },
+  };
+
+  window.addEventListener('keydown', onKeyDown, true);
+  input.addEventListener('input', onInput);
+  input.addEventListener('compositionstart', onCompositionStart);
+  input.addEventListener('compositionend', onCompositionEnd);
+  stage.addEventListener('pointerdown', onPointerDown);
+  document.getElementById('copy').addEventListener('click', copyPicture);
+  document.getElementById('help').addEventListener('click', openHelp);
+  document.getElementById('restart').addEventListener('click', restart);
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  if (!document.documentElement.requestFullscreen && !document.documentElement.webkitRequestFullscreen)
+    fullscreenButton.hidden = true;
+  document.addEventListener('fullscreenchange', onFullscreenChange);
+  document.addEventListener('webkitfullscreenchange', onFullscreenChange);
+  window.addEventListener('resize', layout);
+  // No pinch zoom, no page drag, no selection: the page is the screen.
+  window.addEventListener('wheel', (event) => { if (event.ctrlKey) event.preventDefault(); }, { passive: false });
+  document.addEventListener('gesturestart', (event) => event.preventDefault());
+  document.addEventListener('touchmove', (event) => {
+    if (!helpDialog.contains(event.target)) event.preventDefault();
+  }, { passive: false });
+  document.addEventListener('selectstart', (event) => {
+    if (!helpDialog.contains(event.target)) event.preventDefault();
+  });
+  document.addEventListener('dragstart', (event) => event.preventDefault());
+  helpDialog.addEventListener('close', focusInput);
+  watchPixelRatio();
+  layout();
+  focusInput();
+})();

@@ -1,0 +1,195 @@
+// The page's host: runs parastep's routine on a WebScreen, shows its picture on the
+// page's canvas and hands it the page's keys. The routine waits for a key by giving the
+// browser its turn (Asyncify), so the page stays live while it waits.
+
+#include "keys.h"
+#include "plot.h"
+#include "web_screen.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Gives the browser its turn until the page wakes the routine: a key, a tap, a restart.
+EM_ASYNC_JS(void, waitForPage, (), { await Module.pageWait(); });
+// RGBA bytes for the canvas, width x height, row by row.
+EM_JS(void, showPixels, (const std::uint8_t* rgba, int width, int height),
+    { Module.pageShow(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
+EM_JS(void, showEnded, (), { Module.pageEnded(); });
+EM_JS(double, pageScaleNow, (), { return Module.pageScale(); });
+EM_JS(double, pageNow, (), { return performance.now(); });
+
+// The prompt at which every key, and a tap on the plane, draws the next pass.
+const std::u16string PassMessage = u"グラフの作成をします。キ－を押して下さい。";
+
+// Knows which prompt the routine waits at, from the last text it printed.
+class PageScreen : public WebScreen {
+public:
+    void PrintText(const std::u16string& text) override
+    {
+        m_lastText = text;
+        WebScreen::PrintText(text);
+    }
+    bool atPassPrompt() const { return m_lastText == PassMessage; }
+
+private:
+    std::u16string m_lastText;
+};
+
+constexpr int KeyBufferSize = 256;
+
+struct Page {
+    std::unique_ptr<PageScreen> screen;
+    double scale = 1;
+    // The page's time (the DOM's event clock) when the routine last dropped the keys
+    // pressed so far. The browser hands over the events it queued while the routine was
+    // busy only once the routine waits, after that drop; their time stamps tell them.
+    double dropTime = 0;
+    unsigned shownRevision = 0;
+    bool shownOnce = false;
+    bool restart = false;
+    std::array<char16_t, KeyBufferSize> keyBuffer{};
+    std::vector<std::uint8_t> rgba;
+};
+
+Page& page()
+{
+    static Page instance;
+    return instance;
+}
+
+void show(bool always)
+{
+    Page& p = page();
+    if (!p.screen)
+        return;
+    if (!always && p.shownOnce && p.screen->revision() == p.shownRevision)
+        return;
+    const core::Image image = p.screen->picture();
+    if (image.isNull())
+        return;
+    p.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
+    std::uint8_t* out = p.rgba.data();
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t* row = image.row(y);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t argb = row[x];
+            *out++ = std::uint8_t(argb >> 16);
+            *out++ = std::uint8_t(argb >> 8);
+            *out++ = std::uint8_t(argb);
+            *out++ = std::uint8_t(argb >> 24);
+        }
+    }
+    p.shownRevision = p.screen->revision();
+    p.shownOnce = true;
+    showPixels(p.rgba.data(), image.width, image.height);
+}
+
+void waitForEvent()
+{
+    show(false);
+    waitForPage();
+}
+
+bool pressedBeforeDrop(double timeStamp)
+{
+    return timeStamp < page().dropTime;
+}
+
+void press(const std::u16string& text, double timeStamp)
+{
+    Page& p = page();
+    if (!p.screen || p.screen->ended() || pressedBeforeDrop(timeStamp))
+        return;
+    p.screen->pressKey(text);
+}
+
+void startScreen()
+{
+    Page& p = page();
+    p.screen = std::make_unique<PageScreen>();
+    p.shownOnce = false;
+    p.screen->setScale(p.scale);
+    p.screen->setWaiter(waitForEvent);
+    p.screen->setEventPump([] { page().dropTime = pageNow(); });
+    p.screen->setTicks(pageNow);
+}
+
+} // namespace
+
+extern "C" {
+
+// Where the page writes a key's or a typed text's UTF-16 code units before a call.
+EMSCRIPTEN_KEEPALIVE char16_t* pageKeyBuffer()
+{
+    return page().keyBuffer.data();
+}
+
+// A keydown: the DOM key's `length` code units in the buffer, its modifiers and its time
+// stamp. Returns what the page must do with it (web::KeyUse).
+EMSCRIPTEN_KEEPALIVE int pageKeyDown(int length, unsigned modifiers, double timeStamp)
+{
+    const std::u16string key(page().keyBuffer.data(), std::size_t(std::clamp(length, 0, KeyBufferSize)));
+    const web::KeyAction action = web::keyAction(key, modifiers);
+    if (action.use == web::KeyUse::Program)
+        press(action.text, timeStamp);
+    return int(action.use);
+}
+
+// Text from the page's text input (an on-screen keyboard, an input method's commit).
+EMSCRIPTEN_KEEPALIVE void pageText(int length, double timeStamp)
+{
+    press(std::u16string(page().keyBuffer.data(), std::size_t(std::clamp(length, 0, KeyBufferSize))), timeStamp);
+}
+
+// Whether the routine waits at the pass prompt.
+EMSCRIPTEN_KEEPALIVE int pageAtPassPrompt()
+{
+    const Page& p = page();
+    return p.screen && !p.screen->ended() && p.screen->atPassPrompt();
+}
+
+// A tap or click on the plane: at the pass prompt it draws the next pass, as a key does.
+EMSCRIPTEN_KEEPALIVE void pageTap(double timeStamp)
+{
+    if (pageAtPassPrompt())
+        press(std::u16string(1, u'\0'), timeStamp);
+}
+
+// Device pixels per plane pixel: the page's zoom times the screen's pixel ratio.
+EMSCRIPTEN_KEEPALIVE void pageSetScale(double scale)
+{
+    Page& p = page();
+    p.scale = scale;
+    if (p.screen) {
+        p.screen->setScale(scale);
+        show(true);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void pageRestart()
+{
+    page().restart = true;
+}
+
+} // extern "C"
+
+int main()
+{
+    page().scale = pageScaleNow();
+    for (;;) {
+        startScreen();
+        runProgram(*page().screen);
+        show(false);
+        showEnded();
+        page().restart = false;
+        while (!page().restart)
+            waitForPage();
+    }
+}
