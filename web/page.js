@@ -11,8 +11,6 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
   const MinZoom = 1;
   const MaxZoom = 3;
   const ZoomStep = 0.25;
-  const PlaneWidth = 640;
-  const PlaneHeight = 400;
   // What pageKeyDown answers (web::KeyUse).
   const KeyUse = { Program: 0, Help: 1, Copy: 2, Browser: 3 };
   const Modifiers = { Control: 1, Alt: 2, Meta: 4 };
@@ -40,9 +38,15 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
     resolve();
   }
 
+  // The plane in its own pixels; until the program runs, the canvas's size in the page.
+  function planeSize() {
+    return ready ? [Module._pagePlaneSize(0), Module._pagePlaneSize(1)] : [canvas.width, canvas.height];
+  }
+
   // The largest zoom step at which the plane fits the page below the bar; where not even
   // 100 % fits (a phone), the plane shrinks to fit.
   function fittingZoom() {
+    const [PlaneWidth, PlaneHeight] = planeSize();
     const width = window.innerWidth;
     const height = window.innerHeight - bar.offsetHeight;
     for (let step = MaxZoom; step >= MinZoom; step -= ZoomStep) {
@@ -57,8 +61,9 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
 
   function layout() {
     zoom = fittingZoom();
-    canvas.style.width = PlaneWidth * zoom + 'px';
-    canvas.style.height = PlaneHeight * zoom + 'px';
+    const [width, height] = planeSize();
+    canvas.style.width = width * zoom + 'px';
+    canvas.style.height = height * zoom + 'px';
     placeInput();
     if (ready) Module._pageSetScale(scale());
   }
@@ -66,12 +71,14 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
   // The text input over the cell the program's cursor is in, so that an input method
   // shows what it composes where the text goes.
   function placeInput() {
+    if (!ready) return;
     const box = canvas.getBoundingClientRect();
     const stageBox = stage.getBoundingClientRect();
-    input.style.left = box.left - stageBox.left + 'px';
-    input.style.top = box.top - stageBox.top + 'px';
-    input.style.fontSize = 16 * zoom + 'px';
-    input.style.height = 16 * zoom + 'px';
+    const cell = [0, 1, 2, 3].map((part) => Module._pageCursorCell(part) * zoom);
+    input.style.left = box.left - stageBox.left + cell[0] + 'px';
+    input.style.top = box.top - stageBox.top + cell[1] + 'px';
+    input.style.height = cell[3] + 'px';
+    input.style.fontSize = cell[3] + 'px';
   }
 
   // Writes text into the routine's key buffer, a piece at a time, and calls `use` with
@@ -230,6 +237,7 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
     pageWait() {
       parastep.waits += 1;
       parastep.waiting = true;
+      placeInput();
       return new Promise((resolve) => { wakeRoutine = resolve; });
     },
     pageShow(rgba, width, height) {

@@ -25,27 +25,10 @@ EM_JS(void, showEnded, (), { Module.pageEnded(); });
 EM_JS(double, pageScaleNow, (), { return Module.pageScale(); });
 EM_JS(double, pageNow, (), { return performance.now(); });
 
-// The prompt at which every key, and a tap on the plane, draws the next pass.
-const std::u16string PassMessage = u"グラフの作成をします。キ－を押して下さい。";
-
-// Knows which prompt the routine waits at, from the last text it printed.
-class PageScreen : public WebScreen {
-public:
-    void PrintText(const std::u16string& text) override
-    {
-        m_lastText = text;
-        WebScreen::PrintText(text);
-    }
-    bool atPassPrompt() const { return m_lastText == PassMessage; }
-
-private:
-    std::u16string m_lastText;
-};
-
 constexpr int KeyBufferSize = 256;
 
 struct Page {
-    std::unique_ptr<PageScreen> screen;
+    std::unique_ptr<WebScreen> screen;
     double scale = 1;
     // The page's time (the DOM's event clock) when the routine last dropped the keys
     // pressed so far. The browser hands over the events it queued while the routine was
@@ -113,7 +96,7 @@ void press(const std::u16string& text, double timeStamp)
 void startScreen()
 {
     Page& p = page();
-    p.screen = std::make_unique<PageScreen>();
+    p.screen = std::make_unique<WebScreen>();
     p.shownOnce = false;
     p.screen->setScale(p.scale);
     p.screen->setWaiter(waitForEvent);
@@ -152,7 +135,10 @@ EMSCRIPTEN_KEEPALIVE void pageText(int length, double timeStamp)
 EMSCRIPTEN_KEEPALIVE int pageAtPassPrompt()
 {
     const Page& p = page();
-    return p.screen && !p.screen->ended() && p.screen->atPassPrompt();
+    if (!p.screen || p.screen->ended())
+        return false;
+    const std::u16string& message = passMessage();
+    return p.screen->rowText(0).compare(0, message.size(), message) == 0;
 }
 
 // A tap or click on the plane: at the pass prompt it draws the next pass, as a key does.
@@ -160,6 +146,24 @@ EMSCRIPTEN_KEEPALIVE void pageTap(double timeStamp)
 {
     if (pageAtPassPrompt())
         press(std::u16string(1, u'\0'), timeStamp);
+}
+
+// Where the program's cursor cell is, in plane pixels (x, y, width, height by `part`
+// 0 to 3): the page puts its text input there.
+EMSCRIPTEN_KEEPALIVE int pageCursorCell(int part)
+{
+    const Page& p = page();
+    const int column = p.screen ? p.screen->cursorColumn() : 0;
+    const int row = p.screen ? p.screen->cursorRow() : 0;
+    const std::array<int, 4> cell{column * WebScreen::CellWidth, row * WebScreen::CellHeight, WebScreen::CellWidth,
+        WebScreen::CellHeight};
+    return cell[std::size_t(std::clamp(part, 0, 3))];
+}
+
+// The plane's size in plane pixels (`part` 0 the width, 1 the height).
+EMSCRIPTEN_KEEPALIVE int pagePlaneSize(int part)
+{
+    return part == 0 ? WebScreen::PlaneWidth : WebScreen::PlaneHeight;
 }
 
 // Device pixels per plane pixel: the page's zoom times the screen's pixel ratio.

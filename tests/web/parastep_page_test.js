@@ -26,11 +26,10 @@ function frame(name) {
   return png.decode(fs.readFileSync(path.join(FramesFolder, name)));
 }
 
-// The script whose keys begin with these texts.
-function scriptStartingWith(...texts) {
-  const script = scripts.find((s) => texts.every((text, i) => s.steps[i] && s.steps[i].text === text));
-  assert.ok(script, `no script of the desktop's frames begins with ${JSON.stringify(texts)}`);
-  return script;
+function script(name) {
+  const found = scripts.find((s) => s.script === name);
+  assert.ok(found, `the desktop's frames have no script ${name}`);
+  return found;
 }
 
 // The canvas equals the desktop's frame; on a difference the page's picture is kept
@@ -54,14 +53,14 @@ async function playSteps(page, steps) {
   for (const step of steps) await press(page, step.key);
 }
 
-for (const script of scripts) {
-  test(`the ${script.script} script shows the desktop's picture after every key`, async () => {
+for (const played of scripts) {
+  test(`the ${played.script} script shows the desktop's picture after every key`, async () => {
     const { context, page, errors } = await openPage(browser, PageFile);
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
     try {
-      await expectFrame(page, script.first, 'before any key');
-      for (const [i, step] of script.steps.entries()) {
+      await expectFrame(page, played.first, 'before any key');
+      for (const [i, step] of played.steps.entries()) {
         await press(page, step.key);
         await expectFrame(page, step.frame, `after key ${i + 1} (${JSON.stringify(step.key)})`);
       }
@@ -74,10 +73,11 @@ for (const script of scripts) {
 }
 
 test('keys pressed while a pass is drawn are dropped', async () => {
-  const script = scriptStartingWith('2');
+  // "x", "2", then the passes.
+  const normal = script('normal');
   const { context, page } = await openPage(browser, PageFile);
   try {
-    await press(page, script.steps[0].key);
+    await playSteps(page, normal.steps.slice(0, 2));
     // Slowed down, the pass takes long enough that the keys after the first surely come
     // while it is drawn; the browser hands them over when it is done.
     const cdp = await context.newCDPSession(page);
@@ -87,14 +87,14 @@ test('keys pressed while a pass is drawn are dropped', async () => {
     await Promise.all([key('rawKeyDown'), key('keyUp'), key('rawKeyDown'), key('keyUp'), key('rawKeyDown'), key('keyUp')]);
     await waitForRoutine(page, before);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    await expectFrame(page, script.steps[1].frame, 'after three keys at once');
+    await expectFrame(page, normal.steps[2].frame, 'after three keys at once');
   } finally {
     await context.close();
   }
 });
 
 test('a tap on the plane draws the next pass at the pass prompt and only there', async () => {
-  const script = scriptStartingWith('2');
+  const normal = script('normal');
   const { context, page } = await openPage(browser, PageFile, { hasTouch: true });
   try {
     const box = await page.locator('#screen').boundingBox();
@@ -102,10 +102,10 @@ test('a tap on the plane draws the next pass at the pass prompt and only there',
     // At the menu a tap brings the text input, for an on-screen keyboard, and no key.
     await page.touchscreen.tap(middle.x, middle.y);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
-    await expectFrame(page, script.first, 'after a tap at the menu');
+    await expectFrame(page, normal.first, 'after a tap at the menu');
 
-    await press(page, script.steps[0].key);
-    for (const step of script.steps.slice(1, 3)) {
+    await playSteps(page, normal.steps.slice(0, 2));
+    for (const step of normal.steps.slice(2, 4)) {
       const before = await waits(page);
       await page.touchscreen.tap(middle.x, middle.y);
       await waitForRoutine(page, before);
@@ -115,38 +115,39 @@ test('a tap on the plane draws the next pass at the pass prompt and only there',
     const before = await waits(page);
     await page.mouse.click(middle.x, middle.y);
     await waitForRoutine(page, before);
-    await expectFrame(page, script.steps[3].frame, 'after a click at the pass prompt');
+    await expectFrame(page, normal.steps[4].frame, 'after a click at the pass prompt');
   } finally {
     await context.close();
   }
 });
 
 test('the text input takes an input method\'s "５０" as 50', async () => {
-  const script = scriptStartingWith('1', '5', '0', '\r');
+  // "1", "a", "5", two Backspaces, "5", "0", Enter, then the passes.
+  const enlarged = script('enlarged-50');
   const { context, page } = await openPage(browser, PageFile);
   try {
-    await press(page, script.steps[0].key);
+    await press(page, enlarged.steps[0].key);
     const cdp = await context.newCDPSession(page);
     await page.focus('#keys');
     const before = await waits(page);
     await cdp.send('Input.insertText', { text: '５０' });
     await waitForRoutine(page, before);
     assert.equal(await page.inputValue('#keys'), '', 'the text input keeps what it handed on');
-    await expectFrame(page, script.steps[2].frame, 'after "５０"');
-    await playSteps(page, script.steps.slice(3, 5));
-    await expectFrame(page, script.steps[4].frame, 'after Enter and the first pass');
+    await expectFrame(page, enlarged.steps[6].frame, 'after "５０"');
+    await playSteps(page, enlarged.steps.slice(7, 9));
+    await expectFrame(page, enlarged.steps[8].frame, 'after Enter and the first pass');
   } finally {
     await context.close();
   }
 });
 
 test('after key 1 the page says it has ended and starts again', async () => {
-  const script = scripts.find((s) => s.steps.length && s.steps[s.steps.length - 1].text === '1' && s.steps[0].text === '2');
-  assert.ok(script, 'no script of the frames plays the normal view to its end');
+  // The normal view to its end: the last key is 1 at the closing prompt.
+  const normal = script('normal');
   const { context, page } = await openPage(browser, PageFile);
   try {
-    await playSteps(page, script.steps.slice(0, -1));
-    await page.keyboard.press(script.steps[script.steps.length - 1].key);
+    await playSteps(page, normal.steps.slice(0, -1));
+    await page.keyboard.press(normal.steps[normal.steps.length - 1].key);
     await page.waitForFunction(() => parastep.ended);
     assert.equal(await page.isVisible('#ended'), true);
     assert.match(await page.textContent('#ended'), /終了しました/);
@@ -154,9 +155,9 @@ test('after key 1 the page says it has ended and starts again', async () => {
     await page.click('#restart');
     await waitForRoutine(page, before);
     assert.equal(await page.isVisible('#ended'), false);
-    await expectFrame(page, script.first, 'after starting again');
-    await press(page, script.steps[0].key);
-    await expectFrame(page, script.steps[0].frame, 'after the first key of the new run');
+    await expectFrame(page, normal.first, 'after starting again');
+    await playSteps(page, normal.steps.slice(0, 2));
+    await expectFrame(page, normal.steps[1].frame, 'after the first keys of the new run');
   } finally {
     await context.close();
   }
@@ -242,8 +243,12 @@ test('the help button shows the desktop\'s help text and the credits', async () 
     assert.equal(await page.isVisible('#helpDialog'), false);
     await page.click('#help');
     assert.equal(await page.isVisible('#helpDialog'), true);
-    const shown = await page.evaluate(() => document.getElementById('helpText').innerHTML);
-    assert.ok(shown.includes(help), 'the page does not show the desktop\'s help page');
+    const shown = await page.evaluate((html) => {
+      const desktop = document.createElement('div');
+      desktop.innerHTML = html;
+      return document.getElementById('helpText').textContent.includes(desktop.textContent);
+    }, help);
+    assert.ok(shown, 'the page does not show the desktop\'s help page');
     assert.match(await page.textContent('#helpText'), /IPAフォント/);
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('#helpDialog'), false);
