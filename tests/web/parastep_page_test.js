@@ -78,15 +78,16 @@ test('keys pressed while a pass is drawn are dropped', async () => {
   const { context, page } = await openPage(browser, PageFile);
   try {
     await playSteps(page, normal.steps.slice(0, 2));
-    // Slowed down, the pass takes long enough that the keys after the first surely come
-    // while it is drawn; the browser hands them over when it is done.
+    // Three presses at one moment: the first draws a pass, and the browser hands over the
+    // other two, pressed while the pass was drawn, only after it.
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 20 });
     const before = await waits(page);
-    const key = (type) => cdp.send('Input.dispatchKeyEvent', { type, key: 'PageDown', code: 'PageDown', windowsVirtualKeyCode: 34 });
+    const pressedAt = Date.now() / 1000;
+    const key = (type) => cdp.send('Input.dispatchKeyEvent', {
+      type, key: 'PageDown', code: 'PageDown', windowsVirtualKeyCode: 34, timestamp: pressedAt,
+    });
     await Promise.all([key('rawKeyDown'), key('keyUp'), key('rawKeyDown'), key('keyUp'), key('rawKeyDown'), key('keyUp')]);
     await waitForRoutine(page, before);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     await expectFrame(page, normal.steps[2].frame, 'after three keys at once');
   } finally {
     await context.close();
