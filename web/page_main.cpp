@@ -19,7 +19,7 @@ namespace {
 // Gives the browser its turn until the page wakes the routine: a key, a tap, a restart.
 EM_ASYNC_JS(void, waitForPage, (), { await Module.pageWait(); });
 // RGBA bytes for the canvas, width x height, row by row.
-EM_JS(void, showPixels, (const std::uint8_t* rgba, int width, int height),
+EM_JS(void, showPixels, (const std::uint32_t* rgba, int width, int height),
     { Module.pageShow(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
 EM_JS(void, showEnded, (), { Module.pageEnded(); });
 EM_JS(double, pageScaleNow, (), { return Module.pageScale(); });
@@ -38,7 +38,7 @@ struct Page {
     bool shownOnce = false;
     bool restart = false;
     std::array<char16_t, KeyBufferSize> keyBuffer{};
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint32_t> rgba;
 };
 
 Page& page()
@@ -57,16 +57,14 @@ void show(bool always)
     const core::Image image = p.screen->picture();
     if (image.isNull())
         return;
-    p.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
-    std::uint8_t* out = p.rgba.data();
+    // 0xAARRGGBB words hold B, G, R, A in memory; the canvas takes R, G, B, A.
+    p.rgba.resize(std::size_t(image.width) * std::size_t(image.height));
+    std::uint32_t* out = p.rgba.data();
     for (int y = 0; y < image.height; ++y) {
         const std::uint32_t* row = image.row(y);
         for (int x = 0; x < image.width; ++x) {
             const std::uint32_t argb = row[x];
-            *out++ = std::uint8_t(argb >> 16);
-            *out++ = std::uint8_t(argb >> 8);
-            *out++ = std::uint8_t(argb);
-            *out++ = std::uint8_t(argb >> 24);
+            *out++ = (argb & 0xFF00FF00U) | ((argb >> 16) & 0xFFU) | ((argb & 0xFFU) << 16);
         }
     }
     p.shownRevision = p.screen->revision();
