@@ -24,6 +24,8 @@ EM_JS(void, showPixels, (const std::uint32_t* rgba, int width, int height),
 EM_JS(void, showEnded, (), { Module.pageEnded(); });
 EM_JS(double, pageScaleNow, (), { return Module.pageScale(); });
 EM_JS(double, pageNow, (), { return performance.now(); });
+// Now on the clock of the DOM's event time stamps: a new event's own stamp.
+EM_JS(double, eventClockNow, (), { return new Event('now').timeStamp; });
 
 constexpr int KeyBufferSize = 256;
 
@@ -98,7 +100,7 @@ void startScreen()
     p.shownOnce = false;
     p.screen->setScale(p.scale);
     p.screen->setWaiter(waitForEvent);
-    p.screen->setEventPump([] { page().dropTime = pageNow(); });
+    p.screen->setEventPump([] { page().dropTime = eventClockNow(); });
     p.screen->setTicks(pageNow);
 }
 

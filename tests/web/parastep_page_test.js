@@ -122,25 +122,39 @@ test('a tap on the plane draws the next pass at the pass prompt and only there',
   }
 });
 
-test('the text input takes an input method\'s "５０" as 50', async () => {
-  // "1", "a", "5", two Backspaces, "5", "0", Enter, then the passes.
-  const enlarged = script('enlarged-50');
-  const { context, page } = await openPage(browser, PageFile);
-  try {
-    await press(page, enlarged.steps[0].key);
-    const cdp = await context.newCDPSession(page);
-    await page.focus('#keys');
-    const before = await waits(page);
-    await cdp.send('Input.insertText', { text: '５０' });
-    await waitForRoutine(page, before);
-    assert.equal(await page.inputValue('#keys'), '', 'the text input keeps what it handed on');
-    await expectFrame(page, enlarged.steps[6].frame, 'after "５０"');
-    await playSteps(page, enlarged.steps.slice(7, 9));
-    await expectFrame(page, enlarged.steps[8].frame, 'after Enter and the first pass');
-  } finally {
-    await context.close();
-  }
-});
+// An input method's text, committed at once (as an on-screen keyboard or a paste gives
+// it) or after it was composed, reaches the program once.
+const InputMethods = [
+  { name: 'committed at once', composing: [] },
+  { name: 'composed first', composing: ['５', '５０'] },
+];
+
+for (const method of InputMethods) {
+  test(`the text input takes an input method's "５０", ${method.name}, as 50`, async () => {
+    // "1", "a", "5", two Backspaces, "5", "0", Enter, then the passes.
+    const enlarged = script('enlarged-50');
+    const { context, page } = await openPage(browser, PageFile);
+    try {
+      await press(page, enlarged.steps[0].key);
+      const cdp = await context.newCDPSession(page);
+      await page.focus('#keys');
+      const before = await waits(page);
+      for (const text of method.composing) {
+        await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+        assert.equal(await page.evaluate(() => document.getElementById('keys').classList.contains('composing')), true);
+      }
+      assert.equal(await waits(page), before, 'the program got keys while the input method composed');
+      await cdp.send('Input.insertText', { text: '５０' });
+      await waitForRoutine(page, before);
+      await page.waitForFunction(() => document.getElementById('keys').value === '');
+      await expectFrame(page, enlarged.steps[6].frame, 'after "５０"');
+      await playSteps(page, enlarged.steps.slice(7, 9));
+      await expectFrame(page, enlarged.steps[8].frame, 'after Enter and the first pass');
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('after key 1 the page says it has ended and starts again', async () => {
   // The normal view to its end: the last key is 1 at the closing prompt.
@@ -270,4 +284,46 @@ test('the page is one file', () => {
   assert.doesNotMatch(text, /\.wasm["']/);
   assert.ok(fs.statSync(PageFile).size <= 200 * 1024, `the page is ${fs.statSync(PageFile).size} bytes`);
   assert.ok(pageUrl(PageFile).startsWith('file://'));
+});
+
+// The copy button and Ctrl+C put the picture as shown on the clipboard, as a PNG.
+for (const how of ['button', 'Control+c']) {
+  test(`the copy ${how === 'button' ? 'button' : 'key'} puts the canvas on the clipboard as a PNG`, async () => {
+    const { context, page } = await openPage(browser, PageFile, { viewport: { width: 1024, height: 700 } });
+    try {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await press(page, script('normal').steps[0].key);
+      if (how === 'button') await page.click('#copy');
+      else await page.keyboard.press(how);
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+      assert.equal(await page.textContent('#status'), '絵をコピーしました。');
+      const copied = await page.evaluate(async () => {
+        const [item] = await navigator.clipboard.read();
+        const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      });
+      const diff = differences(png.decode(Buffer.from(copied, 'base64')), await canvasPixels(page));
+      assert.equal(diff.count, 0, `the copy differs from the canvas: ${diff.first.join(', ')}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('the full-screen button fills the screen and leaves it again', async () => {
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    // The button's caption follows the change once the browser has made it.
+    const caption = (text) => page.waitForFunction((t) => document.getElementById('fullscreen').textContent === t, text);
+    await page.click('#fullscreen');
+    await caption('全画面をやめる');
+    assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true);
+    await page.click('#fullscreen');
+    await caption('全画面');
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+  } finally {
+    await context.close();
+  }
 });
