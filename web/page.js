@@ -160,6 +160,12 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
     focusInput();
   }
 
+  // iOS brings up its keyboard only for a focus in a click's handler.
+  function onClick(event) {
+    if (!ready || parastep.ended || (event.target === canvas && Module._pageAtPassPrompt())) return;
+    focusInput();
+  }
+
   function showStatus(text) {
     status.textContent = text;
     clearTimeout(showStatus.timer);
@@ -268,6 +274,7 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
   input.addEventListener('compositionstart', onCompositionStart);
   input.addEventListener('compositionend', onCompositionEnd);
   stage.addEventListener('pointerdown', onPointerDown);
+  stage.addEventListener('click', onClick);
   document.getElementById('copy').addEventListener('click', copyPicture);
   document.getElementById('help').addEventListener('click', openHelp);
   document.getElementById('restart').addEventListener('click', restart);

@@ -213,6 +213,22 @@ test('the program\'s keys leave the page where it is', async () => {
   }
 });
 
+test('a drag across the page selects nothing and moves nothing', async () => {
+  const { context, page } = await openPage(browser, PageFile);
+  try {
+    const bar = await page.locator('#status').boundingBox();
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(bar.x, bar.y + 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width - 5, box.y + box.height - 5, { steps: 8 });
+    await page.mouse.up();
+    assert.equal(await page.evaluate(() => window.getSelection().toString()), '');
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
+  } finally {
+    await context.close();
+  }
+});
+
 // The canvas takes the largest zoom step that fits under the bar, drawn at the zoom
 // times the screen's pixel ratio.
 const Layouts = [
