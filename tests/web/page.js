@@ -44,8 +44,15 @@ function pageUrl(file) {
   return url.pathToFileURL(file).href;
 }
 
+// Pages opened on playwright's fake clock.
+const fakeClocks = new WeakSet();
+
 // A page of its own in a fresh context. At 720 x 480 only the 100 % step fits, so the
-// canvas holds the plane pixel for pixel.
+// canvas holds the plane pixel for pixel. With `fakeClock` the page runs on playwright's
+// clock (Date, performance.now(), the timers), which goes on with real time until the
+// test moves it (page.clock.fastForward) or stops it (page.clock.pauseAt). That clock
+// also stamps each event with the time it is first read, not the time it was pressed,
+// so a test of keys dropped during a pass runs on the real clock.
 async function openPage(browser, file, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 720, height: 480 },
@@ -56,6 +63,10 @@ async function openPage(browser, file, options = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.on('requestfailed', (request) => errors.push(new Error(`request failed: ${request.url()}`)));
+  if (options.fakeClock) {
+    await page.clock.install();
+    fakeClocks.add(page);
+  }
   await page.goto(pageUrl(file));
   await waitForRoutine(page, 0);
   return { context, page, errors };
@@ -64,6 +75,10 @@ async function openPage(browser, file, options = {}) {
 // Until the routine has taken what was sent after `waitsBefore` waits and waits again.
 async function waitForRoutine(page, waitsBefore) {
   await page.waitForFunction((n) => parastep.waiting && parastep.waits > n, waitsBefore);
+}
+
+function hasFakeClock(page) {
+  return fakeClocks.has(page);
 }
 
 async function waits(page) {
@@ -104,4 +119,4 @@ function differences(actual, expected) {
   return { count, first };
 }
 
-module.exports = { launch, openPage, waitForRoutine, waits, canvasPixels, canvasPng, differences, pageUrl };
+module.exports = { launch, openPage, hasFakeClock, waitForRoutine, waits, canvasPixels, canvasPng, differences, pageUrl };

@@ -7,7 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const { test, before, after } = require('node:test');
 const png = require('./png.js');
-const { launch, openPage, waitForRoutine, waits, canvasPixels, canvasPng, differences, pageUrl } = require('./page.js');
+const { launch, openPage, hasFakeClock, waitForRoutine, waits, canvasPixels, canvasPng, differences, pageUrl } = require('./page.js');
 
 const PageFile = process.env.SUITE_WEB_PAGE;
 const FramesFolder = process.env.SUITE_WEB_FRAMES;
@@ -43,8 +43,13 @@ async function expectFrame(page, name, what) {
   assert.fail(`${what}: ${diff.count} pixels differ from ${name} (the page's picture: ${kept}); ${diff.first.join(', ')}`);
 }
 
+// The desktop's frames were made with a clock that moves a second per key, which the
+// closing prompt needs before it takes a key; a page on the fake clock moves so too.
+const SecondPerKey = 1000;
+
 async function press(page, key) {
   const before = await waits(page);
+  if (hasFakeClock(page)) await page.clock.fastForward(SecondPerKey);
   await page.keyboard.press(key);
   await waitForRoutine(page, before);
 }
@@ -55,7 +60,7 @@ async function playSteps(page, steps) {
 
 for (const played of scripts) {
   test(`the ${played.script} script shows the desktop's picture after every key`, async () => {
-    const { context, page, errors } = await openPage(browser, PageFile);
+    const { context, page, errors } = await openPage(browser, PageFile, { fakeClock: true });
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
     try {
@@ -93,6 +98,80 @@ test('keys pressed while a pass is drawn are dropped', async () => {
     await context.close();
   }
 });
+
+// Keys pressed one after another, each once the routine waits again, with the page's
+// clock stopped and moved on by `interval` between them.
+async function pressQuickly(page, key, count, interval) {
+  for (let i = 0; i < count; ++i) {
+    const before = await waits(page);
+    await page.keyboard.press(key);
+    await waitForRoutine(page, before);
+    await page.clock.runFor(interval);
+  }
+}
+
+async function pauseClock(page) {
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+}
+
+// Nine quick presses of 1 at the pass prompt: seven draw the passes, the two that reach
+// the closing prompt "終了しますか。（Ｙ＝１，メニュー＝９）" at once are ignored.
+const QuickIntervals = [2, 100, 250];
+
+for (const interval of QuickIntervals) {
+  test(`nine presses of 1 ${interval} ms apart draw the passes and stop at the closing prompt`, async () => {
+    // "x", "2", the seven passes (the last shows the closing prompt), "5", "1".
+    const normal = script('normal');
+    const closingFrame = normal.steps[8].frame;
+    const { context, page } = await openPage(browser, PageFile, { fakeClock: true });
+    try {
+      await playSteps(page, normal.steps.slice(0, 2));
+      await pauseClock(page);
+      await pressQuickly(page, '1', 9, interval);
+      await expectFrame(page, closingFrame, 'after nine presses of 1');
+      assert.equal(await page.evaluate(() => parastep.ended), false, 'the program ended on a key it had not shown for');
+      // Once the prompt has been seen, 1 ends the program with the plot as it is.
+      await page.clock.runFor(600);
+      await page.keyboard.press('1');
+      await page.waitForFunction(() => parastep.ended);
+      await expectFrame(page, normal.steps[10].frame, 'after 1 at the closing prompt');
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// The closing prompt ignores a key that comes at once and takes one after its delay.
+const ClosingKeys = [
+  { name: 'right away', wait: 0, taken: false },
+  { name: 'just before the delay', wait: 590, taken: false },
+  { name: 'after the delay', wait: 600, taken: true },
+];
+
+for (const closing of ClosingKeys) {
+  test(`the closing prompt ${closing.taken ? 'takes' : 'ignores'} 9 pressed ${closing.name}`, async () => {
+    // "1", "a", "5", two Backspaces, "5", "0", Enter, seven passes, then 9 for the menu.
+    const enlarged = script('enlarged-50');
+    const closingFrame = enlarged.steps[14].frame;
+    const menuFrame = enlarged.steps[15].frame;
+    const { context, page } = await openPage(browser, PageFile, { fakeClock: true });
+    try {
+      await playSteps(page, enlarged.steps.slice(0, 14));
+      // The clock stops before the last pass brings the prompt.
+      await pauseClock(page);
+      await pressQuickly(page, enlarged.steps[14].key, 1, 0);
+      await expectFrame(page, closingFrame, 'at the closing prompt');
+      await page.clock.runFor(closing.wait);
+      const before = await waits(page);
+      await page.keyboard.press('9');
+      await waitForRoutine(page, before);
+      await expectFrame(page, closing.taken ? menuFrame : closingFrame, `after 9 ${closing.name}`);
+      assert.equal(await page.evaluate(() => parastep.ended), false);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('a tap on the plane draws the next pass at the pass prompt and only there', async () => {
   const normal = script('normal');
@@ -159,9 +238,10 @@ for (const method of InputMethods) {
 test('after key 1 the page says it has ended and starts again', async () => {
   // The normal view to its end: the last key is 1 at the closing prompt.
   const normal = script('normal');
-  const { context, page } = await openPage(browser, PageFile);
+  const { context, page } = await openPage(browser, PageFile, { fakeClock: true });
   try {
     await playSteps(page, normal.steps.slice(0, -1));
+    await page.clock.fastForward(SecondPerKey);
     await page.keyboard.press(normal.steps[normal.steps.length - 1].key);
     await page.waitForFunction(() => parastep.ended);
     assert.equal(await page.isVisible('#ended'), true);
