@@ -7,10 +7,6 @@
 var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: false };
 
 (function () {
-  // The desktop's zoom steps: the canvas takes the largest that fits the page.
-  const MinZoom = 1;
-  const MaxZoom = 3;
-  const ZoomStep = 0.25;
   // What pageKeyDown answers (web::KeyUse).
   const KeyUse = { Program: 0, Help: 1, Copy: 2, Browser: 3 };
   const Modifiers = { Control: 1, Alt: 2, Meta: 4 };
@@ -28,7 +24,7 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
 
   let ready = false;
   let wakeRoutine = null;
-  let zoom = MinZoom;
+  let zoom = 1;
 
   function wake() {
     const resolve = wakeRoutine;
@@ -43,16 +39,11 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
     return ready ? [Module._pagePlaneSize(0), Module._pagePlaneSize(1)] : [canvas.width, canvas.height];
   }
 
-  // The largest zoom step at which the plane fits the page below the bar; where not even
-  // 100 % fits (a phone), the plane shrinks to fit.
+  // The desktop's zoom for the page below the bar (pageFittingZoom); until the program
+  // runs, 100 %.
   function fittingZoom() {
-    const [PlaneWidth, PlaneHeight] = planeSize();
-    const width = window.innerWidth;
-    const height = window.innerHeight - bar.offsetHeight;
-    for (let step = MaxZoom; step >= MinZoom; step -= ZoomStep) {
-      if (PlaneWidth * step <= width && PlaneHeight * step <= height) return step;
-    }
-    return Math.max(0.25, Math.min(width / PlaneWidth, height / PlaneHeight));
+    if (!ready) return 1;
+    return Module._pageFittingZoom(window.innerWidth, window.innerHeight - bar.offsetHeight);
   }
 
   function scale() {

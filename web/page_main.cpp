@@ -5,6 +5,7 @@
 #include "keys.h"
 #include "plot.h"
 #include "web_screen.h"
+#include "zoom.h"
 
 #include <emscripten.h>
 
@@ -164,6 +165,22 @@ EMSCRIPTEN_KEEPALIVE int pageCursorCell(int part)
 EMSCRIPTEN_KEEPALIVE int pagePlaneSize(int part)
 {
     return part == 0 ? WebScreen::PlaneWidth : WebScreen::PlaneHeight;
+}
+
+// The page's zoom for an area of `width` x `height` CSS pixels: the largest of the
+// desktop's zoom steps at which the plane fits; where not even 100 % fits (a phone), the
+// factor that fits, down to a quarter.
+EMSCRIPTEN_KEEPALIVE double pageFittingZoom(int width, int height)
+{
+    constexpr double SmallestZoom = 0.25;
+    const core::Size plane{WebScreen::PlaneWidth, WebScreen::PlaneHeight};
+    const core::Size area{width, height};
+    const double step = core::largestStepThatFits(plane, {}, area);
+    const core::Size shown = core::zoomedSize({double(plane.width), double(plane.height)}, step);
+    if (shown.width <= area.width && shown.height <= area.height)
+        return step;
+    const double fit = core::fitZoom({double(plane.width), double(plane.height)}, {double(width), double(height)});
+    return std::max(SmallestZoom, fit);
 }
 
 // Device pixels per plane pixel: the page's zoom times the screen's pixel ratio.
