@@ -1,8 +1,8 @@
 # cmake -DSOURCE=tree -DBUILD=web-build -DOUT=web -DHELP=help.html -DGLYPHS=glyphs.cpp
-#       -DEMCMAKE=emcmake
+#       -DEMCMAKE=emcmake -DTESTS=ON|OFF
 #       -DNINJA=ninja -DJOBS=n -P build_page.cmake
-# Configures the tree with emscripten once, builds it and copies the page to OUT when
-# it changed.
+# Configures the tree with emscripten once (again when TESTS changed), builds it (with
+# core's tests for node where TESTS is on) and copies the page to OUT when it changed.
 
 # Debian's emcc runs its JavaScript tools with node and needs Debian's node modules
 # (acorn); a node from elsewhere first on the PATH does not look there by itself.
@@ -10,10 +10,19 @@ if(EXISTS /usr/share/nodejs)
   set(ENV{NODE_PATH} /usr/share/nodejs)
 endif()
 
-if(NOT EXISTS ${BUILD}/build.ninja)
+if(TESTS)
+  set(TESTS ON)
+else()
+  set(TESTS OFF)
+endif()
+set(configured_tests "")
+if(EXISTS ${BUILD}/CMakeCache.txt)
+  file(STRINGS ${BUILD}/CMakeCache.txt configured_tests REGEX "^BUILD_TESTING:")
+endif()
+if(NOT EXISTS ${BUILD}/build.ninja OR NOT configured_tests STREQUAL "BUILD_TESTING:BOOL=${TESTS}")
   execute_process(
     COMMAND ${EMCMAKE} ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G Ninja
-      -DCMAKE_MAKE_PROGRAM=${NINJA} -DCMAKE_BUILD_TYPE=MinSizeRel
+      -DCMAKE_MAKE_PROGRAM=${NINJA} -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING:BOOL=${TESTS}
       -DSUITE_WEB_HELP=${HELP} -DSUITE_WEB_GLYPHS=${GLYPHS}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
