@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QSaveFile file(QFile::decodeName(argv[1]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(classroom::helpHtml(parastepHelp()).toUtf8()) < 0
+    if (!file.open(QIODevice::WriteOnly) || file.write(classroom::helpHtml(parastep::parastepHelp()).toUtf8()) < 0
         || !file.commit()) {
         std::fprintf(stderr, "parastep_help_html: cannot write %s\n", argv[1]);
         return 1;

@@ -31,7 +31,7 @@ EM_JS(double, eventClockNow, (), { return new Event('now').timeStamp; });
 constexpr int KeyBufferSize = 256;
 
 struct Page {
-    std::unique_ptr<WebScreen> screen;
+    std::unique_ptr<parastep::WebScreen> screen;
     double scale = 1;
     // The page's time (the DOM's event clock) when the routine last dropped the keys
     // pressed so far. The browser hands over the events it queued while the routine was
@@ -97,7 +97,7 @@ void press(const std::u16string& text, double timeStamp)
 void startScreen()
 {
     Page& p = page();
-    p.screen = std::make_unique<WebScreen>();
+    p.screen = std::make_unique<parastep::WebScreen>();
     p.shownOnce = false;
     p.screen->setScale(p.scale);
     p.screen->setWaiter(waitForEvent);
@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE int pageAtPassPrompt()
     const Page& p = page();
     if (!p.screen || p.screen->ended())
         return false;
-    const std::u16string& message = passMessage();
+    const std::u16string& message = parastep::passMessage();
     return p.screen->rowText(0).compare(0, message.size(), message) == 0;
 }
 
@@ -156,15 +156,15 @@ EMSCRIPTEN_KEEPALIVE int pageCursorCell(int part)
     const Page& p = page();
     const int column = p.screen ? p.screen->cursorColumn() : 0;
     const int row = p.screen ? p.screen->cursorRow() : 0;
-    const std::array<int, 4> cell{column * WebScreen::CellWidth, row * WebScreen::CellHeight, WebScreen::CellWidth,
-        WebScreen::CellHeight};
+    const std::array<int, 4> cell{column * parastep::WebScreen::CellWidth, row * parastep::WebScreen::CellHeight,
+        parastep::WebScreen::CellWidth, parastep::WebScreen::CellHeight};
     return cell[std::size_t(std::clamp(part, 0, 3))];
 }
 
 // The plane's size in plane pixels (`part` 0 the width, 1 the height).
 EMSCRIPTEN_KEEPALIVE int pagePlaneSize(int part)
 {
-    return part == 0 ? WebScreen::PlaneWidth : WebScreen::PlaneHeight;
+    return part == 0 ? parastep::WebScreen::PlaneWidth : parastep::WebScreen::PlaneHeight;
 }
 
 // The page's zoom for an area of `width` x `height` CSS pixels: the largest of the
@@ -173,7 +173,7 @@ EMSCRIPTEN_KEEPALIVE int pagePlaneSize(int part)
 EMSCRIPTEN_KEEPALIVE double pageFittingZoom(int width, int height)
 {
     constexpr double SmallestZoom = 0.25;
-    const core::Size plane{WebScreen::PlaneWidth, WebScreen::PlaneHeight};
+    const core::Size plane{parastep::WebScreen::PlaneWidth, parastep::WebScreen::PlaneHeight};
     const core::Size area{width, height};
     const double step = core::largestStepThatFits(plane, {}, area);
     const core::Size shown = core::zoomedSize({double(plane.width), double(plane.height)}, step);
@@ -206,7 +206,7 @@ int main()
     page().scale = pageScaleNow();
     for (;;) {
         startScreen();
-        runProgram(*page().screen);
+        parastep::runProgram(*page().screen);
         show(false);
         showEnded();
         page().restart = false;

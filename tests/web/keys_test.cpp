@@ -26,7 +26,7 @@ TEST_P(DesktopKeyTest, GivesTheDesktopsText)
     const web::KeyAction action = web::keyAction(c.domKey, c.modifiers);
     const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.qtModifiers, c.qtText);
     ASSERT_EQ(action.use, web::KeyUse::Program);
-    EXPECT_EQ(QString::fromStdU16String(action.text), QtScreen::keyText(event));
+    EXPECT_EQ(QString::fromStdU16String(action.text), parastep::QtScreen::keyText(event));
     EXPECT_EQ(action.text.size(), 1U);
 }
 
@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DesktopKeyTest,
         // Alt with an arrow would take the browser back a page.
         DesktopKeyCase{"AltArrowLeft", u"ArrowLeft", web::Alt, Qt::Key_Left, Qt::AltModifier, QString()},
         // Windows types AltGr characters with Control and Alt held.
-        DesktopKeyCase{"AltGrCharacter", u"@", web::Control | web::Alt, Qt::Key_At, Qt::GroupSwitchModifier,
-            QStringLiteral("@")}),
+        DesktopKeyCase{
+            "AltGrCharacter", u"@", web::Control | web::Alt, Qt::Key_At, Qt::GroupSwitchModifier, QStringLiteral("@")}),
     [](const testing::TestParamInfo<DesktopKeyCase>& info) { return info.param.name; });
 
 struct PageKeyCase {
