@@ -23,12 +23,14 @@ SUITE_RUN_PACKAGES=(
 )
 
 # What the tests add: the test and benchmark libraries, an X server and the tools
-# that drive and photograph it, and the packaging tools (CPack's Debian generator
-# needs file; lintian and appstreamcli check the package).
+# that drive and photograph it, the packaging tools (CPack's Debian generator needs
+# file; lintian and appstreamcli check the package) and clang-format (14 on Debian 12)
+# for tools/format-check.
 SUITE_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick x11-utils openbox xclip
     desktop-file-utils dpkg-dev file lintian appstream
+    clang-format
 )
 
 # What the browser page adds: Debian's emscripten builds it, chromium runs its tests,
@@ -99,6 +101,7 @@ and for ./test also:
   - Xvfb, xdotool, ImageMagick (import), xwininfo, openbox, xclip, desktop-file-utils
   - dpkg-dev, file, lintian and appstreamcli for the package checks
   - for the browser page: emscripten, chromium, Node.js and npm
+  - clang-format 14 for the layout check of the sources
 On Debian or Ubuntu these are the packages:
   $*
 To skip this check on such a system, set SUITE_SKIP_INSTALL=1.
