@@ -150,7 +150,8 @@ bool Container::takesMouseAt(QPointF at) const
 
 QSize Container::logicalSize(QSize widgetPixels) const
 {
-    return QSize(core::toWholePixels(widgetPixels.width() / m_zoom), core::toWholePixels(widgetPixels.height() / m_zoom));
+    return QSize(
+        core::toWholePixels(widgetPixels.width() / m_zoom), core::toWholePixels(widgetPixels.height() / m_zoom));
 }
 
 QRect Container::toWidget(const QRect& logical) const

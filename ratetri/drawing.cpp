@@ -256,8 +256,7 @@ QRectF RateWindow::pointMarker(double x, double y) const
     if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
         return {};
     const double half = PointRingWidth / 2.0;
-    return QRectF(std::nearbyint(centre.x()) - half, std::nearbyint(centre.y()) - half, PointRingWidth,
-        PointRingWidth);
+    return QRectF(std::nearbyint(centre.x()) - half, std::nearbyint(centre.y()) - half, PointRingWidth, PointRingWidth);
 }
 
 // How far right an ink box must move, as little as it takes, so that it comes no nearer

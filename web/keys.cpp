@@ -8,10 +8,9 @@ namespace {
 
 // Keys that only change what other keys mean, and the keys an input method or a dead
 // accent sends while it composes: the text they make comes through the text input.
-constexpr std::array<std::u16string_view, 18> BrowserKeys = {
-    u"Shift", u"Control", u"Alt", u"AltGraph", u"Meta", u"OS", u"Super", u"Hyper", u"Fn", u"FnLock",
-    u"CapsLock", u"NumLock", u"ScrollLock", u"Symbol", u"SymbolLock", u"Process", u"Unidentified", u"Dead",
-};
+constexpr std::array<std::u16string_view, 18> BrowserKeys
+    = {u"Shift", u"Control", u"Alt", u"AltGraph", u"Meta", u"OS", u"Super", u"Hyper", u"Fn", u"FnLock", u"CapsLock",
+        u"NumLock", u"ScrollLock", u"Symbol", u"SymbolLock", u"Process", u"Unidentified", u"Dead"};
 
 // Named keys whose control character the desktop gives.
 struct ControlKey {

@@ -2,7 +2,6 @@
 
 #include "forms.h"
 
-
 #include <benchmark/benchmark.h>
 
 using namespace forms;

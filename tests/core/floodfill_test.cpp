@@ -82,8 +82,8 @@ void drawSpiral(const core::Image& image)
 {
     line(image, 0, 20, 59, 20, Black);
     line(image, 30, 0, 30, 39, Black);
-    const int corners[][2] = {{2, 2}, {57, 2}, {57, 37}, {2, 37}, {2, 9}, {50, 9}, {50, 30}, {10, 30}, {10, 16},
-        {42, 16}};
+    const int corners[][2]
+        = {{2, 2}, {57, 2}, {57, 37}, {2, 37}, {2, 9}, {50, 9}, {50, 30}, {10, 30}, {10, 16}, {42, 16}};
     for (std::size_t i = 1; i < std::size(corners); ++i)
         line(image, corners[i - 1][0], corners[i - 1][1], corners[i][0], corners[i][1]);
     image.setPixel(20, 34, White);
@@ -129,9 +129,8 @@ struct PlainFill {
 
 PlainFill plainFill(const core::Image& image, core::Point seed, std::uint32_t match, std::uint32_t paint, bool surface)
 {
-    const auto inside = [&](core::Point p) {
-        return surface ? image.pixel(p.x, p.y) == match : image.pixel(p.x, p.y) != match;
-    };
+    const auto inside
+        = [&](core::Point p) { return surface ? image.pixel(p.x, p.y) == match : image.pixel(p.x, p.y) != match; };
     std::vector<bool> done(std::size_t(image.width * image.height));
     std::vector<core::Point> todo{seed};
     PlainFill result;
@@ -176,8 +175,8 @@ TEST_P(FloodFill, PaintsWhatAPlainFillPaints)
         ASSERT_GT(expected.count, 0);
 
         core::Rect box;
-        EXPECT_EQ(core::floodFill(picture.view(), c.seed.x, c.seed.y, c.match, c.paint, c.kind, alpha, &box),
-            expected.count);
+        EXPECT_EQ(
+            core::floodFill(picture.view(), c.seed.x, c.seed.y, c.match, c.paint, c.kind, alpha, &box), expected.count);
         EXPECT_EQ(box.left, expected.box.left);
         EXPECT_EQ(box.top, expected.box.top);
         EXPECT_EQ(box.width, expected.box.width);

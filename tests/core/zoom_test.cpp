@@ -35,9 +35,9 @@ TEST_P(WholePixels, AreTheNearestHalvesAwayFromZero)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, WholePixels,
     testing::Values(RoundCase{"Whole", 601, 601}, RoundCase{"Below", 788.4, 788}, RoundCase{"Above", 788.75, 789},
-        RoundCase{"Half", 2.5, 3}, RoundCase{"NegativeHalf", -2.5, -3}, RoundCase{"JustBelowAHalf", 0.49999999999999994, 0},
-        RoundCase{"NotANumber", NaN, 0}, RoundCase{"Huge", 1e300, core::MaxWholePixels},
-        RoundCase{"MinusInfinity", -Inf, -core::MaxWholePixels}),
+        RoundCase{"Half", 2.5, 3}, RoundCase{"NegativeHalf", -2.5, -3},
+        RoundCase{"JustBelowAHalf", 0.49999999999999994, 0}, RoundCase{"NotANumber", NaN, 0},
+        RoundCase{"Huge", 1e300, core::MaxWholePixels}, RoundCase{"MinusInfinity", -Inf, -core::MaxWholePixels}),
     [](const testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
 
 struct TwipsCase {
@@ -63,8 +63,7 @@ TEST_P(TwipsToPixels, AreFifteenAPixelTimesTheZoom)
 INSTANTIATE_TEST_SUITE_P(Lengths, TwipsToPixels,
     testing::Values(TwipsCase{"Board", 9015, 1, 601}, TwipsCase{"BoardAt125", 9015, 1.25, 751},
         TwipsCase{"MarginAt125", 240, 1.25, 20}, TwipsCase{"HalfAPixel", 7.5, 1, 1},
-        TwipsCase{"ThreeHalvesAt1", 22.5, 1, 2}, TwipsCase{"NegativeHalf", -7.5, 1, -1},
-        TwipsCase{"Nothing", 0, 3, 0}),
+        TwipsCase{"ThreeHalvesAt1", 22.5, 1, 2}, TwipsCase{"NegativeHalf", -7.5, 1, -1}, TwipsCase{"Nothing", 0, 3, 0}),
     [](const testing::TestParamInfo<TwipsCase>& info) { return std::string(info.param.name); });
 
 TEST(Units, TwipsAndPixelsMapBothWaysAndPointsAreAt96Dpi)

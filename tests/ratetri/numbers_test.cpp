@@ -287,10 +287,22 @@ Fraction reduced(__int128 num, __int128 den)
     return {num / g, den / g};
 }
 
-Fraction operator+(Fraction a, Fraction b) { return reduced(a.num * b.den + b.num * a.den, a.den * b.den); }
-Fraction operator-(Fraction a, Fraction b) { return reduced(a.num * b.den - b.num * a.den, a.den * b.den); }
-Fraction operator*(Fraction a, Fraction b) { return reduced(a.num * b.num, a.den * b.den); }
-Fraction operator/(Fraction a, Fraction b) { return reduced(a.num * b.den, a.den * b.num); }
+Fraction operator+(Fraction a, Fraction b)
+{
+    return reduced(a.num * b.den + b.num * a.den, a.den * b.den);
+}
+Fraction operator-(Fraction a, Fraction b)
+{
+    return reduced(a.num * b.den - b.num * a.den, a.den * b.den);
+}
+Fraction operator*(Fraction a, Fraction b)
+{
+    return reduced(a.num * b.num, a.den * b.den);
+}
+Fraction operator/(Fraction a, Fraction b)
+{
+    return reduced(a.num * b.den, a.den * b.num);
+}
 
 // Int(10 v) / 10: the fraction rounded down to tenths.
 double floorTenths(Fraction v)
@@ -499,8 +511,9 @@ TEST_F(NumbersTest, ChangeInYKeepsClearOfTheChangeInXAndThePoints)
         {"a long base and a small change in y", "0.1", "-6", "5.8"},
         {"in the other order", "0.1", "5.8", "-6"},
     };
-    const int blank = static_cast<int>(std::ceil(
-        QFontMetricsF(forms::toQFont(forms::Font{plane().font().name, 20, false})).horizontalAdvance(QLatin1Char(' '))));
+    const int blank
+        = static_cast<int>(std::ceil(QFontMetricsF(forms::toQFont(forms::Font{plane().font().name, 20, false}))
+                                         .horizontalAdvance(QLatin1Char(' '))));
     int meeting = 0;
     int apart = 0;
     for (const LabelCase& c : cases) {
