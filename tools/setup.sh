@@ -24,13 +24,13 @@ SUITE_RUN_PACKAGES=(
 
 # What the tests add: the test and benchmark libraries, an X server and the tools
 # that drive and photograph it, the packaging tools (CPack's Debian generator needs
-# file; lintian and appstreamcli check the package) and clang-format (14 on Debian 12)
-# for tools/format-check.
+# file; lintian and appstreamcli check the package), and clang-format (14 on Debian 12)
+# and git for tools/format-check, which checks the sources git tracks.
 SUITE_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool imagemagick x11-utils openbox xclip
     desktop-file-utils dpkg-dev file lintian appstream
-    clang-format
+    clang-format git
 )
 
 # What the browser page adds: Debian's emscripten builds it, chromium runs its tests,
