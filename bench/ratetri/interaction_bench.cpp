@@ -1,7 +1,9 @@
 // One pan step and one point-drag step of ratetri with the parabola and the triangle
 // shown, at the start size, at 1024 x 768, at full HD and at the start size zoomed to
-// 175 % (whose logical pixels end inside device pixels), with and without the repaint
-// they cause. The processor time is the whole process's: Qt may hand a large blit to
+// 175 % (whose logical pixels end inside device pixels), and at the start size in
+// projector mode (on a 1920 x 1080 screen a zoom of about 1.89: run with
+// QT_QPA_PLATFORM=offscreen:configfile=tests/support/screen_1920x1080.json), with and
+// without the repaint they cause. The processor time is the whole process's: Qt may hand a large blit to
 // threads of its own. Run with --benchmark_repetitions=N and read the medians: the
 // machine's load varies more than the figures. With QT_QPA_PLATFORM=xcb and a DISPLAY
 // the repaint goes to a real X window, whose buffer differs from the offscreen one.
@@ -9,6 +11,7 @@
 #include "rate_window_probe.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +27,10 @@ struct Size {
     int width;
     int height;
     qreal zoom = 1;
+    bool projecting = false;
 };
 
-constexpr Size Sizes[] = {{750, 571}, {1024, 768}, {1920, 1080}, {750, 571, 1.75}};
+constexpr Size Sizes[] = {{750, 571}, {1024, 768}, {1920, 1080}, {750, 571, 1.75}, {750, 571, 1, true}};
 constexpr int SizeCount = sizeof(Sizes) / sizeof(Sizes[0]);
 
 // The window at a client size, shown, with 変化の割合 ticked (which ticks the parabola).
@@ -37,10 +41,22 @@ public:
         window.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
         window.Form1.showForm();
         window.Form1.setZoom(size.zoom);
+        if (size.projecting)
+            project();
         window.Check2->setValue(1);
         QCoreApplication::processEvents();
     }
     RateWindowProbe window;
+
+private:
+    // The window fills its screen once the platform has shown it full screen.
+    void project()
+    {
+        window.Form1.setProjecting(true);
+        const QSize screen = window.Form1.screen()->geometry().size();
+        for (int i = 0; i < 100 && window.Form1.size() != screen; ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
 };
 
 // One move of the mouse with what it causes; a function of its own so that
@@ -54,7 +70,8 @@ public:
 
 void label(benchmark::State& state, RateWindowProbe& w)
 {
-    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()));
+    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()) + " zoom "
+        + std::to_string(w.Form1.zoom()));
 }
 
 // A press away from both points; the moves swing the view 3 pixels right and up and
