@@ -197,11 +197,18 @@ void Surface::paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool
 void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const
 {
     if (op.kind == DrawOp::Segment) {
-        // The image lies in device pixels; the stroke is scaled as on a layer's image.
-        QPainter painter(&image);
-        painter.setClipRect(clip);
-        painter.scale(m_dpr, m_dpr);
-        strokeSegment(painter, op);
+        // Stroked through the image's own ratio, as on a layer's image: a scale of the
+        // painter's by the same fractional ratio sets other pixels along a wide line's
+        // edges. The clip maps back to the rectangle of device pixels, its edges rounded.
+        const qreal ratio = image.devicePixelRatio();
+        image.setDevicePixelRatio(m_dpr);
+        {
+            QPainter painter(&image);
+            painter.setClipRect(
+                QRectF(clip.x() / m_dpr, clip.y() / m_dpr, clip.width() / m_dpr, clip.height() / m_dpr));
+            strokeSegment(painter, op);
+        }
+        image.setDevicePixelRatio(ratio);
         return;
     }
     SpanWriter writer(image, toQRgb(op.colour), clip);
