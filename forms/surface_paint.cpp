@@ -350,7 +350,10 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
         clipTo(logical);
         drawWider(persistent, logical);
     }
-    // Blending the transient layer costs by the pixel, so only its drawn tiles are.
+    // Blending the transient layer costs by the pixel, so only its drawn tiles are. Each
+    // is drawn as the persistent image was within that rectangle, so that a device pixel
+    // shows the same pixel of both layers: scaled from another source rectangle, a
+    // sample half a pixel between two may round the other way.
     if (transientShown && region.intersects(m_transientDirty)) {
         forEachTransientRun([&](const QRect& device) {
             const QRect tiles = logicalRect(device, m_dpr);
@@ -359,7 +362,7 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
                 if (over.isEmpty())
                     continue;
                 clipTo(over);
-                drawWider(m_transient, over);
+                drawWider(m_transient, logical);
             }
         });
     }

@@ -179,6 +179,10 @@ const Showing Showings[] = {
     {"projector_1_89_ratio_2", 1.89, 2, QPoint(0, 5)},
     {"zoom_1_25_ratio_1_5", 1.25, 1.5, QPoint(0, 0)},
     {"zoom_1_25_ratio_1_25_centred", 1.25, 1.25, QPoint(3, 1)},
+    // Half a device pixel off the window's pixels: the images are drawn scaled.
+    {"zoom_2_53_ratio_1_5_centred", 2.53, 1.5, QPoint(3, 1)},
+    {"zoom_2_62_ratio_1_5_centred", 2.62, 1.5, QPoint(2, 1)},
+    {"projector_1_8914_ratio_1_5_centred", 1080.0 / 571, 1.5, QPoint(1, 3)},
 };
 
 // The window's paint of the surface within `region` (logical pixels of the client), as a
