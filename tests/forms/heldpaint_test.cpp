@@ -255,6 +255,16 @@ TEST_P(HeldPaintAtZoom, PaintsTheDevicePixelsOfTheSettledImages)
             EXPECT_EQ(test_support::pixelsDiffering(shownHeld, paintedInWindow(settled, showing, repaint.region)), 0);
         }
         EXPECT_TRUE(held.holdsDrawing()) << "a paint settled the surface";
+        // Where the content starts on a whole device pixel of the window, those are the
+        // images' own pixels, up to the last one the client's edge cuts.
+        const QPointF offset = QPointF(showing.origin) * showing.ratio;
+        if (offset != offset.toPoint())
+            continue;
+        const QRect inside(
+            offset.toPoint(), QSize(static_cast<int>(Client.width() * dpr), static_cast<int>(Client.height() * dpr)));
+        const QImage window = paintedInWindow(held, showing, Repaints[0].region).copy(inside);
+        EXPECT_EQ(
+            test_support::pixelsDiffering(window, settled.composed().copy(QRect(QPoint(0, 0), inside.size()))), 0);
     }
 }
 
