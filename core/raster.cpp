@@ -8,15 +8,6 @@
 
 namespace core {
 
-Rect Rect::intersected(const Rect& other) const
-{
-    const int l = std::max(left, other.left);
-    const int t = std::max(top, other.top);
-    const int r = std::min(right(), other.right());
-    const int b = std::min(bottom(), other.bottom());
-    return {l, t, std::max(0, r - l + 1), std::max(0, b - t + 1)};
-}
-
 namespace {
 
 // 26.6 fixed point, truncated as Qt converts.

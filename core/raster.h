@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry.h"
 #include "image.h"
 
 #include <cstdint>
@@ -7,31 +8,6 @@
 #include <vector>
 
 namespace core {
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct PointF {
-    double x = 0;
-    double y = 0;
-};
-
-// A rectangle of pixels: left, top, width and height.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    int right() const { return left + width - 1; }
-    int bottom() const { return top + height - 1; }
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(int x, int y) const { return x >= left && y >= top && x <= right() && y <= bottom(); }
-    Rect intersected(const Rect& other) const;
-};
 
 inline Rect boundsOf(const Image& image)
 {

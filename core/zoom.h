@@ -1,20 +1,8 @@
 #pragma once
 
-#include "raster.h"
+#include "geometry.h"
 
 namespace core {
-
-// A size in pixels, in whole ones or not.
-struct Size {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct SizeF {
-    double width = 0;
-    double height = 0;
-};
 
 // The classroom zoom of a window: 100 % to 300 % in steps of 25 % (Ctrl and +, Ctrl and -,
 // Ctrl and 0). Projector mode may use any factor.

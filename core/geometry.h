@@ -1,0 +1,84 @@
+#pragma once
+
+// Points, sizes and rectangles in pixels, whole or not: the value types that core and
+// the forms API share, so that no host type crosses either.
+
+namespace core {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct PointF {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const PointF&, const PointF&) = default;
+    friend PointF operator+(PointF a, PointF b) { return {a.x + b.x, a.y + b.y}; }
+    friend PointF operator-(PointF a, PointF b) { return {a.x - b.x, a.y - b.y}; }
+    friend PointF operator*(PointF p, double factor) { return {p.x * factor, p.y * factor}; }
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct SizeF {
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const SizeF&, const SizeF&) = default;
+};
+
+// A rectangle of pixels: left, top, width and height.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return left + width - 1; }
+    int bottom() const { return top + height - 1; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool contains(int x, int y) const { return x >= left && y >= top && x <= right() && y <= bottom(); }
+    Rect intersected(const Rect& other) const;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A rectangle in fractional pixels; right and bottom are its far edges (left + width),
+// not its last pixels. A negative width or height is kept until normalized.
+struct RectF {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+    RectF() = default;
+    RectF(double l, double t, double w, double h)
+        : left(l)
+        , top(t)
+        , width(w)
+        , height(h)
+    {}
+    // A whole-pixel rectangle covers its pixels up to their far edges.
+    explicit RectF(const Rect& r)
+        : left(r.left)
+        , top(r.top)
+        , width(r.width)
+        , height(r.height)
+    {}
+
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    bool isEmpty() const { return !(width > 0 && height > 0); }
+    RectF translated(double dx, double dy) const { return {left + dx, top + dy, width, height}; }
+    RectF translated(PointF by) const { return translated(by.x, by.y); }
+    RectF normalized() const;
+    // Whether the two share an area; touching edges do not count, nor an empty rectangle.
+    bool intersects(const RectF& other) const;
+    friend bool operator==(const RectF&, const RectF&) = default;
+};
+
+} // namespace core

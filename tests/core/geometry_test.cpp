@@ -1,0 +1,82 @@
+// The rectangles' logic: which pairs overlap, and a rectangle drawn backwards made whole.
+
+#include "geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct OverlapCase {
+    const char* name;
+    core::RectF a;
+    core::RectF b;
+    bool overlap;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RectOverlap : public testing::TestWithParam<OverlapCase> {};
+
+TEST_P(RectOverlap, CountsOnlyASharedArea)
+{
+    const OverlapCase& c = GetParam();
+    EXPECT_EQ(c.a.intersects(c.b), c.overlap);
+    EXPECT_EQ(c.b.intersects(c.a), c.overlap) << "overlap is symmetric";
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RectOverlap,
+    testing::Values(OverlapCase{"Crossing", {0, 0, 10, 10}, {5, 5, 10, 10}, true},
+        OverlapCase{"Inside", {0, 0, 10, 10}, {2, 2, 1, 1}, true},
+        OverlapCase{"TouchingRightEdge", {0, 0, 10, 10}, {10, 0, 5, 10}, false},
+        OverlapCase{"TouchingBottomEdge", {0, 0, 10, 10}, {0, 10, 10, 5}, false},
+        OverlapCase{"SliverAcrossEdge", {0, 0, 10, 10}, {9.75, 0, 5, 10}, true},
+        OverlapCase{"Apart", {0, 0, 10, 10}, {20, 20, 1, 1}, false},
+        OverlapCase{"SideBySideRowsApart", {0, 0, 10, 10}, {0, 11, 10, 10}, false},
+        OverlapCase{"EmptyInside", {0, 0, 10, 10}, {5, 5, 0, 0}, false},
+        OverlapCase{"ZeroWidthInside", {0, 0, 10, 10}, {5, 0, 0, 10}, false},
+        OverlapCase{"DrawnBackwards", {10, 10, -10, -10}, {5, 5, 1, 1}, true},
+        OverlapCase{"BackwardsApart", {10, 10, -5, -5}, {0, 0, 4, 4}, false},
+        OverlapCase{"NotANumber", {NaN, 0, 10, 10}, {0, 0, 10, 10}, false}),
+    [](const auto& info) { return info.param.name; });
+
+struct NormalCase {
+    const char* name;
+    core::RectF drawn;
+    core::RectF whole;
+};
+
+void PrintTo(const NormalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RectNormalized : public testing::TestWithParam<NormalCase> {};
+
+TEST_P(RectNormalized, HasTheSameCornersWithPositiveSides)
+{
+    EXPECT_EQ(GetParam().drawn.normalized(), GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, RectNormalized,
+    testing::Values(NormalCase{"AlreadyWhole", {1, 2, 3, 4}, {1, 2, 3, 4}},
+        NormalCase{"NegativeWidth", {5, 2, -3, 4}, {2, 2, 3, 4}},
+        NormalCase{"NegativeHeight", {1, 6, 3, -4}, {1, 2, 3, 4}},
+        NormalCase{"BothNegative", {4, 6, -3, -4}, {1, 2, 3, 4}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RectF, FarEdgesFollowAWholePixelRectangle)
+{
+    const core::RectF r(core::Rect{3, 4, 5, 6});
+    EXPECT_EQ(r.right(), 8);
+    EXPECT_EQ(r.bottom(), 10);
+    EXPECT_EQ(r.translated(core::PointF{1.5, -4}), core::RectF(4.5, 0, 5, 6));
+}
+
+} // namespace
