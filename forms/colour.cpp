@@ -11,9 +11,9 @@ Colour QBColor(int n)
     return core::fromPixel(core::Palette[static_cast<std::size_t>(n)]);
 }
 
-Colour colourFromText(const QString& text)
+Colour colourFromText(const std::u16string& text)
 {
-    return core::colourFromText(text.toStdU16String());
+    return core::colourFromText(text);
 }
 
 QColor toQColor(Colour colour)

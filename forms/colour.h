@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QRgb>
-#include <QString>
-#include <QtGlobal>
+
+#include <string>
 
 namespace forms {
 
@@ -28,7 +28,7 @@ constexpr QRgb toQRgb(Colour colour)
 }
 
 // A colour text such as "&H00C0FFFF", read by textToNumber.
-Colour colourFromText(const QString& text);
+Colour colourFromText(const std::u16string& text);
 
 QColor toQColor(Colour colour);
 Colour fromQColor(const QColor& colour);

@@ -229,7 +229,7 @@ template <typename T> T& Container::adopt(std::unique_ptr<T> control)
     return ref;
 }
 
-Label& Container::addLabel(const TwipsRect& place, const QString& caption)
+Label& Container::addLabel(const TwipsRect& place, const std::u16string& caption)
 {
     return adopt(std::make_unique<Label>(*this, place, caption));
 }
@@ -253,12 +253,12 @@ template <typename T> T& Container::placeChild(T* child)
     return *child;
 }
 
-CommandButton& Container::addCommandButton(const TwipsRect& place, const QString& caption)
+CommandButton& Container::addCommandButton(const TwipsRect& place, const std::u16string& caption)
 {
     return placeChild(new CommandButton(this, place, caption));
 }
 
-CheckBox& Container::addCheckBox(const TwipsRect& place, const QString& caption)
+CheckBox& Container::addCheckBox(const TwipsRect& place, const std::u16string& caption)
 {
     return placeChild(new CheckBox(this, place, caption));
 }
@@ -268,7 +268,7 @@ ComboBox& Container::addComboBox(const TwipsRect& place)
     return placeChild(new ComboBox(this, place));
 }
 
-TextBox& Container::addTextBox(const TwipsRect& place, const QString& text)
+TextBox& Container::addTextBox(const TwipsRect& place, const std::u16string& text)
 {
     return placeChild(new TextBox(this, place, text));
 }

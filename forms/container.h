@@ -58,14 +58,14 @@ public:
     void setDefaultFont(const Font& font);
 
     // Windowless children, added on top of the stacking order. Positions in twips.
-    Label& addLabel(const TwipsRect& place, const QString& caption);
+    Label& addLabel(const TwipsRect& place, const std::u16string& caption);
     LineControl& addLine(double x1, double y1, double x2, double y2);
     Shape& addShape(const TwipsRect& place, int kind);
     // Windowed children, positioned in twips inside this container.
-    CommandButton& addCommandButton(const TwipsRect& place, const QString& caption);
-    CheckBox& addCheckBox(const TwipsRect& place, const QString& caption);
+    CommandButton& addCommandButton(const TwipsRect& place, const std::u16string& caption);
+    CheckBox& addCheckBox(const TwipsRect& place, const std::u16string& caption);
     ComboBox& addComboBox(const TwipsRect& place);
-    TextBox& addTextBox(const TwipsRect& place, const QString& text);
+    TextBox& addTextBox(const TwipsRect& place, const std::u16string& text);
     PictureBox& addPictureBox(const TwipsRect& place);
 
     // Mouse events with x, y in the surface's scale.

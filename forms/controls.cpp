@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "container.h"
+#include "qt_text.h"
 #include "runtime.h"
 #include "surface.h"
 
@@ -114,16 +115,21 @@ void BoxControl::moveTo(QPointF topLeft)
     changed(before);
 }
 
-Label::Label(Container& container, const TwipsRect& place, const QString& caption)
+Label::Label(Container& container, const TwipsRect& place, const std::u16string& caption)
     : BoxControl(container, place)
-    , m_caption(caption)
+    , m_caption(toQString(caption))
     , m_font(container.defaultFont())
 {}
 
-void Label::setCaption(const QString& caption)
+std::u16string Label::Caption() const
+{
+    return fromQString(m_caption);
+}
+
+void Label::setCaption(const std::u16string& caption)
 {
     const QRect before = pixelBounds();
-    m_caption = caption;
+    m_caption = toQString(caption);
     changed(before);
 }
 
@@ -456,12 +462,22 @@ void WindowedControl::setLayoutFont(const Font& font)
     m_widget.setFont(toQFont(font, zoom()));
 }
 
-CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption)
-    : QPushButton(caption, parent)
+CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const std::u16string& caption)
+    : QPushButton(toQString(caption), parent)
     , WindowedControl(*this, place)
 {
     applyZoom(1);
     connect(this, &QPushButton::clicked, this, [this] { dispatch(onClick); });
+}
+
+std::u16string CommandButton::Caption() const
+{
+    return fromQString(text());
+}
+
+void CommandButton::setCaption(const std::u16string& caption)
+{
+    setText(toQString(caption));
 }
 
 void CommandButton::setBackColor(Colour colour)
@@ -488,12 +504,17 @@ void CommandButton::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption)
-    : QCheckBox(caption, parent)
+CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const std::u16string& caption)
+    : QCheckBox(toQString(caption), parent)
     , WindowedControl(*this, place)
 {
     applyZoom(1);
     connect(this, &QCheckBox::clicked, this, [this] { dispatch(onClick); });
+}
+
+std::u16string CheckBox::Caption() const
+{
+    return fromQString(text());
 }
 
 void CheckBox::setValue(int value)
@@ -550,9 +571,14 @@ void ComboBox::wheelEvent(QWheelEvent* event)
     QComboBox::wheelEvent(event);
 }
 
-void ComboBox::setText(const QString& text)
+std::u16string ComboBox::Text() const
 {
-    setEditText(text);
+    return fromQString(currentText());
+}
+
+void ComboBox::setText(const std::u16string& text)
+{
+    setEditText(toQString(text));
 }
 
 // The item the text shows is the current one, so that the arrow keys and the open list go
@@ -585,17 +611,17 @@ void ComboBox::followText(const QString& text)
         edit->setSelection(selectionStart, selectionLength);
 }
 
-void ComboBox::AddItem(const QString& item)
+void ComboBox::AddItem(const std::u16string& item)
 {
     const QString text = currentText();
-    addItem(item);
+    addItem(toQString(item));
     setEditText(text);
     // The text may be the new item.
     followText(text);
 }
 
-TextBox::TextBox(QWidget* parent, const TwipsRect& place, const QString& text)
-    : QLineEdit(text, parent)
+TextBox::TextBox(QWidget* parent, const TwipsRect& place, const std::u16string& text)
+    : QLineEdit(toQString(text), parent)
     , WindowedControl(*this, place)
 {
     // The box paints all of its rectangle in its colour, so a change of the surface
@@ -626,14 +652,19 @@ void TextBox::clearHandlers()
     onLostFocus = nullptr;
 }
 
-void TextBox::setText(const QString& text)
+std::u16string TextBox::Text() const
+{
+    return fromQString(m_hiddenText ? *m_hiddenText : text());
+}
+
+void TextBox::setText(const std::u16string& text)
 {
     if (isHidden() && inputMask().isEmpty() && !onChange) {
-        m_hiddenText = text.left(maxLength());
+        m_hiddenText = toQString(text).left(maxLength());
         return;
     }
     m_hiddenText.reset();
-    QLineEdit::setText(text);
+    QLineEdit::setText(toQString(text));
 }
 
 void TextBox::showEvent(QShowEvent* event)

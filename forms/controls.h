@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QPainter;
 
@@ -115,10 +116,10 @@ struct PixelStamp {
 
 class Label : public BoxControl {
 public:
-    Label(Container& container, const TwipsRect& place, const QString& caption);
+    Label(Container& container, const TwipsRect& place, const std::u16string& caption);
 
-    QString Caption() const { return m_caption; }
-    void setCaption(const QString& caption);
+    std::u16string Caption() const;
+    void setCaption(const std::u16string& caption);
     Colour ForeColor() const { return m_foreColor; }
     void setForeColor(Colour colour);
     Colour BackColor() const { return m_backColor; }
@@ -134,6 +135,7 @@ public:
     QRect pixelBounds() const override;
 
 private:
+    // Kept as Qt's string: every paint lays it out and keys its stamp by it.
     QString m_caption;
     Colour m_foreColor = 0x000000;
     Colour m_backColor = 0xFFFFFF;
@@ -286,10 +288,10 @@ private:
 
 class CommandButton : public QPushButton, public WindowedControl {
 public:
-    CommandButton(QWidget* parent, const TwipsRect& place, const QString& caption);
+    CommandButton(QWidget* parent, const TwipsRect& place, const std::u16string& caption);
 
-    QString Caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    std::u16string Caption() const;
+    void setCaption(const std::u16string& caption);
     bool Enabled() const { return isEnabled(); }
     void setBackColor(Colour colour);
     // The colour set by setBackColor(), which the style shows as a flat face.
@@ -306,12 +308,12 @@ private:
 
 class CheckBox : public QCheckBox, public WindowedControl {
 public:
-    CheckBox(QWidget* parent, const TwipsRect& place, const QString& caption);
+    CheckBox(QWidget* parent, const TwipsRect& place, const std::u16string& caption);
 
     // 1 ticked, 0 not. A change by the program runs onClick too, as a plain call.
     int Value() const { return isChecked() ? 1 : 0; }
     void setValue(int value);
-    QString Caption() const { return text(); }
+    std::u16string Caption() const;
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
     bool Visible() const { return !isHidden(); }
@@ -328,9 +330,9 @@ public:
     // An editable combo box with a list of items.
     ComboBox(QWidget* parent, const TwipsRect& place);
 
-    QString Text() const { return currentText(); }
-    void setText(const QString& text);
-    void AddItem(const QString& item);
+    std::u16string Text() const;
+    void setText(const std::u16string& text);
+    void AddItem(const std::u16string& item);
 
 protected:
     // The wheel changes the value only while the box has the focus, so that scrolling
@@ -343,11 +345,11 @@ private:
 
 class TextBox : public QLineEdit, public WindowedControl {
 public:
-    TextBox(QWidget* parent, const TwipsRect& place, const QString& text);
+    TextBox(QWidget* parent, const TwipsRect& place, const std::u16string& text);
     ~TextBox() override;
 
-    QString Text() const { return m_hiddenText ? *m_hiddenText : text(); }
-    void setText(const QString& text);
+    std::u16string Text() const;
+    void setText(const std::u16string& text);
     bool Visible() const { return !isHidden(); }
     // 0 left, 1 right, 2 centre.
     void setTextAlignment(int alignment);

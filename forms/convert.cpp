@@ -18,19 +18,19 @@ template <typename T> T orOverflow(const std::optional<T>& value)
 
 } // namespace
 
-double textToNumber(const QString& text)
+double textToNumber(const std::u16string& text)
 {
-    return core::textToNumber(text.toStdU16String());
+    return core::textToNumber(text);
 }
 
-QString numberToText(double value)
+std::u16string numberToText(double value)
 {
-    return QString::fromStdU16String(core::numberToText(value));
+    return core::numberToText(value);
 }
 
-QString printedNumber(double value)
+std::u16string printedNumber(double value)
 {
-    return QString::fromStdU16String(core::printedNumber(value));
+    return core::printedNumber(value);
 }
 
 double Int(double value)
@@ -38,12 +38,12 @@ double Int(double value)
     return core::floorOf(value);
 }
 
-qint16 toInt16(double value)
+std::int16_t toInt16(double value)
 {
     return orOverflow(core::toInt16(value));
 }
 
-qint32 toInt32(double value)
+std::int32_t toInt32(double value)
 {
     return orOverflow(core::toInt32(value));
 }

@@ -1,27 +1,28 @@
 #include "font.h"
 
+#include "qt_text.h"
 #include "units.h"
 
-#include <QHash>
-
 #include <cmath>
+#include <map>
 
 namespace forms {
 
 Font defaultFont()
 {
-    return Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false};
+    return Font{u"ＭＳ Ｐゴシック", 9, false};
 }
 
-QString substituteFace(const QString& name)
+std::u16string substituteFace(const std::u16string& name)
 {
-    static const QHash<QString, QString> faces = {
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
-        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
+    static const std::map<std::u16string, std::u16string> faces = {
+        {u"ＭＳ Ｐゴシック", u"IPAPGothic"},
+        {u"ＭＳ ゴシック", u"IPAGothic"},
+        {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
+        {u"ＭＳ 明朝", u"IPAMincho"},
     };
-    return faces.value(name, name);
+    const auto found = faces.find(name);
+    return found != faces.end() ? found->second : name;
 }
 
 int pixelSizeForPoints(double points)
@@ -33,7 +34,7 @@ int pixelSizeForPoints(double points)
 
 QFont toQFont(const Font& font, qreal zoom)
 {
-    QFont f(substituteFace(font.name));
+    QFont f(toQString(substituteFace(font.name)));
     f.setPixelSize(std::max(1, core::toWholePixels(pixelSizeForPoints(font.size) * zoom)));
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::NoAntialias);

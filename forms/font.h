@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
+
+#include <string>
 
 namespace forms {
 
 // A font as the layout names it: face name, size in points (at 96 dpi), weight.
 struct Font {
-    QString name = QStringLiteral("ＭＳ Ｐゴシック");
+    std::u16string name = u"ＭＳ Ｐゴシック";
     double size = 9;
     bool bold = false;
 };
@@ -16,7 +17,7 @@ struct Font {
 Font defaultFont();
 
 // The installed face that stands in for a layout face name.
-QString substituteFace(const QString& name);
+std::u16string substituteFace(const std::u16string& name);
 
 // Pixel size of a point size at 96 dpi, rounded as the layout's sizes expect.
 int pixelSizeForPoints(double points);

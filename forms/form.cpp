@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "qt_text.h"
 #include "runtime.h"
 #include "zoomstyle.h"
 
@@ -47,6 +48,16 @@ Form::~Form()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+}
+
+std::u16string Form::Caption() const
+{
+    return fromQString(windowTitle());
+}
+
+void Form::setCaption(const std::u16string& caption)
+{
+    setWindowTitle(toQString(caption));
 }
 
 // At a zoom step the whole client shows, sized as the form holds its size; in projector

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <string>
+
 namespace forms {
 
 // The frame of a form: its outer Width and Height less these give the client area.
@@ -23,10 +25,10 @@ public:
     Form();
     ~Form() override;
 
-    QString Caption() const { return windowTitle(); }
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
-    QString Tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    std::u16string Caption() const;
+    void setCaption(const std::u16string& caption);
+    std::u16string Tag() const { return m_tag; }
+    void setTag(const std::u16string& tag) { m_tag = tag; }
 
     // Outer size in twips: the client area plus the frame allowance.
     double Width() const;
@@ -104,7 +106,7 @@ private:
     void askHeldSizeAgain();
     void clientResized();
 
-    QString m_tag;
+    std::u16string m_tag;
     bool m_loaded = false;
     bool m_shown = false;
     bool m_resizable = true;

@@ -1,5 +1,7 @@
 #include "runtime.h"
 
+#include "qt_text.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -13,7 +15,7 @@
 namespace forms {
 
 RuntimeError::RuntimeError(int number)
-    : std::runtime_error(errorDescription(number).toStdString())
+    : std::runtime_error(toQString(errorDescription(number)).toStdString())
     , m_number(number)
 {}
 
@@ -22,25 +24,25 @@ void raiseError(int number)
     throw RuntimeError(number);
 }
 
-QString errorDescription(int number)
+std::u16string errorDescription(int number)
 {
     switch (number) {
     case InvalidCall:
-        return QStringLiteral("Run-time error 5: invalid procedure call or argument");
+        return u"Run-time error 5: invalid procedure call or argument";
     case Overflow:
-        return QStringLiteral("Run-time error 6: overflow");
+        return u"Run-time error 6: overflow";
     case SubscriptOutOfRange:
-        return QStringLiteral("Run-time error 9: subscript out of range");
+        return u"Run-time error 9: subscript out of range";
     default:
-        return QStringLiteral("Run-time error %1").arg(number);
+        return u"Run-time error " + fromQString(QString::number(number));
     }
 }
 
 namespace {
 
-std::function<quint32()>& tickSource()
+std::function<std::uint32_t()>& tickSource()
 {
-    static std::function<quint32()> source;
+    static std::function<std::uint32_t()> source;
     return source;
 }
 
@@ -65,11 +67,11 @@ std::function<void(const RuntimeError&)>& errorReporter()
 // The event loop of the wait under way, if any.
 QEventLoop* innermostWait = nullptr;
 
-quint32 systemTicks()
+std::uint32_t systemTicks()
 {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<quint32>(static_cast<unsigned long long>(ms));
+    return static_cast<std::uint32_t>(static_cast<unsigned long long>(ms));
 }
 
 } // namespace
@@ -107,12 +109,12 @@ void interruptWait()
         innermostWait->quit();
 }
 
-quint32 GetTickCount()
+std::uint32_t GetTickCount()
 {
     return tickSource() ? tickSource()() : systemTicks();
 }
 
-void setTickSource(std::function<quint32()> source)
+void setTickSource(std::function<std::uint32_t()> source)
 {
     tickSource() = std::move(source);
 }
@@ -149,7 +151,8 @@ void dispatch(const std::function<void()>& handler)
         if (errorReporter())
             errorReporter()(error);
         else
-            QMessageBox::critical(nullptr, QCoreApplication::applicationName(), errorDescription(error.number()));
+            QMessageBox::critical(
+                nullptr, QCoreApplication::applicationName(), toQString(errorDescription(error.number())));
         endProgram(1);
     }
 }

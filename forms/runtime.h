@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
-
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace forms {
@@ -28,7 +27,7 @@ private:
 [[noreturn]] void raiseError(int number);
 
 // The text of the error report for an error number.
-QString errorDescription(int number);
+std::u16string errorDescription(int number);
 
 // An array with the design's bounds; every access is checked and raises error 9
 // outside Lo..Hi.
@@ -83,10 +82,10 @@ void waitForEvents(int milliseconds);
 void interruptWait();
 
 // The 32-bit millisecond counter. It wraps to 0 after 2^32 ms.
-quint32 GetTickCount();
+std::uint32_t GetTickCount();
 
 // Tests replace the counter and the wait; an empty function restores the real one.
-void setTickSource(std::function<quint32()> source);
+void setTickSource(std::function<std::uint32_t()> source);
 void setEventWaiter(std::function<void(int milliseconds)> waiter);
 
 // End of the program: ends the process at once with the given exit status.

@@ -2,6 +2,7 @@
 #include "surface_p.h"
 
 #include "convert.h"
+#include "qt_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -308,12 +309,13 @@ void Surface::setFontBold(bool bold)
     setFont(font);
 }
 
-const Surface::Measure& Surface::measure(const QString& text) const
+const Surface::Measure& Surface::measure(std::u16string_view given) const
 {
     std::vector<Measure>& measures = m_caches->measures;
     for (const Measure& known : measures)
-        if (known.font == m_printFont && known.text == text)
+        if (known.font == m_printFont && known.text == QStringView(given))
             return known;
+    const QString text = toQString(given);
     // The metrics' tight bounds begin at the origin whatever blanks lead the text.
     const QFontMetricsF metrics(m_printFont->font);
     qsizetype blanks = 0;
@@ -332,12 +334,12 @@ const Surface::Measure& Surface::measure(const QString& text) const
     return replaced;
 }
 
-double Surface::textAdvance(const QString& text) const
+double Surface::textAdvance(std::u16string_view text) const
 {
     return measure(text).advance;
 }
 
-QRect Surface::textInk(const QString& text) const
+QRect Surface::textInk(std::u16string_view text) const
 {
     return measure(text).ink;
 }
@@ -405,12 +407,13 @@ void Surface::PSet(double x, double y, Colour colour)
     record(DrawOp{DrawOp::Dot, m_autoRedraw, at, at, colour, m_drawWidth, {}, {}, 0, 0});
 }
 
-void Surface::Print(const QString& text)
+void Surface::Print(std::u16string_view text)
 {
     const QPointF at = toPixels(m_currentX, m_currentY);
     if (!tooFar(at)) {
         const QPointF topLeft(std::round(at.x()), std::round(at.y()));
-        record(DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, text, m_printFont, 0, 0});
+        record(
+            DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, toQString(text), m_printFont, 0, 0});
     }
     m_currentX = m_scaleLeft;
     m_currentY = m_currentY + pixelsToHeight(m_printFont->lineHeight);

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -141,10 +143,10 @@ public:
     bool FontBold() const { return m_font.bold; }
     void setFontBold(bool bold);
     // How far Print's pen moves over a text in the current font, in logical pixels.
-    double textAdvance(const QString& text) const;
+    double textAdvance(std::u16string_view text) const;
     // The pixels a text Print writes in the current font may set, in logical pixels
     // relative to its top-left corner: the bounds of its glyphs' ink, whole pixels.
-    QRect textInk(const QString& text) const;
+    QRect textInk(std::u16string_view text) const;
 
     // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
     // position. Width DrawWidth pixels whatever the scale, round ends.
@@ -157,8 +159,7 @@ public:
     // Print one item with its top-left corner at (CurrentX, CurrentY) in ForeColor;
     // a number prints in its number form plus a trailing blank. Afterwards CurrentX
     // is ScaleLeft and CurrentY one line lower.
-    void Print(const QString& text);
-    void Print(const char* text) { Print(QString::fromUtf8(text)); }
+    void Print(std::u16string_view text);
     void Print(double number);
     // Cls: clears the transient layer; with AutoRedraw on also the persistent image
     // to BackColor. The current position goes to the top-left corner.
@@ -321,7 +322,7 @@ private:
     std::unique_ptr<Caches> m_caches;
     // The advance and ink of a text in the current font, measured once while it is met often.
     struct Measure;
-    const Measure& measure(const QString& text) const;
+    const Measure& measure(std::u16string_view text) const;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
     quint64 m_lastSerial = 0;

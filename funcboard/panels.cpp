@@ -48,10 +48,10 @@ void Board::printTableColumnAt(double chi, qint16 mode)
     if (chi == 0) {
         table.setCurrentX(ZeroColumnX);
         table.setCurrentY(ChiRowY);
-        table.Print(QStringLiteral("0"));
+        table.Print(u"0");
         table.setCurrentX(ZeroColumnX);
         table.setCurrentY(YRowY);
-        table.Print(QStringLiteral("0"));
+        table.Print(u"0");
     }
     if (chi == 0 || chi != forms::Int(chi))
         return;
@@ -116,10 +116,10 @@ void Board::DrawGraphAxes(qint16 mode)
     }
     graph.setCurrentX(362);
     graph.setCurrentY(485);
-    graph.Print(QStringLiteral("(cm)"));
+    graph.Print(u"(cm)");
     graph.setCurrentX(25);
     graph.setCurrentY(485);
-    graph.Print(QStringLiteral("0"));
+    graph.Print(u"0");
     for (int i = 1; i <= 15; ++i) {
         graph.setCurrentY(475 - 30 * i);
         graph.setCurrentX(i <= 2 ? 20 : 15);
@@ -127,10 +127,10 @@ void Board::DrawGraphAxes(qint16 mode)
     }
     graph.setCurrentX(2);
     graph.setCurrentY(8);
-    graph.Print(QStringLiteral("(cm  )"));
+    graph.Print(u"(cm  )");
     graph.setCurrentX(22);
     graph.setCurrentY(5);
-    graph.Print(QStringLiteral("2"));
+    graph.Print(u"2");
 }
 
 void Board::PlotGraphStep(qint16 mode)

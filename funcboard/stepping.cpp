@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace funcboard {
 
@@ -32,14 +33,14 @@ bool ticked(const forms::CheckBox* box)
 }
 
 // Text1's form of chi: a blank, then chi with exactly one decimal (" 0.5", " 10.0").
-QString chiText(double px)
+std::u16string chiText(double px)
 {
     const double chi = (StartX - px) / PixelsPerCm;
-    QString text = forms::numberToText(chi);
+    std::u16string text = forms::numberToText(chi);
     if (forms::textToNumber(text) == 0.5)
-        text = QStringLiteral(" 0") + text.mid(1);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
+        text = u" 0" + text.substr(1);
+    if (text.find(u'.') == std::u16string::npos)
+        text += u".0";
     return text;
 }
 

@@ -10,7 +10,7 @@ using forms::Font;
 using forms::RGB;
 using forms::TwipsRect;
 
-const QString LayoutFace = QStringLiteral("ＭＳ Ｐゴシック");
+const std::u16string LayoutFace = u"ＭＳ Ｐゴシック";
 
 // Colours of the layout.
 constexpr forms::Colour FormGreen = RGB(192, 255, 192);
@@ -64,7 +64,7 @@ forms::LineControl& addPixelLine(
     return line;
 }
 
-forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place, const QString& caption,
+forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place, const std::u16string& caption,
     forms::Colour fore, forms::Colour back, const Font& font)
 {
     auto& label = container.addLabel(place, caption);
@@ -75,8 +75,8 @@ forms::Label& addOpaqueLabel(forms::Container& container, const TwipsRect& place
     return label;
 }
 
-forms::Label& addBoardLabel(
-    forms::Container& board, const TwipsRect& place, const QString& caption, forms::Colour fore, const Font& font)
+forms::Label& addBoardLabel(forms::Container& board, const TwipsRect& place, const std::u16string& caption,
+    forms::Colour fore, const Font& font)
 {
     auto& label = board.addLabel(place, caption);
     label.setForeColor(fore);
@@ -85,7 +85,7 @@ forms::Label& addBoardLabel(
 }
 
 forms::CommandButton& addButton(
-    forms::Container& form, const TwipsRect& place, const QString& caption, forms::Colour back)
+    forms::Container& form, const TwipsRect& place, const std::u16string& caption, forms::Colour back)
 {
     auto& button = form.addCommandButton(place, caption);
     button.setBackColor(back);
@@ -93,7 +93,7 @@ forms::CommandButton& addButton(
 }
 
 // The check boxes on the window: green text on the window's colour.
-forms::CheckBox& addFormCheckBox(forms::Container& form, const TwipsRect& place, const QString& caption)
+forms::CheckBox& addFormCheckBox(forms::Container& form, const TwipsRect& place, const std::u16string& caption)
 {
     auto& box = form.addCheckBox(place, caption);
     box.setForeColor(BoardGreen);
@@ -114,22 +114,21 @@ Board::Board()
 
 void Board::createFormControls()
 {
-    Form1.setCaption(QStringLiteral("４.関数  (by Tovaki)"));
+    Form1.setCaption(u"４.関数  (by Tovaki)");
     // The panels show by their boxes only, never by a hand on the window's edge.
     Form1.setResizable(false);
     Form1.setBackColor(FormGreen);
     Form1.setWidth(StartWidth);
     Form1.setHeight(StartHeight);
 
-    Label6 = &addOpaqueLabel(
-        Form1, {240, 240, 2400, 495}, QStringLiteral("関数の利用"), White, RGB(0, 0, 255), layoutFont(24));
+    Label6 = &addOpaqueLabel(Form1, {240, 240, 2400, 495}, u"関数の利用", White, RGB(0, 0, 255), layoutFont(24));
 
-    Command1 = &addButton(Form1, {3240, 240, 1215, 495}, QStringLiteral("初期画面"), RGB(255, 255, 192));
+    Command1 = &addButton(Form1, {3240, 240, 1215, 495}, u"初期画面", RGB(255, 255, 192));
     Command1->setLayoutFont(layoutFont(12, true));
 
-    Check1 = &addFormCheckBox(Form1, {5640, 360, 1215, 390}, QStringLiteral("方眼"));
+    Check1 = &addFormCheckBox(Form1, {5640, 360, 1215, 390}, u"方眼");
 
-    end = &addButton(Form1, {8040, 240, 1215, 495}, QStringLiteral("終了"), RGB(192, 192, 255));
+    end = &addButton(Form1, {8040, 240, 1215, 495}, u"終了", RGB(192, 192, 255));
     end->setLayoutFont(layoutFont(12, true));
 
     kokuban = &Form1.addPictureBox({240, 960, 9015, 6135});
@@ -137,33 +136,32 @@ void Board::createFormControls()
     kokuban->surface().setAutoRedraw(true);
     kokuban->surface().setForeColor(White);
 
-    jidou = &addButton(Form1, {240, 7320, 1695, 735}, QStringLiteral("自    動"), RGB(0, 255, 0));
+    jidou = &addButton(Form1, {240, 7320, 1695, 735}, u"自    動", RGB(0, 255, 0));
     jidou->setLayoutFont(layoutFont(15.75, true));
 
-    tomeru = &addButton(Form1, {2160, 7560, 975, 495}, QStringLiteral("ストップ"), RGB(128, 255, 128));
+    tomeru = &addButton(Form1, {2160, 7560, 975, 495}, u"ストップ", RGB(128, 255, 128));
     tomeru->setLayoutFont(layoutFont(12));
 
-    Label3 = &addOpaqueLabel(
-        Form1, {3360, 7320, 570, 285}, QStringLiteral("速度"), BoardGreen, FormGreen, layoutFont(14.25));
+    Label3 = &addOpaqueLabel(Form1, {3360, 7320, 570, 285}, u"速度", BoardGreen, FormGreen, layoutFont(14.25));
 
     Combo1 = &Form1.addComboBox({3360, 7680, 735, 315});
     Combo1->setLayoutFont(layoutFont(9.75));
     Combo1->lineEdit()->setMaxLength(SpeedMaxLength);
-    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
-        Combo1->AddItem(QString::fromLatin1(item));
-    Combo1->setText(QStringLiteral("50"));
+    for (const char16_t* item : {u" 0", u"10", u"20", u"50", u"100", u"200"})
+        Combo1->AddItem(item);
+    Combo1->setText(u"50");
 
-    susumu = &addButton(Form1, {4560, 7320, 975, 735}, QStringLiteral("出す"), RGB(255, 255, 0));
+    susumu = &addButton(Form1, {4560, 7320, 975, 735}, u"出す", RGB(255, 255, 0));
     susumu->setLayoutFont(layoutFont(12, true));
 
-    modoru = &addButton(Form1, {5640, 7320, 975, 735}, QStringLiteral("戻す"), RGB(0, 255, 255));
+    modoru = &addButton(Form1, {5640, 7320, 975, 735}, u"戻す", RGB(0, 255, 255));
     modoru->setLayoutFont(layoutFont(12, true));
 
-    Command2 = &addButton(Form1, {6720, 7560, 855, 495}, QStringLiteral("最初に"), RGB(255, 192, 128));
+    Command2 = &addButton(Form1, {6720, 7560, 855, 495}, u"最初に", RGB(255, 192, 128));
 
-    Check3 = &addFormCheckBox(Form1, {7800, 7200, 735, 390}, QStringLiteral("表"));
-    Check2 = &addFormCheckBox(Form1, {7800, 7680, 1335, 390}, QStringLiteral("グラフ"));
-    Check5 = &addFormCheckBox(Form1, {9720, 8160, 2415, 495}, QStringLiteral("封筒をかくす"));
+    Check3 = &addFormCheckBox(Form1, {7800, 7200, 735, 390}, u"表");
+    Check2 = &addFormCheckBox(Form1, {7800, 7680, 1335, 390}, u"グラフ");
+    Check5 = &addFormCheckBox(Form1, {9720, 8160, 2415, 495}, u"封筒をかくす");
 
     hyo = &Form1.addPictureBox({120, 8400, 9135, 1695});
     hyo->setScaleMode(forms::ScalePixels);
@@ -176,8 +174,8 @@ void Board::createFormControls()
     gamen->setBackColor(PanelYellow);
     gamen->surface().setAutoRedraw(true);
 
-    Label8 = &addOpaqueLabel(Form1, {13680, 9960, 1695, 180}, QStringLiteral("Selvan 学習ソフト"), RGB(0, 192, 0),
-        FormGreen, Form1.defaultFont());
+    Label8 = &addOpaqueLabel(
+        Form1, {13680, 9960, 1695, 180}, u"Selvan 学習ソフト", RGB(0, 192, 0), FormGreen, Form1.defaultFont());
 
     // The cover lies above every other control, the board included.
     Picture1 = &Form1.addPictureBox({120, 3120, 9255, 3855});
@@ -197,24 +195,22 @@ void Board::createBoardControls()
 
     const Font corner = layoutFont(24);
     const Font side = layoutFont(18);
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 20, 33), QStringLiteral("A"), White, corner));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 20, 33), QStringLiteral("B"), White, corner));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 21, 33), QStringLiteral("C"), White, corner));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 24, 33), QStringLiteral("Ｄ"), White, corner));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 62, 24), QStringLiteral("１０cm"), White, side));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 46, 24), QStringLiteral("６cm"), White, side));
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 54, 24), QStringLiteral("χcm"), RGB(255, 128, 128), side));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 20, 33), u"A", White, corner));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 20, 33), u"B", White, corner));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 21, 33), u"C", White, corner));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 24, 33), u"Ｄ", White, corner));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 62, 24), u"１０cm", White, side));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 46, 24), u"６cm", White, side));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 54, 24), u"χcm", RGB(255, 128, 128), side));
     // The layout has no element 7; an empty hidden label keeps the indices.
-    auto& unused = board.addLabel(TwipsRect{}, QString());
+    auto& unused = board.addLabel(TwipsRect{}, {});
     unused.setVisible(false);
     Label4.append(&unused);
-    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 23, 33), QStringLiteral("Ｐ"), White, corner));
+    Label4.append(&addBoardLabel(board, pixelPlace(0, 0, 23, 33), u"Ｐ", White, corner));
 
-    Label1 = &addOpaqueLabel(
-        board, pixelPlace(24, 360, 206, 24), QStringLiteral("点Ｐが動いた距離χ"), White, BoardGreen, side);
+    Label1 = &addOpaqueLabel(board, pixelPlace(24, 360, 206, 24), u"点Ｐが動いた距離χ", White, BoardGreen, side);
     Line4 = &addPixelLine(board, 24, 392, 232, 392, Red, 3);
-    Label2 = &addOpaqueLabel(
-        board, pixelPlace(336, 368, 28, 21), QStringLiteral("cm"), White, BoardGreen, layoutFont(15.75, true));
+    Label2 = &addOpaqueLabel(board, pixelPlace(336, 368, 28, 21), u"cm", White, BoardGreen, layoutFont(15.75, true));
 
     // The palette tray and the outlines, with the χ bar between the rectangles and the dot.
     Line1 = &addPixelLine(board, 0, 64, 600, 64, TrayGreen, 150);
@@ -240,21 +236,20 @@ void Board::createBoardControls()
     const double captionHeight = core::pixelsToTwips(12);
     for (const PieceKind& kind : PieceKinds) {
         for (int i = 0; i < 2; ++i) {
-            auto& label
-                = board.addLabel({kind.captionPlaces[i][0], kind.captionPlaces[i][1], captionWidth, captionHeight},
-                    QString::fromLatin1(kind.captions[i]));
+            auto& label = board.addLabel(
+                {kind.captionPlaces[i][0], kind.captionPlaces[i][1], captionWidth, captionHeight}, kind.captions[i]);
             label.setForeColor(White);
             Label9.append(&label);
         }
     }
 
     // The read-out's windowed controls, Text1 on top.
-    Check4 = &board.addCheckBox(pixelPlace(240, 368, 17, 17), QStringLiteral("Check4"));
+    Check4 = &board.addCheckBox(pixelPlace(240, 368, 17, 17), u"Check4");
     Check4->setBackColor(RGB(128, 128, 0));
     // Ticked from the start, so that the χ bar follows the first steps.
     Check4->setValue(1);
 
-    Text1 = &board.addTextBox(pixelPlace(264, 360, 65, 33), QString());
+    Text1 = &board.addTextBox(pixelPlace(264, 360, 65, 33), {});
     Text1->setTextAlignment(forms::AlignCenter);
     Text1->setLayoutFont(layoutFont(18));
     // The table and the graph read χ back from this text, so only the steps write it.
@@ -264,8 +259,8 @@ void Board::createBoardControls()
 void Board::createTableControls()
 {
     const Font heading = layoutFont(24, true);
-    Label5 = &addOpaqueLabel(*hyo, {0, 240, 495, 495}, QStringLiteral("χ"), 0, PanelYellow, heading);
-    Label7 = &addOpaqueLabel(*hyo, {120, 960, 255, 495}, QStringLiteral("ｙ"), 0, PanelYellow, heading);
+    Label5 = &addOpaqueLabel(*hyo, {0, 240, 495, 495}, u"χ", 0, PanelYellow, heading);
+    Label7 = &addOpaqueLabel(*hyo, {120, 960, 255, 495}, u"ｙ", 0, PanelYellow, heading);
     Line2 = &hyo->addLine(480, 120, 480, 1560);
     Line2->setBorderWidth(3);
     Line3 = &hyo->addLine(120, 840, 9000, 840);
@@ -334,7 +329,7 @@ void Board::Form_Load()
 
 void Board::ResetBoard()
 {
-    Text1->setText(QStringLiteral(" 0.0"));
+    Text1->setText(u" 0.0");
     DragPiece = 0;
     TableSum = 0;
     GraphSum = 0;

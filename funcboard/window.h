@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 namespace funcboard {
 
@@ -98,7 +99,7 @@ struct PieceKind {
     // Its two captions, Label9(firstCaption) and the next, hidden while the piece is held,
     // and their texts and places in twips.
     int firstCaption;
-    const char* captions[2];
+    const char16_t* captions[2];
     double captionPlaces[2][2];
     // The fills of the painted piece: white from `outsideSeed` while any of it is out, grey
     // from `straddleSeed` while it lies across the opening, from `insideSeed` once inside.
@@ -349,20 +350,20 @@ private:
 // clang-format off
 inline constexpr std::array<PieceKind, 4> Board::PieceKinds = {{
     {.code = Square, .slices = 1, .lines = &Board::Line6, .outline = SquareOutline, .paletteX = 300,
-        .gripX = -20, .gripY = -100, .firstCaption = 0, .captions = {"2cm", "2cm"},
+        .gripX = -20, .gripY = -100, .firstCaption = 0, .captions = {u"2cm", u"2cm"},
         .captionPlaces = {{4680, 1680}, {4529, 1440}}, .outsideSeed = {5, 298}, .straddleSeed = {35, 298},
         .insideSeed = {35, 298}, .height = 2, .tapered = false},
     {.code = Rect4, .slices = 1, .lines = &Board::Line7, .outline = Rect4Outline, .paletteX = 350,
-        .gripX = -20, .gripY = -80, .firstCaption = 2, .captions = {"2cm", "4cm"},
+        .gripX = -20, .gripY = -80, .firstCaption = 2, .captions = {u"2cm", u"4cm"},
         .captionPlaces = {{5400, 1680}, {5293, 1080}}, .outsideSeed = {5, 268}, .straddleSeed = {35, 268},
         .insideSeed = {35, 268}, .height = 4, .tapered = false},
     {.code = Rect6, .slices = 1, .lines = &Board::Line9, .outline = Rect6Outline, .paletteX = 400,
-        .gripX = -20, .gripY = -60, .firstCaption = 4, .captions = {"2cm", "6cm"},
+        .gripX = -20, .gripY = -60, .firstCaption = 4, .captions = {u"2cm", u"6cm"},
         .captionPlaces = {{6120, 1680}, {6057, 720}}, .outsideSeed = {5, 268}, .straddleSeed = {35, 268},
         .insideSeed = {35, 268}, .height = 6, .tapered = false},
     // Lifted by any of its slices, the triangle is held whole, near its centre of gravity.
     {.code = TriangleFirstSlice, .slices = 3, .lines = &Board::Line8, .outline = TriangleOutline, .paletteX = 450,
-        .gripX = -75, .gripY = -75, .firstCaption = 6, .captions = {"6cm", "6cm"},
+        .gripX = -75, .gripY = -75, .firstCaption = 6, .captions = {u"6cm", u"6cm"},
         .captionPlaces = {{7680, 1680}, {8592, 840}}, .outsideSeed = {5, 298}, .straddleSeed = {115, 268},
         .insideSeed = {85, 268}, .height = 6, .tapered = true},
 }};

@@ -197,7 +197,7 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
     plane.Print(numbers.changeX);
     // The change in y keeps a blank's width from the change in x, so that the two never
     // read as one sum, and stays off the points' rings.
-    const double blank = std::ceil(plane.textAdvance(QStringLiteral(" ")));
+    const double blank = std::ceil(plane.textAdvance(u" "));
     const std::vector<Obstacle> taken = {
         {printedInk(plane.toPixels((x1 + x2) / 2, y1), forms::numberToText(numbers.changeX)), blank},
         {pointMarker(x1, y1), MarkerGap},
@@ -241,7 +241,7 @@ double RateWindow::placeErrorOf(double x) const
 
 // The ink a text printed with its corner at `corner` (logical pixels) may set: Print
 // puts the corner on the nearest pixel. Empty for a corner off any window.
-QRectF RateWindow::printedInk(QPointF corner, const QString& text) const
+QRectF RateWindow::printedInk(QPointF corner, const std::u16string& text) const
 {
     if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
         return {};
@@ -283,7 +283,7 @@ double RateWindow::clearShift(QRectF ink, const std::vector<Obstacle>& obstacles
 QRectF RateWindow::printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles)
 {
     forms::Surface& plane = Form1.surface();
-    const QString text = forms::numberToText(number);
+    const std::u16string text = forms::numberToText(number);
     const QPointF corner = plane.toPixels(x, y);
     const QRectF ink = printedInk(corner, text);
     const double shift = ink.isNull() ? 0 : clearShift(ink, obstacles);

@@ -11,9 +11,9 @@ namespace {
 using forms::Font;
 using forms::TwipsRect;
 
-const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString Mincho = QStringLiteral("ＭＳ 明朝");
-const QString PMincho = QStringLiteral("ＭＳ Ｐ明朝");
+const std::u16string Gothic = u"ＭＳ Ｐゴシック";
+const std::u16string Mincho = u"ＭＳ 明朝";
+const std::u16string PMincho = u"ＭＳ Ｐ明朝";
 
 constexpr forms::Colour White = forms::RGB(255, 255, 255);
 constexpr forms::Colour Black = forms::RGB(0, 0, 0);
@@ -85,51 +85,51 @@ RateWindow::RateWindow()
 
 void RateWindow::createControls()
 {
-    Form1.setCaption(QStringLiteral("変化の割合ver.Ronmel"));
+    Form1.setCaption(u"変化の割合ver.Ronmel");
     Form1.setDefaultFont(Font{Gothic, 8.25, false});
     Form1.setClientSizeTwips(StartClientWidth, StartClientHeight);
     Form1.setPositionTwips(StartLeft, StartTop);
     Form1.setBackColor(White);
     Form1.surface().setAutoRedraw(true);
 
-    Label1 = &Form1.addLabel(TwipsRect{120, 120, 1815, 1095}, QStringLiteral("変化の割合"));
+    Label1 = &Form1.addLabel(TwipsRect{120, 120, 1815, 1095}, u"変化の割合");
     Label1->setForeColor(White);
     Label1->setBackColor(Black);
     Label1->setBackStyle(forms::BackOpaque);
     Label1->setFont(Font{Gothic, 27.75, true});
 
-    Label2 = &Form1.addLabel(TwipsRect{120, 1320, 3375, 975}, QStringLiteral("y=   x"));
+    Label2 = &Form1.addLabel(TwipsRect{120, 1320, 3375, 975}, u"y=   x");
     Label2->setBackStyle(forms::BackTransparent);
     Label2->setFont(Font{Mincho, 48, false});
 
-    Text1 = &Form1.addTextBox(TwipsRect{1200, 1440, 1335, 735}, QStringLiteral("0.5"));
+    Text1 = &Form1.addTextBox(TwipsRect{1200, 1440, 1335, 735}, u"0.5");
     Text1->setTextAlignment(forms::AlignCenter);
     Text1->setBackColor(White);
     Text1->setLayoutFont(Font{PMincho, 27.75, false});
     Text1->setMaxLength(CoefficientMaxLength);
 
-    Label3 = &Form1.addLabel(TwipsRect{3120, 1440, 375, 375}, QStringLiteral("2"));
+    Label3 = &Form1.addLabel(TwipsRect{3120, 1440, 375, 375}, u"2");
     Label3->setBackStyle(forms::BackTransparent);
     Label3->setFont(Font{PMincho, 15.75, false});
 
     constexpr forms::Colour boxYellow = forms::RGB(255, 255, 192);
     constexpr forms::Colour boxOrange = forms::RGB(255, 224, 192);
 
-    Check1 = &Form1.addCheckBox(TwipsRect{120, 2280, 1935, 495}, QStringLiteral("グラフを描く"));
+    Check1 = &Form1.addCheckBox(TwipsRect{120, 2280, 1935, 495}, u"グラフを描く");
     Check1->setBackColor(boxYellow);
     Check1->setLayoutFont(Font{Gothic, 15.75, false});
 
-    Check2 = &Form1.addCheckBox(TwipsRect{120, 2880, 1935, 495}, QStringLiteral("変化の割合"));
+    Check2 = &Form1.addCheckBox(TwipsRect{120, 2880, 1935, 495}, u"変化の割合");
     Check2->setBackColor(boxYellow);
     Check2->setLayoutFont(Font{Gothic, 15.75, false});
 
-    Check3 = &Form1.addCheckBox(TwipsRect{120, 3600, 1935, 255}, QStringLiteral("補助線"));
+    Check3 = &Form1.addCheckBox(TwipsRect{120, 3600, 1935, 255}, u"補助線");
     Check3->setBackColor(boxOrange);
     Check3->setLayoutFont(Font{Gothic, 9.75, false});
 
-    Text2 = &Form1.addTextBox(TwipsRect{3120, 600, 1935, 375}, QStringLiteral("Text2"));
+    Text2 = &Form1.addTextBox(TwipsRect{3120, 600, 1935, 375}, u"Text2");
     Text2->setVisible(false);
-    Text3 = &Form1.addTextBox(TwipsRect{5280, 600, 1935, 375}, QStringLiteral("Text3"));
+    Text3 = &Form1.addTextBox(TwipsRect{5280, 600, 1935, 375}, u"Text3");
     Text3->setVisible(false);
 }
 
@@ -211,7 +211,7 @@ void RateWindow::Form_Activate()
     plane.Cls();
     m_curveCoefficient.reset();
 
-    Form1.setTag(QStringLiteral("軸をかく"));
+    Form1.setTag(u"軸をかく");
     drawGrid();
     plane.setDrawWidth(AxisWidth);
     plane.Line(XMin, 0, XMax, 0);
@@ -220,11 +220,11 @@ void RateWindow::Form_Activate()
     plane.PSet(0, 0, Red);
     plane.setDrawWidth(1);
 
-    Form1.setTag(QStringLiteral("メモリをいれる"));
+    Form1.setTag(u"メモリをいれる");
     drawAxisNumbers();
 
     // The formula is shown by Label2, Text1 and Label3.
-    Form1.setTag(QStringLiteral("式の表示"));
+    Form1.setTag(u"式の表示");
     plane.setAutoRedraw(false);
 }
 

@@ -149,7 +149,7 @@ private:
         QRectF pixels;
         double gap = 0;
     };
-    QRectF printedInk(QPointF corner, const QString& text) const;
+    QRectF printedInk(QPointF corner, const std::u16string& text) const;
     QRectF pointMarker(double x, double y) const;
     static double clearShift(QRectF ink, const std::vector<Obstacle>& obstacles);
     QRectF printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles);

@@ -21,7 +21,7 @@ void BM_StopInsideALongPause(benchmark::State& state)
     BoardProbe board;
     board.form().showForm();
     board.form().hide();
-    board.Combo1->setText(QStringLiteral("99999"));
+    board.Combo1->setText(u"99999");
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     bool queued = false;
     // The stop comes once the pause sleeps in the event dispatcher.

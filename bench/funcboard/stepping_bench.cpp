@@ -94,7 +94,7 @@ void BM_AutomaticRunCpuShare(benchmark::State& state)
 {
     BoardProbe board;
     prepare(board, state.range(0) != 0);
-    board.Combo1->setText(QStringLiteral("50"));
+    board.Combo1->setText(u"50");
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {

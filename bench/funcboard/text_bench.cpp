@@ -3,6 +3,7 @@
 // answers after the last.
 
 #include "board_probe.h"
+#include "qt_text.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,7 +43,10 @@ public:
 
     // Where a key typed now goes.
     QWidget* target() const { return QApplication::focusWidget(); }
-    QString text(Field field) const { return field == SpeedBox ? board.Combo1->Text() : board.Text1->Text(); }
+    QString text(Field field) const
+    {
+        return forms::toQString(field == SpeedBox ? board.Combo1->Text() : board.Text1->Text());
+    }
 
     BoardProbe board;
 };

@@ -40,7 +40,7 @@ void BM_TableColumnAndPenStep(benchmark::State& state)
     for (int i = 1; i <= 8; ++i)
         board.StepGain(i) = 1;
     board.PX = 220;
-    board.Text1->setText(QStringLiteral(" 4.0"));
+    board.Text1->setText(u" 4.0");
     for (auto _ : state) {
         // The state before the step to chi = 4, so that every round draws the same.
         board.TableSum = 6;

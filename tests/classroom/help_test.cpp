@@ -18,11 +18,11 @@ using namespace classroom;
 HelpText sample()
 {
     HelpText help;
-    help.title = QStringLiteral("試しの窓");
-    help.summary = QStringLiteral("一つ目の段落。\n二つ目の段落 <b>");
-    help.controls = {{QStringLiteral("押しボタン"), QStringLiteral("押すと進む。")}};
-    help.keys = {{QStringLiteral("Page Down"), QStringLiteral("進む")}};
-    help.credits = QStringLiteral("作った人たち");
+    help.title = u"試しの窓";
+    help.summary = u"一つ目の段落。\n二つ目の段落 <b>";
+    help.controls = {{u"押しボタン", u"押すと進む。"}};
+    help.keys = {{u"Page Down", u"進む"}};
+    help.credits = u"作った人たち";
     return help;
 }
 

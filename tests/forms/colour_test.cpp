@@ -23,10 +23,10 @@ TEST(Colour, PaletteEntriesAreTheStandardSixteen)
 TEST(Colour, LayoutTextsHoldBlueGreenRed)
 {
     EXPECT_EQ(RGB(255, 255, 192), 0x00C0FFFFu);
-    EXPECT_EQ(colourFromText("&H00C0FFFF"), RGB(255, 255, 192));
-    EXPECT_EQ(colourFromText("&H00004000"), RGB(0, 64, 0));
+    EXPECT_EQ(colourFromText(u"&H00C0FFFF"), RGB(255, 255, 192));
+    EXPECT_EQ(colourFromText(u"&H00004000"), RGB(0, 64, 0));
     EXPECT_EQ(toQColor(0x00C0FFFF), QColor(255, 255, 192));
     EXPECT_EQ(fromQColor(QColor(10, 20, 30)), RGB(10, 20, 30));
     EXPECT_EQ(RGB(300, -4, 128), RGB(255, 0, 128));
-    EXPECT_EQ(colourFromText("1e400"), 0u);
+    EXPECT_EQ(colourFromText(u"1e400"), 0u);
 }

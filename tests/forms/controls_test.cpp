@@ -1,5 +1,6 @@
 #include "forms.h"
 #include "pixels.h"
+#include "qt_text.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -67,7 +68,7 @@ TEST_F(ControlsTest, WindowlessControlsPaintInCreationOrderAboveTheImage)
 
 TEST_F(ControlsTest, PositionsReadAndWriteInTheContainersScale)
 {
-    Label& label = box.addLabel(TwipsRect{4680, 1680, 21 * 15, 12 * 15}, QStringLiteral("2cm"));
+    Label& label = box.addLabel(TwipsRect{4680, 1680, 21 * 15, 12 * 15}, u"2cm");
     EXPECT_DOUBLE_EQ(label.Left(), 312);
     EXPECT_DOUBLE_EQ(label.Top(), 112);
     label.setLeft(282);
@@ -96,10 +97,10 @@ TEST_F(ControlsTest, ShapeCircleIsCentredInItsBoxAndFilled)
 
 TEST_F(ControlsTest, OpaqueLabelFillsItsBoxTransparentOneDoesNot)
 {
-    Label& opaque = box.addLabel(TwipsRect{0, 0, 30 * 15, 20 * 15}, QString());
+    Label& opaque = box.addLabel(TwipsRect{0, 0, 30 * 15, 20 * 15}, u"");
     opaque.setBackStyle(BackOpaque);
     opaque.setBackColor(Yellow);
-    Label& transparent = box.addLabel(TwipsRect{40 * 15, 0, 30 * 15, 20 * 15}, QString());
+    Label& transparent = box.addLabel(TwipsRect{40 * 15, 0, 30 * 15, 20 * 15}, u"");
     transparent.setBackColor(Red);
     const QImage image = box.snapshot();
     EXPECT_EQ(at(image, 15, 10), toQColor(Yellow));
@@ -121,7 +122,7 @@ class LabelPlaces : public ControlsTest, public testing::WithParamInterface<Labe
 TEST_P(LabelPlaces, BoxAndCaptionStandAtTheNearestWholePixel)
 {
     const LabelPlaceCase& c = GetParam();
-    Label& label = box.addLabel(c.place, QStringLiteral("8"));
+    Label& label = box.addLabel(c.place, u"8");
     label.setBackStyle(BackOpaque);
     label.setBackColor(Yellow);
     label.setForeColor(Red);
@@ -156,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelPlaces,
 TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
 {
     // Four 20 px glyphs in a 50 px wide box: two lines; a third line would fall below it.
-    Label& label = box.addLabel(TwipsRect{0, 0, 50 * 15, 45 * 15}, QStringLiteral("変化の割合です"));
-    label.setFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 15, true});
+    Label& label = box.addLabel(TwipsRect{0, 0, 50 * 15, 45 * 15}, u"変化の割合です");
+    label.setFont(Font{u"ＭＳ Ｐゴシック", 15, true});
     label.setForeColor(Yellow);
     const QImage image = box.snapshot();
     const auto inkIn = [&](int top, int bottom) {
@@ -171,8 +172,8 @@ TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
 TEST_F(ControlsTest, CaptionInAOneLineBoxIsShownWholeOnOneLine)
 {
     // "１０cm" in 24 px glyphs is wider than its 40 px box, which holds one line only.
-    Label& label = box.addLabel(TwipsRect{0, 10 * 15, 40 * 15, 24 * 15}, QStringLiteral("１０cm"));
-    label.setFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 18, false});
+    Label& label = box.addLabel(TwipsRect{0, 10 * 15, 40 * 15, 24 * 15}, u"１０cm");
+    label.setFont(Font{u"ＭＳ Ｐゴシック", 18, false});
     label.setForeColor(Yellow);
     const QImage image = box.snapshot();
     int beyond = 0;
@@ -189,11 +190,11 @@ TEST_F(ControlsTest, CaptionInAOneLineBoxIsShownWholeOnOneLine)
 
 TEST_F(ControlsTest, WindowedControlsStandAtTheirTwipsPlaces)
 {
-    CommandButton& button = form.addCommandButton(TwipsRect{3240, 240, 1215, 495}, QStringLiteral("初期画面"));
+    CommandButton& button = form.addCommandButton(TwipsRect{3240, 240, 1215, 495}, u"初期画面");
     EXPECT_EQ(button.geometry(), QRect(216, 16, 81, 33));
-    TextBox& text = box.addTextBox(TwipsRect{264 * 15, 360 * 15 / 10, 65 * 15, 33 * 15}, QStringLiteral(" 0.0"));
+    TextBox& text = box.addTextBox(TwipsRect{264 * 15, 360 * 15 / 10, 65 * 15, 33 * 15}, u" 0.0");
     EXPECT_EQ(text.geometry().size(), QSize(65, 33));
-    EXPECT_EQ(text.Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(text.Text(), u" 0.0");
 }
 
 // Counts the paint events a widget receives.
@@ -213,7 +214,7 @@ protected:
 
 TEST_F(ControlsTest, DrawingBeneathATextBoxLeavesItUnpainted)
 {
-    TextBox& text = box.addTextBox(TwipsRect{20 * 15, 20 * 15, 40 * 15, 20 * 15}, QStringLiteral("0.5"));
+    TextBox& text = box.addTextBox(TwipsRect{20 * 15, 20 * 15, 40 * 15, 20 * 15}, u"0.5");
     text.setBackColor(Yellow);
     form.showForm();
     QCoreApplication::processEvents();
@@ -232,24 +233,24 @@ TEST_F(ControlsTest, DrawingBeneathATextBoxLeavesItUnpainted)
 
 TEST_F(ControlsTest, HiddenTextBoxShowsTheLastTextItWasGiven)
 {
-    TextBox& text = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("Text2"));
+    TextBox& text = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"Text2");
     text.setMaxLength(4);
     text.setVisible(false);
     form.showForm();
-    text.setText(QStringLiteral("1.25"));
-    text.setText(QStringLiteral("-0.75"));
-    EXPECT_EQ(text.Text(), QStringLiteral("-0.7")) << "cut at the box's length, as a shown box does";
+    text.setText(u"1.25");
+    text.setText(u"-0.75");
+    EXPECT_EQ(text.Text(), u"-0.7") << "cut at the box's length, as a shown box does";
     text.setVisible(true);
     EXPECT_EQ(text.text(), QStringLiteral("-0.7"));
-    EXPECT_EQ(text.Text(), QStringLiteral("-0.7"));
+    EXPECT_EQ(text.Text(), u"-0.7");
 
     // A box whose changes are followed reports each at once, hidden or not.
-    TextBox& followed = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QString());
+    TextBox& followed = box.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"");
     followed.setVisible(false);
     QStringList seen;
-    followed.onChange = [&] { seen << followed.Text(); };
-    followed.setText(QStringLiteral("a"));
-    followed.setText(QStringLiteral("b"));
+    followed.onChange = [&] { seen << toQString(followed.Text()); };
+    followed.setText(u"a");
+    followed.setText(u"b");
     EXPECT_EQ(seen, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
 }
 
@@ -257,10 +258,10 @@ TEST_F(ControlsTest, HiddenTextBoxShowsTheLastTextItWasGiven)
 // and in the order a user makes them, through the dispatch point.
 TEST_F(ControlsTest, TextBoxEventsFollowTheUsersEdit)
 {
-    TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("0.5"));
-    CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"0.5");
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, u"出す");
     QStringList events;
-    text.onChange = [&] { events << QStringLiteral("change ") + text.Text(); };
+    text.onChange = [&] { events << QStringLiteral("change ") + toQString(text.Text()); };
     text.onEditingFinished = [&] { events << QStringLiteral("finished"); };
     text.onLostFocus = [&] { events << QStringLiteral("lost"); };
     form.showForm();
@@ -275,7 +276,7 @@ TEST_F(ControlsTest, TextBoxEventsFollowTheUsersEdit)
     const Step steps[] = {
         {"a typed digit", [&] { QTest::keyClick(&text, Qt::Key_1); }, {QStringLiteral("change 0.51")}},
         {"Return", [&] { QTest::keyClick(&text, Qt::Key_Return); }, {QStringLiteral("finished")}},
-        {"a change by the program", [&] { text.setText(QStringLiteral("2")); }, {QStringLiteral("change 2")}},
+        {"a change by the program", [&] { text.setText(u"2"); }, {QStringLiteral("change 2")}},
         {"the focus to the button", [&] { button.setFocus(); }, {QStringLiteral("finished"), QStringLiteral("lost")}},
         {"the focus back", [&] { text.setFocus(); }, {}},
     };
@@ -297,13 +298,13 @@ TEST_F(ControlsTest, TextBoxHandlerErrorReachesTheReport)
         std::function<void(TextBox&, CommandButton&)> fire;
     };
     const EventCase cases[] = {
-        {"change", &TextBox::onChange, [](TextBox& t, CommandButton&) { t.setText(QStringLiteral("7")); }},
+        {"change", &TextBox::onChange, [](TextBox& t, CommandButton&) { t.setText(u"7"); }},
         {"Return", &TextBox::onEditingFinished,
             [](TextBox& t, CommandButton&) { QTest::keyClick(&t, Qt::Key_Return); }},
         {"focus lost", &TextBox::onLostFocus, [](TextBox&, CommandButton& b) { b.setFocus(); }},
     };
-    TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("0.5"));
-    CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"0.5");
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, u"出す");
     form.showForm();
     QApplication::setActiveWindow(&form);
     std::vector<int> reported;
@@ -331,8 +332,8 @@ TEST(TextBoxLifetime, NoEventsOnceTheWindowGoes)
 {
     QStringList events;
     auto window = std::make_unique<Form>();
-    TextBox& text = window->addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, QStringLiteral("0.5"));
-    window->addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    TextBox& text = window->addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"0.5");
+    window->addCommandButton(TwipsRect{0, 600, 1215, 495}, u"出す");
     text.onChange = [&] { events << QStringLiteral("change"); };
     text.onEditingFinished = [&] { events << QStringLiteral("finished"); };
     text.onLostFocus = [&] { events << QStringLiteral("lost"); };
@@ -348,7 +349,7 @@ TEST(TextBoxLifetime, NoEventsOnceTheWindowGoes)
 
 TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValue)
 {
-    CheckBox& box1 = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, QStringLiteral("方眼"));
+    CheckBox& box1 = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, u"方眼");
     int clicks = 0;
     int valueSeen = -1;
     box1.onClick = [&] {
@@ -371,7 +372,7 @@ TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValue)
 
 TEST_F(ControlsTest, ButtonClickRunsItsHandler)
 {
-    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("出す"));
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"出す");
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
     form.showForm();
@@ -384,15 +385,15 @@ TEST_F(ControlsTest, ButtonClickRunsItsHandler)
 TEST_F(ControlsTest, ComboBoxIsEditableWithItsItems)
 {
     ComboBox& combo = form.addComboBox(TwipsRect{3360, 7680, 735, 315});
-    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
-        combo.AddItem(QString::fromLatin1(item));
-    combo.setText(QStringLiteral("50"));
-    EXPECT_EQ(combo.Text(), QStringLiteral("50"));
+    for (const char16_t* item : {u" 0", u"10", u"20", u"50", u"100", u"200"})
+        combo.AddItem(item);
+    combo.setText(u"50");
+    EXPECT_EQ(combo.Text(), u"50");
     EXPECT_EQ(combo.count(), 6);
     combo.setCurrentIndex(5);
-    EXPECT_EQ(combo.Text(), QStringLiteral("200"));
-    combo.setText(QStringLiteral("abc"));
-    EXPECT_EQ(combo.Text(), QStringLiteral("abc"));
+    EXPECT_EQ(combo.Text(), u"200");
+    combo.setText(u"abc");
+    EXPECT_EQ(combo.Text(), u"abc");
     EXPECT_EQ(combo.count(), 6);
 }
 
@@ -415,16 +416,16 @@ TEST_P(ComboTypingTest, KeepsTheCursorAndFollowsTheItem)
 {
     const ComboTyping& c = GetParam();
     ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
-    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
-        combo.AddItem(QString::fromLatin1(item));
+    for (const char16_t* item : {u" 0", u"10", u"20", u"50", u"100", u"200"})
+        combo.AddItem(item);
     form.showForm();
     QApplication::setActiveWindow(&form);
     combo.setFocus();
-    combo.setText(QString::fromLatin1(c.text));
+    combo.setText(fromQString(QString::fromLatin1(c.text)));
     combo.lineEdit()->setCursorPosition(c.cursor);
     for (Qt::Key key : c.keys)
         QTest::keyClick(&combo, key);
-    EXPECT_EQ(combo.Text(), QString::fromLatin1(c.after));
+    EXPECT_EQ(toQString(combo.Text()), QString::fromLatin1(c.after));
     EXPECT_EQ(combo.lineEdit()->cursorPosition(), c.cursorAfter);
     EXPECT_FALSE(combo.lineEdit()->hasSelectedText());
     EXPECT_EQ(combo.currentIndex(), c.itemAfter);
@@ -443,12 +444,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComboTypingTest,
 TEST_F(ControlsTest, ComboBoxItemAddedWithTheTextShownBecomesCurrent)
 {
     ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
-    combo.AddItem(QStringLiteral("10"));
-    combo.setText(QStringLiteral("75"));
+    combo.AddItem(u"10");
+    combo.setText(u"75");
     EXPECT_EQ(combo.currentIndex(), -1);
-    combo.AddItem(QStringLiteral("75"));
+    combo.AddItem(u"75");
     EXPECT_EQ(combo.currentIndex(), 1);
-    EXPECT_EQ(combo.Text(), QStringLiteral("75"));
+    EXPECT_EQ(combo.Text(), u"75");
 }
 
 // A check box reacts over its whole rectangle: the corners, the rows above and below its
@@ -469,17 +470,17 @@ TEST_F(ControlsTest, CheckBoxTogglesOnAClickAnywhereInItsRectangle)
         {"above the caption", 0.3, 0},
         {"right of the caption", 0.8, 0.5},
     };
-    CheckBox& wide = form.addCheckBox(TwipsRect{120, 3600, 1935, 255}, QStringLiteral("補助線"));
-    wide.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 9.75, false});
-    CheckBox& tall = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, QStringLiteral("方眼"));
-    tall.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 18, false});
+    CheckBox& wide = form.addCheckBox(TwipsRect{120, 3600, 1935, 255}, u"補助線");
+    wide.setLayoutFont(Font{u"ＭＳ Ｐゴシック", 9.75, false});
+    CheckBox& tall = form.addCheckBox(TwipsRect{0, 0, 1215, 390}, u"方眼");
+    tall.setLayoutFont(Font{u"ＭＳ Ｐゴシック", 18, false});
     form.setClientSizeTwips(2400, 4000);
     form.showForm();
     for (CheckBox* box1 : {&wide, &tall}) {
         int clicks = 0;
         box1->onClick = [&] { ++clicks; };
         for (const Place& place : places) {
-            SCOPED_TRACE(testing::Message() << box1->Caption().toStdString() << ", " << place.name);
+            SCOPED_TRACE(testing::Message() << toQString(box1->Caption()).toStdString() << ", " << place.name);
             const QPoint at(qRound(place.fx * (box1->width() - 1)), qRound(place.fy * (box1->height() - 1)));
             const int before = box1->Value();
             QTest::mouseClick(box1, Qt::LeftButton, {}, at);
@@ -506,7 +507,7 @@ TEST_F(ControlsTest, ReturnAndEnterPressTheFocusedButton)
         {"a letter", Qt::Key_A, Qt::NoModifier, 0},
         {"Ctrl and Return", Qt::Key_Return, Qt::ControlModifier, 0},
     };
-    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("出す"));
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"出す");
     form.showForm();
     button.setFocus();
     for (const KeyCase& k : keys) {
@@ -532,9 +533,9 @@ TEST_F(ControlsTest, ReturnAndEnterPressTheFocusedButton)
 TEST_F(ControlsTest, ComboBoxWheelWorksOnlyWithTheFocus)
 {
     ComboBox& combo = form.addComboBox(TwipsRect{3360, 7680, 735, 315});
-    for (const char* item : {" 0", "10", "20", "50", "100", "200"})
-        combo.AddItem(QString::fromLatin1(item));
-    CommandButton& other = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("出す"));
+    for (const char16_t* item : {u" 0", u"10", u"20", u"50", u"100", u"200"})
+        combo.AddItem(item);
+    CommandButton& other = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"出す");
     form.setClientSizeTwips(4500, 8200);
     form.showForm();
     form.activateWindow();
@@ -553,12 +554,12 @@ TEST_F(ControlsTest, ComboBoxWheelWorksOnlyWithTheFocus)
         combo.setCurrentIndex(3);
         other.setFocus();
         wheel(&combo);
-        EXPECT_EQ(combo.Text(), QStringLiteral("50")) << "no focus, no change";
+        EXPECT_EQ(combo.Text(), u"50") << "no focus, no change";
         EXPECT_TRUE(other.hasFocus()) << "the wheel took the focus";
 
         focused->setFocus();
         wheel(&combo);
-        EXPECT_EQ(combo.Text(), QStringLiteral("100"));
+        EXPECT_EQ(combo.Text(), u"100");
     }
 }
 
@@ -585,9 +586,9 @@ int markRun(const QImage& image, QPoint from, QPoint step, int limit)
 TEST_F(ControlsTest, CommandButtonFaceIsItsBackColour)
 {
     const Colour faces[] = {RGB(0, 255, 0), RGB(255, 255, 192), RGB(192, 192, 255), RGB(255, 255, 0)};
-    CommandButton& plain = form.addCommandButton(TwipsRect{0, 0, 1695, 735}, QString());
-    CommandButton& captioned = form.addCommandButton(TwipsRect{0, 900, 1695, 735}, QStringLiteral("自    動"));
-    captioned.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true});
+    CommandButton& plain = form.addCommandButton(TwipsRect{0, 0, 1695, 735}, u"");
+    CommandButton& captioned = form.addCommandButton(TwipsRect{0, 900, 1695, 735}, u"自    動");
+    captioned.setLayoutFont(Font{u"ＭＳ Ｐゴシック", 15.75, true});
     form.setClientSizeTwips(2000, 2000);
     form.showForm();
     for (const qreal zoom : {1.0, 2.0}) {
@@ -629,16 +630,16 @@ TEST_F(ControlsTest, CommandButtonFaceIsItsBackColour)
 // zoom, on its top, bottom and right side; without the focus it shows none.
 TEST_F(ControlsTest, FocusMarkIsWideAndGrowsWithTheZoom)
 {
-    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("初期画面"));
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"初期画面");
     button.setBackColor(RGB(255, 255, 192));
-    CheckBox& check = form.addCheckBox(TwipsRect{0, 600, 1215, 390}, QStringLiteral("方眼"));
+    CheckBox& check = form.addCheckBox(TwipsRect{0, 600, 1215, 390}, u"方眼");
     check.setBackColor(RGB(192, 255, 192));
     check.setForeColor(RGB(0, 128, 0));
-    CheckBox& bare = form.addCheckBox(TwipsRect{1500, 600, 255, 255}, QStringLiteral("Check4"));
+    CheckBox& bare = form.addCheckBox(TwipsRect{1500, 600, 255, 255}, u"Check4");
     bare.setBackColor(RGB(128, 128, 0));
-    TextBox& text = form.addTextBox(TwipsRect{0, 1200, 975, 495}, QStringLiteral(" 0.0"));
+    TextBox& text = form.addTextBox(TwipsRect{0, 1200, 975, 495}, u" 0.0");
     ComboBox& combo = form.addComboBox(TwipsRect{0, 1800, 735, 315});
-    combo.AddItem(QStringLiteral("50"));
+    combo.AddItem(u"50");
     form.setClientSizeTwips(2000, 2400);
     form.showForm();
     form.activateWindow();
@@ -671,8 +672,8 @@ TEST_F(ControlsTest, FocusMarkIsWideAndGrowsWithTheZoom)
 TEST_F(ControlsTest, ComboBoxArrowGrowsWithTheZoom)
 {
     ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
-    combo.AddItem(QStringLiteral("50"));
-    CommandButton& other = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, QStringLiteral("出す"));
+    combo.AddItem(u"50");
+    CommandButton& other = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, u"出す");
     form.setClientSizeTwips(1500, 1200);
     form.showForm();
     other.setFocus();
@@ -714,7 +715,7 @@ class LayoutFaces : public testing::TestWithParam<FaceCase> {};
 // The layout's faces resolve to installed IPA fonts, not to some fallback face.
 TEST_P(LayoutFaces, AreDrawnWithTheIPAFonts)
 {
-    const QFont font = toQFont(Font{QString::fromUtf8(GetParam().layoutName), 18, false});
+    const QFont font = toQFont(Font{fromQString(QString::fromUtf8(GetParam().layoutName)), 18, false});
     EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(GetParam().installedFamily));
     EXPECT_EQ(QFontInfo(font).pixelSize(), 24) << "points at 96 dpi";
 }
@@ -747,14 +748,12 @@ struct CaptionCase {
 };
 
 const CaptionCase Captions[] = {
-    {"corner_letter", QStringLiteral("A"), Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true}, AlignLeft,
-        QRect(10, 8, 21, 16), false},
-    {"length_wider_than_its_box", QStringLiteral("１０cm"), Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false},
-        AlignCenter, QRect(30, 20, 24, 14), false},
-    {"right_aligned", QStringLiteral("χ"), Font{QStringLiteral("ＭＳ 明朝"), 15.75, false}, AlignRight,
-        QRect(5, 30, 40, 22), false},
-    {"two_lines", QStringLiteral("変化の割合です"), Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false}, AlignLeft,
-        QRect(12, 4, 50, 45), true},
+    {"corner_letter", QStringLiteral("A"), Font{u"ＭＳ Ｐゴシック", 12, true}, AlignLeft, QRect(10, 8, 21, 16), false},
+    {"length_wider_than_its_box", QStringLiteral("１０cm"), Font{u"ＭＳ Ｐゴシック", 9, false}, AlignCenter,
+        QRect(30, 20, 24, 14), false},
+    {"right_aligned", QStringLiteral("χ"), Font{u"ＭＳ 明朝", 15.75, false}, AlignRight, QRect(5, 30, 40, 22), false},
+    {"two_lines", QStringLiteral("変化の割合です"), Font{u"ＭＳ Ｐゴシック", 9, false}, AlignLeft, QRect(12, 4, 50, 45),
+        true},
 };
 
 class CaptionCopies : public ControlsTest, public testing::WithParamInterface<CaptionCase> {};
@@ -762,8 +761,9 @@ class CaptionCopies : public ControlsTest, public testing::WithParamInterface<Ca
 TEST_P(CaptionCopies, ShowThePaintersOwnText)
 {
     const CaptionCase& c = GetParam();
-    Label& label = box.addLabel(
-        TwipsRect{c.box.x() * 15.0, c.box.y() * 15.0, c.box.width() * 15.0, c.box.height() * 15.0}, c.caption);
+    Label& label
+        = box.addLabel(TwipsRect{c.box.x() * 15.0, c.box.y() * 15.0, c.box.width() * 15.0, c.box.height() * 15.0},
+            fromQString(c.caption));
     label.setFont(c.font);
     label.setAlignment(c.alignment);
     const QRgb green = qRgb(0, 128, 0);
@@ -797,7 +797,7 @@ TEST_P(CaptionCopies, ShowThePaintersOwnText)
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         label.setLeft(c.box.x());
         label.setForeColor(0x000000);
-        label.setCaption(c.caption);
+        label.setCaption(fromQString(c.caption));
         const QImage expected = painters({}, 0x000000, c.caption);
         ASSERT_GT(test_support::pixelsDiffering(expected, QImage(size, QImage::Format_RGB32)), 0);
         EXPECT_EQ(test_support::pixelsDiffering(shown(), expected), 0) << "first drawing";
@@ -809,7 +809,7 @@ TEST_P(CaptionCopies, ShowThePaintersOwnText)
         EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, 0x000000, c.caption)), 0) << "moved by two";
         label.setForeColor(Red);
         EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Red, c.caption)), 0) << "recoloured";
-        label.setCaption(c.caption + QStringLiteral("1"));
+        label.setCaption(fromQString(c.caption) + u"1");
         EXPECT_EQ(test_support::pixelsDiffering(shown(), painters({2, 0}, Red, c.caption + QStringLiteral("1"))), 0)
             << "recaptioned";
     }

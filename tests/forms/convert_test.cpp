@@ -18,10 +18,10 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 TEST(ConvertEdge, TextPassesThroughAsTyped)
 {
-    EXPECT_EQ(textToNumber(QStringLiteral("－１２．５")), -12.5);
-    EXPECT_EQ(textToNumber(QStringLiteral("\u3000&H00C0FFFF")), 12648447);
-    EXPECT_EQ(numberToText(-0.25), QStringLiteral("-.25"));
-    EXPECT_EQ(printedNumber(1e20), QStringLiteral(" 1E+20 "));
+    EXPECT_EQ(textToNumber(u"－１２．５"), -12.5);
+    EXPECT_EQ(textToNumber(u"\u3000&H00C0FFFF"), 12648447);
+    EXPECT_EQ(numberToText(-0.25), u"-.25");
+    EXPECT_EQ(printedNumber(1e20), u" 1E+20 ");
     EXPECT_EQ(Int(-2.25), -3);
 }
 

@@ -1,6 +1,7 @@
 // The surface's quick ways of drawing and clearing give exactly the pixels of the plain
 // ways: the painter's own stroke and text, and a surface that never drew before.
 
+#include "qt_text.h"
 #include "surface.h"
 
 #include <QFontMetricsF>
@@ -193,12 +194,12 @@ struct TextCase {
 };
 
 const TextCase Texts[] = {
-    {"number", " 10 ", Font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false}},
-    {"negative_number", "-5 ", Font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false}},
-    {"small_label", "(cm)", Font{QStringLiteral("ＭＳ Ｐゴシック"), 9, false}},
-    {"bold_japanese", "変化の割合", Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true}},
-    {"mincho", "y=   x", Font{QStringLiteral("ＭＳ 明朝"), 15.75, false}},
-    {"large_rate", " 3 ", Font{QStringLiteral("ＭＳ Ｐゴシック"), 25, false}},
+    {"number", " 10 ", Font{u"ＭＳ Ｐゴシック", 20, false}},
+    {"negative_number", "-5 ", Font{u"ＭＳ Ｐゴシック", 20, false}},
+    {"small_label", "(cm)", Font{u"ＭＳ Ｐゴシック", 9, false}},
+    {"bold_japanese", "変化の割合", Font{u"ＭＳ Ｐゴシック", 12, true}},
+    {"mincho", "y=   x", Font{u"ＭＳ 明朝", 15.75, false}},
+    {"large_rate", " 3 ", Font{u"ＭＳ Ｐゴシック", 25, false}},
 };
 
 QImage paintersText(qreal dpr, const Font& font, const QString& text, QPoint topLeft, bool persistent)
@@ -233,7 +234,7 @@ TEST_P(TextFastPath, DrawnAgainShowsThePaintersText)
                 s.Cls();
                 s.setCurrentX(at.x());
                 s.setCurrentY(at.y());
-                s.Print(text);
+                s.Print(forms::fromQString(text));
                 const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
                 EXPECT_EQ(firstDifference(drawn, paintersText(dpr, c.font, text, at, persistent)), "");
             }
@@ -268,7 +269,7 @@ void textAndLines(Surface& s)
     s.setDrawWidth(1);
     s.setCurrentX(20);
     s.setCurrentY(30);
-    s.Print(QStringLiteral("-10 "));
+    s.Print(u"-10 ");
 }
 
 void outlineAndFill(Surface& s)
@@ -404,7 +405,7 @@ TEST(ChangeReports, CoverEveryChangedPixelAndNothingForARepeat)
             x.setForeColor(0x000000);
             x.setCurrentX(20);
             x.setCurrentY(30);
-            x.Print(QStringLiteral("-10 "));
+            x.Print(u"-10 ");
         };
         figure(s);
         reported = QRegion();
@@ -651,7 +652,7 @@ void bothLayers(Surface& s)
     s.setForeColor(0xFF00FF);
     s.setCurrentX(50);
     s.setCurrentY(55);
-    s.Print(QStringLiteral("1.5 "));
+    s.Print(u"1.5 ");
 }
 
 QImage paintedInto(const Surface& s, const DirectPaintCase& c, QImage::Format format)
@@ -822,7 +823,7 @@ void graphSteps(Surface& s, Colour pen)
         for (int i = 1; i <= 3; ++i) {
             s.setCurrentX(1);
             s.setCurrentY(55 - 18 * i);
-            s.Print(QString::number(4 * i));
+            s.Print(forms::fromQString(QString::number(4 * i)));
         }
     };
     axes();
@@ -858,12 +859,12 @@ const RepeatCase Repeats[] = {
             s.setForeColor(0x000000);
             s.setCurrentX(20);
             s.setCurrentY(30);
-            s.Print(QStringLiteral("-10 "));
+            s.Print(u"-10 ");
             s.setDrawWidth(4);
             s.Line(15, 37, 60, 37, 0xFF0000);
             s.setCurrentX(20);
             s.setCurrentY(30);
-            s.Print(QStringLiteral("-10 "));
+            s.Print(u"-10 ");
         }},
     {"line_again_after_a_clear",
         [](Surface& s) {

@@ -102,7 +102,7 @@ TEST_F(FormTest, AnErrorEscapingAHandlerIsReportedAndEndsTheProgram)
 {
     int reported = 0;
     setErrorReporter([&](const RuntimeError& e) { reported = e.number(); });
-    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, QStringLiteral("x"));
+    CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"x");
     button.onClick = [] { toInt16(40000); };
     form.showForm();
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -169,7 +169,7 @@ TEST_F(FormTest, AWindowMadeHugeFromOutsideStaysBoundedAndComesBack)
 TEST_F(FormTest, ATextCaretRestsShownAndBlinksAgainAfterAKey)
 {
     form.setClientSizeTwips(300 * 15, 200 * 15);
-    TextBox& box = form.addTextBox({300, 300, 1500, 450}, QString());
+    TextBox& box = form.addTextBox({300, 300, 1500, 450}, u"");
     box.setBackColor(RGB(255, 255, 255));
     form.showForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -222,9 +222,9 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     box.surface().setAutoRedraw(true);
     box.surface().setDrawWidth(2);
     box.surface().Line(10, 30, 90, 30, 0xFFFFFF);
-    CommandButton& button = form.addCommandButton(TwipsRect{120 * 15, 10 * 15, 60 * 15, 30 * 15}, QStringLiteral("x"));
-    button.setLayoutFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 12, true});
-    CheckBox& tick = form.addCheckBox(TwipsRect{120 * 15, 50 * 15, 60 * 15, 30 * 15}, QStringLiteral("表"));
+    CommandButton& button = form.addCommandButton(TwipsRect{120 * 15, 10 * 15, 60 * 15, 30 * 15}, u"x");
+    button.setLayoutFont(Font{u"ＭＳ Ｐゴシック", 12, true});
+    CheckBox& tick = form.addCheckBox(TwipsRect{120 * 15, 50 * 15, 60 * 15, 30 * 15}, u"表");
     const int indicator = tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick);
     double x = 0;
     box.onMouseDown = [&](int, int, double mx, double) { x = mx; };
@@ -272,16 +272,16 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
 TEST_F(FormTest, TabPassesOverControlsOutOfSight)
 {
     form.setClientSizeTwips(3000, 1500);
-    CommandButton& first = form.addCommandButton(TwipsRect{0, 0, 900, 300}, QStringLiteral("1"));
-    CommandButton& beyond = form.addCommandButton(TwipsRect{3100, 0, 900, 300}, QStringLiteral("beyond"));
+    CommandButton& first = form.addCommandButton(TwipsRect{0, 0, 900, 300}, u"1");
+    CommandButton& beyond = form.addCommandButton(TwipsRect{3100, 0, 900, 300}, u"beyond");
     PictureBox& parked = form.addPictureBox(TwipsRect{0, 1600, 3000, 900});
-    CheckBox& inParked = parked.addCheckBox(TwipsRect{0, 0, 900, 300}, QStringLiteral("parked"));
-    CheckBox& covered = form.addCheckBox(TwipsRect{0, 600, 900, 300}, QStringLiteral("covered"));
+    CheckBox& inParked = parked.addCheckBox(TwipsRect{0, 0, 900, 300}, u"parked");
+    CheckBox& covered = form.addCheckBox(TwipsRect{0, 600, 900, 300}, u"covered");
     PictureBox& cover = form.addPictureBox(TwipsRect{0, 450, 1500, 600});
     cover.raise();
-    CommandButton& disabled = form.addCommandButton(TwipsRect{1800, 600, 900, 300}, QStringLiteral("off"));
+    CommandButton& disabled = form.addCommandButton(TwipsRect{1800, 600, 900, 300}, u"off");
     disabled.setEnabled(false);
-    CommandButton& cut = form.addCommandButton(TwipsRect{2700, 1200, 900, 600}, QStringLiteral("cut"));
+    CommandButton& cut = form.addCommandButton(TwipsRect{2700, 1200, 900, 600}, u"cut");
     form.showForm();
     QApplication::setActiveWindow(&form);
 
@@ -311,11 +311,10 @@ TEST_F(FormTest, TabPassesOverControlsOutOfSight)
 TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
 {
     form.setClientSizeTwips(300 * 15, 200 * 15);
-    CommandButton& button
-        = form.addCommandButton(TwipsRect{10 * 15, 10 * 15, 80 * 15, 30 * 15}, QStringLiteral("出す"));
-    CheckBox& tick = form.addCheckBox(TwipsRect{10 * 15, 50 * 15, 80 * 15, 30 * 15}, QStringLiteral("表"));
-    TextBox& text = form.addTextBox(TwipsRect{10 * 15, 90 * 15, 80 * 15, 30 * 15}, QStringLiteral("0.5"));
-    form.addLabel(TwipsRect{150 * 15, 10 * 15, 100 * 15, 30 * 15}, QStringLiteral("速度"));
+    CommandButton& button = form.addCommandButton(TwipsRect{10 * 15, 10 * 15, 80 * 15, 30 * 15}, u"出す");
+    CheckBox& tick = form.addCheckBox(TwipsRect{10 * 15, 50 * 15, 80 * 15, 30 * 15}, u"表");
+    TextBox& text = form.addTextBox(TwipsRect{10 * 15, 90 * 15, 80 * 15, 30 * 15}, u"0.5");
+    form.addLabel(TwipsRect{150 * 15, 10 * 15, 100 * 15, 30 * 15}, u"速度");
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
     int downs = 0;
@@ -340,7 +339,7 @@ TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
                 QTest::keyClick(QApplication::focusWidget(), key);
             EXPECT_EQ(clicks, 0);
             EXPECT_EQ(tick.Value(), 0);
-            EXPECT_EQ(text.Text(), QStringLiteral("0.5"));
+            EXPECT_EQ(text.Text(), u"0.5");
         }
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms.h"
 #include "pixels.h"
+#include "qt_text.h"
 #include "window_pictures.h"
 
 #include <QImage>
@@ -65,11 +66,11 @@ void drawBoard(Surface& s)
     for (int i = 0; i < 6; ++i) {
         s.setCurrentX(6 + 37 * i);
         s.setCurrentY(150 - 23 * i);
-        s.Print(QString::number(4 * i));
+        s.Print(forms::fromQString(QString::number(4 * i)));
     }
     s.setCurrentX(180);
     s.setCurrentY(3);
-    s.Print(QStringLiteral("(cm)"));
+    s.Print(u"(cm)");
 }
 
 // A plane of ratetri's kind: axes of width 3, a grid, a parabola of dots of width 8, a

@@ -149,8 +149,7 @@ protected:
         box.surface().Cls();
         // Windowless ones as well: a line and a caption.
         form.addLine(110, 100, 160, 100).setBorderWidth(5);
-        form.addLabel(
-            {105 * TwipsPerPixel, 120 * TwipsPerPixel, 60 * TwipsPerPixel, 20 * TwipsPerPixel}, QStringLiteral("■■■■"));
+        form.addLabel({105 * TwipsPerPixel, 120 * TwipsPerPixel, 60 * TwipsPerPixel, 20 * TwipsPerPixel}, u"■■■■");
         form.onMouseUp = [this](int, int, double x, double y) { releasedAt = QPointF(x, y); };
         form.setProjecting(true);
     }

@@ -5,6 +5,7 @@
 
 #include "forms.h"
 #include "pixels.h"
+#include "qt_text.h"
 #include "window_pictures.h"
 
 #include <QTest>
@@ -31,23 +32,20 @@ struct Scene {
         form.setBackColor(FormBack);
         form.setClientSizeTwips(300 * TwipsPerPixel, 200 * TwipsPerPixel);
         form.setScaleMode(ScalePixels);
-        form.addCommandButton(TwipsRect{235 * TwipsPerPixel, 7 * TwipsPerPixel, 60 * TwipsPerPixel, 23 * TwipsPerPixel},
-            QStringLiteral("Go"));
+        form.addCommandButton(
+            TwipsRect{235 * TwipsPerPixel, 7 * TwipsPerPixel, 60 * TwipsPerPixel, 23 * TwipsPerPixel}, u"Go");
         button = &form.addCommandButton(
-            TwipsRect{235 * TwipsPerPixel, 61 * TwipsPerPixel, 60 * TwipsPerPixel, 23 * TwipsPerPixel},
-            QStringLiteral("Back"));
-        formLabel
-            = &form.addLabel(TwipsRect{10 * TwipsPerPixel, 177 * TwipsPerPixel, 90 * TwipsPerPixel, 17 * TwipsPerPixel},
-                QStringLiteral("x = 1"));
+            TwipsRect{235 * TwipsPerPixel, 61 * TwipsPerPixel, 60 * TwipsPerPixel, 23 * TwipsPerPixel}, u"Back");
+        formLabel = &form.addLabel(
+            TwipsRect{10 * TwipsPerPixel, 177 * TwipsPerPixel, 90 * TwipsPerPixel, 17 * TwipsPerPixel}, u"x = 1");
         board = &form.addPictureBox(
             TwipsRect{11 * TwipsPerPixel, 13 * TwipsPerPixel, 211 * TwipsPerPixel, 157 * TwipsPerPixel});
         board->setBackColor(BoardBack);
         board->setScaleMode(ScalePixels);
-        board->addCheckBox(TwipsRect{141 * TwipsPerPixel, 117 * TwipsPerPixel, 63 * TwipsPerPixel, 19 * TwipsPerPixel},
-            QStringLiteral("Grid"));
+        board->addCheckBox(
+            TwipsRect{141 * TwipsPerPixel, 117 * TwipsPerPixel, 63 * TwipsPerPixel, 19 * TwipsPerPixel}, u"Grid");
         boardLabel = &board->addLabel(
-            TwipsRect{20 * TwipsPerPixel, 33 * TwipsPerPixel, 37 * TwipsPerPixel, 17 * TwipsPerPixel},
-            QStringLiteral("P"));
+            TwipsRect{20 * TwipsPerPixel, 33 * TwipsPerPixel, 37 * TwipsPerPixel, 17 * TwipsPerPixel}, u"P");
         boardLabel->setForeColor(Chalk);
         form.showForm();
     }
@@ -144,7 +142,7 @@ const Change Changes[] = {
             for (int i = 1; i <= 10; ++i) {
                 s.boardLabel->setLeft(20 + 13 * i);
                 s.boardLabel->setTop(33 + 7 * i);
-                s.formLabel->setCaption(QStringLiteral("x = %1").arg(i));
+                s.formLabel->setCaption(forms::fromQString(QStringLiteral("x = %1").arg(i)));
                 s.formLabel->setLeft(10 + 11 * i);
                 step();
             }

@@ -152,7 +152,7 @@ TEST(Dispatch, PassesOtherwise)
     dispatch([&] { ++calls; });
     dispatch({});
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(errorDescription(Overflow), QStringLiteral("Run-time error 6: overflow"));
+    EXPECT_EQ(errorDescription(Overflow), u"Run-time error 6: overflow");
 }
 
 } // namespace

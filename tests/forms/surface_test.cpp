@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "surface.h"
 
 #include "convert.h"
@@ -178,11 +179,11 @@ TEST_F(SurfaceTest, PrintPutsTheTextTopLeftAtTheCurrentPosition)
     big.setScaleMode(ScalePixels);
     big.setAutoRedraw(true);
     big.setBackColor(White);
-    big.setFont(Font{QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true});
+    big.setFont(Font{u"ＭＳ Ｐゴシック", 14.25, true});
     big.setForeColor(RGB(0, 0, 255));
     big.setCurrentX(60);
     big.setCurrentY(25);
-    big.Print(QStringLiteral("0"));
+    big.Print(u"0");
     const Extent e = extentOf(big, RGB(0, 0, 255));
     ASSERT_GT(e.count, 10);
     EXPECT_GE(e.box.left(), 60);
@@ -196,7 +197,7 @@ TEST_F(SurfaceTest, PrintPutsTheTextTopLeftAtTheCurrentPosition)
     big.setCurrentX(60);
     big.setCurrentY(25);
     big.setForeColor(White);
-    big.Print(QStringLiteral("0"));
+    big.Print(u"0");
     EXPECT_EQ(extentOf(big, White).count, 200 * 80);
 }
 
@@ -225,11 +226,11 @@ TEST_P(PrintPlaces, TextStandsAtTheNearestWholePixel)
     c.setScale(atPlace);
     atPlace.setCurrentX(c.x);
     atPlace.setCurrentY(c.y);
-    atPlace.Print(QStringLiteral("8"));
+    atPlace.Print(u"8");
     atPixel.setScaleMode(ScalePixels);
     atPixel.setCurrentX(c.nearest.x());
     atPixel.setCurrentY(c.nearest.y());
-    atPixel.Print(QStringLiteral("8"));
+    atPixel.Print(u"8");
     ASSERT_GT(extentOf(atPixel, Black).count, 5);
     EXPECT_EQ(extentOf(atPlace, Black).box, extentOf(atPixel, Black).box);
     EXPECT_EQ(atPlace.composed(), atPixel.composed());
@@ -259,7 +260,7 @@ TEST_F(SurfaceTest, NumbersPrintInTheirFormWithATrailingBlank)
         s->setCurrentY(5);
     }
     a.Print(12.5);
-    b.Print(QStringLiteral(" 12.5 "));
+    b.Print(u" 12.5 ");
     EXPECT_EQ(a.composed(), b.composed());
 }
 
@@ -277,12 +278,12 @@ TEST_F(SurfaceTest, TextAdvanceFollowsTheTextAndTheFont)
         surface.setFontSize(step.points);
         const QString text = QString::fromUtf8(step.text);
         const double expected = QFontMetricsF(toQFont(surface.font())).horizontalAdvance(text);
-        EXPECT_EQ(surface.textAdvance(text), expected);
+        EXPECT_EQ(surface.textAdvance(forms::fromQString(text)), expected);
         if (step.points == 12 && text == QStringLiteral("16.5"))
             smaller = expected;
     }
     surface.setFontSize(20);
-    EXPECT_GT(surface.textAdvance(QStringLiteral("16.5")), smaller);
+    EXPECT_GT(surface.textAdvance(u"16.5"), smaller);
 }
 
 TEST_F(SurfaceTest, CoordinatesFarOutsideOrNotFiniteAreIgnored)
@@ -295,7 +296,7 @@ TEST_F(SurfaceTest, CoordinatesFarOutsideOrNotFiniteAreIgnored)
     surface.PSet(1e300, -1e300, Black);
     surface.Line(0, 0, inf, 10, Black);
     surface.setCurrentX(1e308);
-    surface.Print(QStringLiteral("x"));
+    surface.Print(u"x");
     surface.setCurrentY(-inf);
     surface.Print(inf);
     EXPECT_EQ(extentOf(surface, Black).count, 0);
@@ -430,7 +431,7 @@ void drawPicture(Surface& s)
     s.PSet(5, 20, Red);
     s.setCurrentX(2);
     s.setCurrentY(30);
-    s.Print(QStringLiteral("y"));
+    s.Print(u"y");
     s.setAutoRedraw(false);
     s.PSet(35, 35, Red);
 }
@@ -497,7 +498,7 @@ void drawHeldPicture(Surface& s)
     s.setDrawWidth(1);
     s.setCurrentX(8);
     s.setCurrentY(36);
-    s.Print("12");
+    s.Print(u"12");
     s.setAutoRedraw(false);
     s.Line(20, 0, 20, 59, Red);
 }

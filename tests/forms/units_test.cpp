@@ -49,7 +49,7 @@ TEST(LayoutFont, PointsAreAt96DpiAndAtLeastAPixel)
     EXPECT_EQ(pixelSizeForPoints(0.1), 1);
     EXPECT_EQ(pixelSizeForPoints(NaN), 1);
     EXPECT_EQ(pixelSizeForPoints(1e300), 2667);
-    EXPECT_EQ(toQFont(Font{QStringLiteral("ＭＳ ゴシック"), 9, false}, 1.25).pixelSize(), 15);
+    EXPECT_EQ(toQFont(Font{u"ＭＳ ゴシック", 9, false}, 1.25).pixelSize(), 15);
 }
 
 } // namespace

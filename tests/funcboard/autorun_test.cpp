@@ -2,6 +2,7 @@
 // speed box, the buttons, and the handlers that run inside a pause (stop, restart, a
 // drop, a nested run, closing the window).
 
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include <QAbstractEventDispatcher>
@@ -40,7 +41,7 @@ protected:
 
     void runAt(const char* speed)
     {
-        board->Combo1->setText(QString::fromLatin1(speed));
+        board->Combo1->setText(forms::fromQString(QString::fromLatin1(speed)));
         board->jidou_Click();
     }
 };
@@ -107,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(SpeedTexts, PauseTest,
 // and a run pauses by the number it holds.
 TEST_F(AutorunTest, FloodOfKeysFillsTheSpeedBoxUpToItsLength)
 {
-    b().Combo1->setText(QString());
+    b().Combo1->setText(u"");
     QTest::keyClicks(b().Combo1, QStringLiteral("12."));
     QTest::keyClicks(b().Combo1, QString(10000, QLatin1Char('5')));
-    const QString speed = b().Combo1->Text();
+    const QString speed = forms::toQString(b().Combo1->Text());
     EXPECT_EQ(speed.size(), 64);
     EXPECT_TRUE(speed.startsWith(QStringLiteral("12.555"))) << speed.toStdString();
     b().jidou_Click();
@@ -139,7 +140,7 @@ TEST_P(TypedSpeedTest, IsKeptAsTypedAndGivesThePause)
     QTest::keyClicks(b().Combo1, QString::fromLatin1(c.typed));
     QTest::keyClick(b().Combo1, Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), b().Combo1);
-    EXPECT_EQ(b().Combo1->Text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(forms::toQString(b().Combo1->Text()), QString::fromLatin1(c.typed));
     b().jidou_Click();
     EXPECT_EQ(waits, std::vector<int>(c.pause > 0 ? 20 : 0, c.pause));
 }
@@ -172,14 +173,15 @@ TEST_P(SpeedArrowsTest, GoOnFromTheItemTheTextShows)
         QTest::keyClick(b().Combo1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(b().Combo1, QString::fromLatin1(c.text));
     } else if (c.text) {
-        b().Combo1->setText(QString::fromLatin1(c.text));
+        b().Combo1->setText(forms::fromQString(QString::fromLatin1(c.text)));
     }
     for (Qt::Key key : c.keys)
         QTest::keyClick(b().Combo1, key);
-    EXPECT_EQ(b().Combo1->Text(), QString::fromLatin1(c.after));
+    EXPECT_EQ(forms::toQString(b().Combo1->Text()), QString::fromLatin1(c.after));
 
     // The open list marks the item the text shows, or none.
-    const int shown = b().Combo1->findText(b().Combo1->Text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int shown
+        = b().Combo1->findText(forms::toQString(b().Combo1->Text()), Qt::MatchExactly | Qt::MatchCaseSensitive);
     EXPECT_EQ(b().Combo1->currentIndex(), shown);
     b().Combo1->showPopup();
     std::vector<int> marked;
@@ -290,12 +292,12 @@ TEST_P(FocusDuringARunTest, StopButtonHasTheFocusWhileTheRunLasts)
         if (pressSpace && wait == 3)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     };
-    b().Combo1->setText(QStringLiteral("10"));
+    b().Combo1->setText(u"10");
     QTest::mouseClick(b().jidou, Qt::LeftButton);
     EXPECT_EQ(focused, std::vector<QWidget*>(pressSpace ? 3 : 20, b().tomeru));
     EXPECT_EQ(position(), pressSpace ? 3 : 20);
     EXPECT_EQ(QApplication::focusWidget(), b().jidou);
-    EXPECT_EQ(b().Combo1->Text(), QStringLiteral("10"));
+    EXPECT_EQ(b().Combo1->Text(), u"10");
     EXPECT_EQ(buttons(), Idle);
 }
 
@@ -329,11 +331,11 @@ TEST_P(KeyInARunTest, LeavesTheFocusOnTheStopButton)
             QTest::keyClick(QApplication::focusWidget(), c.stop);
         }
     };
-    b().Combo1->setText(QStringLiteral("10"));
+    b().Combo1->setText(u"10");
     QTest::mouseClick(b().jidou, Qt::LeftButton);
     EXPECT_EQ(focused, std::vector<QWidget*>{b().tomeru});
     EXPECT_EQ(position(), 3);
-    EXPECT_EQ(b().Combo1->Text(), QStringLiteral("10"));
+    EXPECT_EQ(b().Combo1->Text(), u"10");
     EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(buttons(), Idle);
 }
@@ -435,7 +437,7 @@ TEST_F(AutorunTest, SpeedChangedDuringARunChangesTheFollowingPauses)
 {
     duringWait = [&](int wait) {
         if (wait == 3)
-            b().Combo1->setText(QStringLiteral("20"));
+            b().Combo1->setText(u"20");
     };
     runAt("10");
     std::vector<int> expected(20, 100);
@@ -627,7 +629,7 @@ TEST_F(AtScaleRunTest, RunsStartedInsidePausesLeaveTheStackAndTheMemoryFlat)
         b().jidou->click();
         b().jidou->click();
     };
-    b().Combo1->setText(QStringLiteral("99999"));
+    b().Combo1->setText(u"99999");
     b().form().hide();
     while (cycles < Cycles && !HasFailure())
         b().jidou->click();
@@ -697,7 +699,7 @@ void endDuringAPause(Ending ending, bool nested)
                 board.end->click();
         }
     });
-    board.Combo1->setText(QStringLiteral("50"));
+    board.Combo1->setText(u"50");
     board.jidou_Click();
     std::fprintf(stderr, "the run went on after the end, at PX %g\n", board.PX);
     std::exit(3);

@@ -106,7 +106,7 @@ std::vector<Scene> GoldenBoard::scenes()
             [](GoldenBoard& t) {
                 t.setCard(TallCard);
                 t.showPanels();
-                t.b().Combo1->setText(QStringLiteral("10"));
+                t.b().Combo1->setText(u"10");
                 t.duringWait = [&t](int wait) {
                     if (wait == 7)
                         t.click(t.b().tomeru);

@@ -77,7 +77,7 @@ TEST_F(MouseTest, SquareFromThePaletteOntoBandZero)
     EXPECT_EQ(card(), (Card{1, 0, 0, 0, 0}));
     EXPECT_EQ(b().DragPiece, 0);
     EXPECT_EQ(b().PX, 300);
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 0.0");
     EXPECT_EQ(b().kokuban->surface().ForeColor(), forms::QBColor(14));
     expectCardPainted(card());
     // The square's outline on the image is drawn in the new drawing colour.
@@ -287,7 +287,7 @@ TEST_F(MouseTest, AfterADragOnTheBoardSpaceAndReturnChangeNothing)
         EXPECT_EQ(position(), 0) << "key " << key;
     }
     EXPECT_EQ(card(), (Card{1, 0, 0, 0, 0}));
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 0.0");
     EXPECT_EQ(boardImage(), before);
 
     // The panels take the focus the same way.

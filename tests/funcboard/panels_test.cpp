@@ -1,6 +1,7 @@
 // The value table and the graph: column places and texts, drawing and erasing, the
 // axes and labels, the pen, and the boxes that show the panels.
 
+#include "qt_text.h"
 #include "surface_pixels.h"
 #include "window_fixture.h"
 
@@ -47,7 +48,7 @@ TEST_F(BoardTest, TableColumnStandsAtItsPlaceWithItsTexts)
     for (const ColumnCase& c : columnCases) {
         SCOPED_TRACE(c.name);
         b().hyo->surface().Cls();
-        b().Text1->setText(QString::fromLatin1(c.chiText));
+        b().Text1->setText(forms::fromQString(QString::fromLatin1(c.chiText)));
         const double chi = forms::textToNumber(b().Text1->Text());
         if (chi >= 1 && chi == forms::Int(chi)) {
             b().StepGain(static_cast<long long>(2 * chi - 1)) = c.gainBefore;
@@ -145,7 +146,7 @@ TEST_F(BoardTest, GraphGridAxesAndLabelsStandAtTheirPlaces)
     for (const auto& [text, at] : labels) {
         expected.setCurrentX(at.x());
         expected.setCurrentY(at.y());
-        expected.Print(text);
+        expected.Print(forms::fromQString(text));
     }
     const QSize size = expected.clientSize();
     int black = 0;

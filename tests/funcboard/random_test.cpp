@@ -3,6 +3,7 @@
 // pauses. After every event: P on one of its 21 positions with its text, the card made
 // of whole pieces, and the table's and the pen's totals equal to the card's exact area.
 
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include <cmath>
@@ -93,7 +94,7 @@ protected:
         if (!board->jidou->isEnabled())
             return;
         const char* speed = speeds[pick(0, 5)];
-        board->Combo1->setText(QString::fromLatin1(speed));
+        board->Combo1->setText(forms::fromQString(QString::fromLatin1(speed)));
         log(std::string("run at ") + speed);
         board->jidou_Click();
     }
@@ -147,7 +148,7 @@ protected:
         const double px = board->PX;
         const int k = static_cast<int>((300 - px) / 10);
         ASSERT_TRUE(k >= 0 && k <= 20 && px == 300 - 10 * k) << "PX " << px << context();
-        EXPECT_EQ(board->Text1->Text(), QStringLiteral(" %1").arg(k / 2.0, 0, 'f', 1)) << context();
+        EXPECT_EQ(forms::toQString(board->Text1->Text()), QStringLiteral(" %1").arg(k / 2.0, 0, 'f', 1)) << context();
         EXPECT_EQ(board->Label4(8).Left(), px - 18) << context();
 
         const Card c = card();

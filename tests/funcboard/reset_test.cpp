@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(b().DY, 180);
         EXPECT_EQ(b().PX, 300);
         EXPECT_EQ(b().BaseY, 300);
-        EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+        EXPECT_EQ(b().Text1->Text(), u" 0.0");
         EXPECT_EQ(b().DragPiece, 0);
         EXPECT_EQ(b().TableSum, 0);
         EXPECT_EQ(b().GraphSum, 0);

@@ -3,6 +3,7 @@
 // graph following each step.
 
 #include "pixels.h"
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include <cmath>
@@ -23,10 +24,10 @@ TEST_F(SteppingTest, TwentyForwardStepsShowEachHalfCentimetreAndTheTwentyFirstCh
 {
     for (int k = 1; k <= 20; ++k) {
         b().susumu_Click();
-        EXPECT_EQ(b().Text1->Text(), expectedChiText(k));
+        EXPECT_EQ(forms::toQString(b().Text1->Text()), expectedChiText(k));
         EXPECT_EQ(b().PX, 300 - 10 * k);
     }
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 10.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 10.0");
 
     b().Check3->setValue(1);
     b().Check2->setValue(1);
@@ -40,7 +41,7 @@ TEST_F(SteppingTest, TwentyForwardStepsShowEachHalfCentimetreAndTheTwentyFirstCh
     b().susumu_Click();
 
     EXPECT_EQ(b().PX, 100);
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 10.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 10.0");
     EXPECT_EQ(b().Label4(8).Left(), 82);
     EXPECT_EQ(b().Shape1->Left(), 96);
     EXPECT_EQ(b().TableSum, tableSum);
@@ -63,7 +64,7 @@ TEST_F(SteppingTest, BackStepAtTheStartChangesNothingAndCallsNeitherPanel)
     b().modoru_Click();
 
     EXPECT_EQ(b().PX, 300);
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 0.0");
     EXPECT_EQ(b().GraphSum, 0);
     EXPECT_EQ(b().GraphX, 35);
     EXPECT_EQ(b().GraphY, 480);
@@ -122,7 +123,7 @@ TEST_F(SteppingTest, BackToTheStartShowsZeroAndHidesTheChiLabel)
 {
     forward(4);
     back(4);
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 0.0");
     EXPECT_FALSE(b().Label4(6).Visible());
 }
 
@@ -344,7 +345,7 @@ TEST_P(RestartTest, BringsEverythingBackToTheStartKeepingTheCard)
     b().Command2_Click();
 
     EXPECT_EQ(b().PX, 300);
-    EXPECT_EQ(b().Text1->Text(), QStringLiteral(" 0.0"));
+    EXPECT_EQ(b().Text1->Text(), u" 0.0");
     EXPECT_FALSE(b().Label4(6).Visible());
     EXPECT_FALSE(b().tomeru->isEnabled());
     EXPECT_EQ(b().GraphX, 35);

@@ -6,6 +6,7 @@
 // run takes no real time.
 
 #include "board_probe.h"
+#include "qt_text.h"
 
 #include <QApplication>
 #include <QImage>
@@ -231,12 +232,12 @@ inline QImage expectedTable(const BoardProbe& board, const std::vector<Text>& te
     forms::Surface surface(board.hyo->surface().clientSize());
     surface.setScaleMode(forms::ScalePixels);
     surface.setBackColor(panelYellow());
-    surface.setFont(forms::Font{QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true});
+    surface.setFont(forms::Font{u"ＭＳ Ｐゴシック", 14.25, true});
     surface.setForeColor(forms::QBColor(9));
     for (const Text& t : texts) {
         surface.setCurrentX(t.x);
         surface.setCurrentY(t.y);
-        surface.Print(QString::fromUtf8(t.text));
+        surface.Print(forms::fromQString(QString::fromUtf8(t.text)));
     }
     return surface.composed();
 }

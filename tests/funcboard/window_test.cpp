@@ -1,5 +1,6 @@
 // The window's layout, its sizes with and without the panels, and quitting.
 
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include "focus_mark.h"
@@ -45,7 +46,7 @@ const Placement windowedControls[] = {
 
 TEST_F(BoardTest, WindowHasItsCaptionSizeAndControlsAtTheirPlaces)
 {
-    EXPECT_EQ(b().Form1.Caption(), QStringLiteral("４.関数  (by Tovaki)"));
+    EXPECT_EQ(b().Form1.Caption(), u"４.関数  (by Tovaki)");
     // 9700 x 8800 twips less the frame allowance, in pixels.
     EXPECT_EQ(b().Form1.size(), QSize(631, 560));
     EXPECT_NEAR(b().Form1.Width(), 9700, 7.5);
@@ -58,36 +59,36 @@ TEST_F(BoardTest, WindowHasItsCaptionSizeAndControlsAtTheirPlaces)
 
 TEST_F(BoardTest, ControlsCarryTheirCaptionsAndTexts)
 {
-    EXPECT_EQ(b().Label6->Caption(), QStringLiteral("関数の利用"));
-    EXPECT_EQ(b().Command1->Caption(), QStringLiteral("初期画面"));
-    EXPECT_EQ(b().Check1->Caption(), QStringLiteral("方眼"));
-    EXPECT_EQ(b().end->Caption(), QStringLiteral("終了"));
-    EXPECT_EQ(b().jidou->Caption(), QStringLiteral("自    動"));
-    EXPECT_EQ(b().tomeru->Caption(), QStringLiteral("ストップ"));
-    EXPECT_EQ(b().Label3->Caption(), QStringLiteral("速度"));
-    EXPECT_EQ(b().susumu->Caption(), QStringLiteral("出す"));
-    EXPECT_EQ(b().modoru->Caption(), QStringLiteral("戻す"));
-    EXPECT_EQ(b().Command2->Caption(), QStringLiteral("最初に"));
-    EXPECT_EQ(b().Check3->Caption(), QStringLiteral("表"));
-    EXPECT_EQ(b().Check2->Caption(), QStringLiteral("グラフ"));
-    EXPECT_EQ(b().Check5->Caption(), QStringLiteral("封筒をかくす"));
-    EXPECT_EQ(b().Label8->Caption(), QStringLiteral("Selvan 学習ソフト"));
-    EXPECT_EQ(b().Label1->Caption(), QStringLiteral("点Ｐが動いた距離χ"));
-    EXPECT_EQ(b().Label2->Caption(), QStringLiteral("cm"));
-    EXPECT_EQ(b().Label5->Caption(), QStringLiteral("χ"));
-    EXPECT_EQ(b().Label7->Caption(), QStringLiteral("ｙ"));
-    EXPECT_EQ(b().Combo1->Text(), QStringLiteral("50"));
+    EXPECT_EQ(b().Label6->Caption(), u"関数の利用");
+    EXPECT_EQ(b().Command1->Caption(), u"初期画面");
+    EXPECT_EQ(b().Check1->Caption(), u"方眼");
+    EXPECT_EQ(b().end->Caption(), u"終了");
+    EXPECT_EQ(b().jidou->Caption(), u"自    動");
+    EXPECT_EQ(b().tomeru->Caption(), u"ストップ");
+    EXPECT_EQ(b().Label3->Caption(), u"速度");
+    EXPECT_EQ(b().susumu->Caption(), u"出す");
+    EXPECT_EQ(b().modoru->Caption(), u"戻す");
+    EXPECT_EQ(b().Command2->Caption(), u"最初に");
+    EXPECT_EQ(b().Check3->Caption(), u"表");
+    EXPECT_EQ(b().Check2->Caption(), u"グラフ");
+    EXPECT_EQ(b().Check5->Caption(), u"封筒をかくす");
+    EXPECT_EQ(b().Label8->Caption(), u"Selvan 学習ソフト");
+    EXPECT_EQ(b().Label1->Caption(), u"点Ｐが動いた距離χ");
+    EXPECT_EQ(b().Label2->Caption(), u"cm");
+    EXPECT_EQ(b().Label5->Caption(), u"χ");
+    EXPECT_EQ(b().Label7->Caption(), u"ｙ");
+    EXPECT_EQ(b().Combo1->Text(), u"50");
     const QStringList items = {" 0", "10", "20", "50", "100", "200"};
     ASSERT_EQ(b().Combo1->count(), items.size());
     for (int i = 0; i < items.size(); ++i)
         EXPECT_EQ(b().Combo1->itemText(i), items[i]);
     const char* corners[] = {"A", "B", "C", "Ｄ", "１０cm", "６cm", "χcm"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(b().Label4(i).Caption(), QString::fromUtf8(corners[i]));
-    EXPECT_EQ(b().Label4(8).Caption(), QStringLiteral("Ｐ"));
+        EXPECT_EQ(forms::toQString(b().Label4(i).Caption()), QString::fromUtf8(corners[i]));
+    EXPECT_EQ(b().Label4(8).Caption(), u"Ｐ");
     const char* sizes[] = {"2cm", "2cm", "2cm", "4cm", "2cm", "6cm", "6cm", "6cm"};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(b().Label9(i).Caption(), QString::fromLatin1(sizes[i]));
+        EXPECT_EQ(forms::toQString(b().Label9(i).Caption()), QString::fromLatin1(sizes[i]));
 }
 
 TEST_F(BoardTest, WindowShowsTheLayoutColours)
@@ -137,7 +138,8 @@ TEST_F(BoardTest, ButtonsShowTheLayoutColoursFlat)
         b().form().setZoom(zoom);
         for (const auto& [member, colour] : faces) {
             forms::CommandButton* button = b().*member;
-            SCOPED_TRACE(testing::Message() << button->Caption().toStdString() << " at zoom " << zoom);
+            SCOPED_TRACE(
+                testing::Message() << forms::toQString(button->Caption()).toStdString() << " at zoom " << zoom);
             const QImage face = button->grab().toImage();
             const int shown = test_support::countColour(face, colour.rgb());
             EXPECT_GE(shown, face.width() * face.height() * 6 / 10);

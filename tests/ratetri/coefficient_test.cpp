@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -44,7 +45,7 @@ protected:
     {
         RateWindowProbe fresh;
         fresh.form().showForm();
-        fresh.Text1->setText(a);
+        fresh.Text1->setText(forms::fromQString(a));
         fresh.Pt1X = window.Pt1X;
         fresh.Pt2X = window.Pt2X;
         if (triangle)
@@ -85,7 +86,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
         {"parabola, new a by the program, triangle",
             [](CoefficientTest& t) {
                 t.window.Check1->click();
-                t.window.Text1->setText(QStringLiteral("1"));
+                t.window.Text1->setText(u"1");
                 t.window.Check2->click();
             },
             true, true},
@@ -102,7 +103,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
                 t.press(2, 2);
                 t.move(2.2, 2.42);
                 t.release(2.2, 2.42);
-                t.window.Text1->setText(QStringLiteral("1"));
+                t.window.Text1->setText(u"1");
                 t.press(4, 16);
                 t.move(4.1, 16.81);
                 t.release(4.1, 16.81);
@@ -144,7 +145,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
         {"a zero coefficient after a curve",
             [](CoefficientTest& t) {
                 t.window.Check1->click();
-                t.window.Text1->setText(QStringLiteral("0"));
+                t.window.Text1->setText(u"0");
                 t.window.Check2->click();
             },
             true, true},
@@ -153,7 +154,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
                 t.window.Check2->click();
                 t.press(2, 2);
                 t.release(2, 2);
-                t.window.Text1->setText(QStringLiteral("0.25"));
+                t.window.Text1->setText(u"0.25");
                 t.window.Check3->click();
                 t.window.Check3->click();
             },
@@ -165,13 +166,13 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
         c.steps(*this);
         ASSERT_EQ(w.Check1->Value(), c.curve ? 1 : 0);
         ASSERT_EQ(w.Check2->Value(), c.triangle ? 1 : 0);
-        const QImage fresh = freshPicture(w.Text1->Text(), c.curve, c.triangle);
+        const QImage fresh = freshPicture(forms::toQString(w.Text1->Text()), c.curve, c.triangle);
         EXPECT_TRUE(showsNoCurveOf(0.5, fresh)) << "a pixel of the start curve remains";
-        EXPECT_EQ(plane().composed(), fresh) << "a = " << w.Text1->Text().toStdString();
+        EXPECT_EQ(plane().composed(), fresh) << "a = " << forms::toQString(w.Text1->Text()).toStdString();
         // Back to the start, through the handlers.
         w.Check2->setValue(0);
         w.Check1->setValue(0);
-        w.Text1->setText(QStringLiteral("0.5"));
+        w.Text1->setText(u"0.5");
         w.Pt1X = 2;
         w.Pt2X = 4;
         w.Check3->setValue(0);
@@ -214,8 +215,8 @@ TEST_F(CoefficientTest, BoxNotBeingEditedShowsTheStartOfItsText)
         const auto [first, last] = leftmostInkRows(window.Text1);
         EXPECT_LE(last - first, 3) << "rows " << first << " to " << last << ": no minus sign at the left";
 
-        window.Text1->setText(QStringLiteral("0.5"));
-        window.Text1->setText(QString::fromUtf8(text));
+        window.Text1->setText(u"0.5");
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(text)));
         const auto [firstSet, lastSet] = leftmostInkRows(window.Text1);
         EXPECT_LE(lastSet - firstSet, 3) << "set while not edited";
     }
@@ -247,7 +248,7 @@ TEST_F(CoefficientTest, BoxReadsBlanksOfEitherWidthAndFullWidthDigits)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.text);
         window.Text1->setFocus();
-        window.Text1->setText(QString::fromUtf8(c.text));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(c.text)));
         QTest::keyClick(window.Text1, Qt::Key_Return);
         EXPECT_EQ(window.coefficient(), c.a);
         window.Check1->setValue(1);

@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "window_fixture.h"
 
 using namespace ratetri;
@@ -13,7 +14,7 @@ class TriangleTest : public PlaneTest {
 protected:
     void showTriangle(const QString& a, double p1, double p2)
     {
-        window.Text1->setText(a);
+        window.Text1->setText(forms::fromQString(a));
         window.Pt1X = p1;
         window.Pt2X = p2;
         window.Check2->click();
@@ -168,7 +169,7 @@ TEST_F(PlaneTest, ParabolaRunsOverItsXRange)
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.a);
-        window.Text1->setText(QString::fromUtf8(c.a));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
         const DotRange range
             = parabolaDotRange(window.coefficient(), window.XMin, window.XMax, window.YBottom, window.YTop);
         ASSERT_FALSE(range.empty);
@@ -186,7 +187,7 @@ TEST_F(PlaneTest, ParabolaRunsOverItsXRange)
 
 TEST_F(PlaneTest, ParabolaWhollyAboveTheViewDrawsNothing)
 {
-    window.Text1->setText(QStringLiteral("1"));
+    window.Text1->setText(u"1");
     window.Form_MouseDown(1, 0, 0, 0);
     window.Form_MouseMove(1, 0, 0, 10);
     window.Form_MouseUp(1, 0, 0, 10);
@@ -225,7 +226,7 @@ TEST_F(PlaneTest, PannedCurveIsDrawnWhereverItCrossesTheView)
     };
     for (const PannedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " panned " << c.panX << ", " << c.panY);
-        window.Text1->setText(QString::fromUtf8(c.a));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
         window.Check1->click();
         press(0, 0);
         move(c.panX, c.panY);
@@ -256,7 +257,7 @@ TEST_F(PlaneTest, FlatParabolaIsDrawnOnlyAcrossTheView)
     // lie along the x-axis from edge to edge.
     for (const char* a : {"1e-12", "-1e-12", "1e-300", "5e-324"}) {
         SCOPED_TRACE(a);
-        window.Text1->setText(QString::fromUtf8(a));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(a)));
         window.Check1->setValue(0);
         window.Check1->setValue(1);
         for (double x : {-11.99, -6.0, 0.01, 5.5, 11.99})
@@ -290,7 +291,7 @@ TEST_F(PlaneTest, ParabolaReachesBothSideEdges)
     };
     for (const char* a : {"-0.05", "-0.02", "-0.045", "-0.035"}) {
         SCOPED_TRACE(a);
-        window.Text1->setText(QString::fromUtf8(a));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(a)));
         window.Check1->setValue(0);
         window.Check1->setValue(1);
         const int width = plane().clientSize().width();

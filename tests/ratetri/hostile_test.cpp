@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include <iostream>
@@ -61,7 +62,7 @@ TEST_F(PlaneTest, HostileCoefficientsAreSafe)
 {
     for (const char* text : HostileTexts) {
         SCOPED_TRACE(text);
-        window.Text1->setText(QString::fromUtf8(text));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(text)));
         window.Check2->click();
         window.Check3->click();
         press(window.Pt1X, window.Pt1X * window.Pt1X * window.coefficient());
@@ -86,11 +87,11 @@ TEST_F(PlaneTest, HostileCoefficientsAreSafe)
 // points at 0 and 1e-150 the right point is (1e-150, 1) and the rate is 1e150.
 TEST_F(PlaneTest, HugeRatePrintsInTheExponentForm)
 {
-    window.Text1->setText(QStringLiteral("1e300"));
+    window.Text1->setText(u"1e300");
     window.Pt1X = 0;
     window.Pt2X = 1e-150;
     window.Check2->click();
-    EXPECT_EQ(forms::printedNumber(1e150), QStringLiteral(" 1E+150 "));
+    EXPECT_EQ(forms::printedNumber(1e150), u" 1E+150 ");
     // The change in y moves right, clear of the change in x below it, and the rate with it.
     const int shift = numberShift(1, 20, 1e-150, 0.5, NearBlack);
     EXPECT_GE(shift, 0) << "the change in y";
@@ -108,7 +109,7 @@ TEST_F(PlaneTest, FarPanStopsAtTheEdgeOfThePlane)
     EXPECT_GT(window.XMin, 1e8);
     EXPECT_TRUE(viewIsSound(window));
     EXPECT_TRUE(colourNear(std::floor(window.XMin) + 1, window.YTop - 3.5, Black, 1)) << "a grid column";
-    EXPECT_FALSE(window.Text2->Text().isEmpty());
+    EXPECT_FALSE(window.Text2->Text().empty());
     const double farMin = window.XMin;
     press(0, 0);
     move(5, 0);
@@ -185,7 +186,7 @@ void RandomEventsTest::play(unsigned seed, long events)
             forms::CheckBox* boxes[] = {window.Check1, window.Check2, window.Check3};
             boxes[pick(3)]->click();
         } else if (action == 16) {
-            window.Text1->setText(QString::fromUtf8(HostileTexts[pick(std::size(HostileTexts))]));
+            window.Text1->setText(forms::fromQString(QString::fromUtf8(HostileTexts[pick(std::size(HostileTexts))])));
         } else if (action == 17) {
             // Pick a point on purpose now and then and drag it along the curve, so that
             // drags happen in every sequence.
@@ -202,7 +203,7 @@ void RandomEventsTest::play(unsigned seed, long events)
                 move(x, a * x * x);
             }
         } else if (action == 18) {
-            window.Text1->setText(QStringLiteral("0.5"));
+            window.Text1->setText(u"0.5");
         } else if (m_events > calm) {
             const QSize size = sizes[pick(std::size(sizes))];
             resizeClient(size.width(), size.height());

@@ -214,7 +214,7 @@ TEST_F(DragTest, AfterADragOnThePlaneStrayKeysChangeNothing)
             QWidget* focused = QApplication::focusWidget();
             ASSERT_NE(focused, nullptr);
             QTest::keyClick(focused, key);
-            EXPECT_EQ(window.Text1->Text(), QStringLiteral("0.5"));
+            EXPECT_EQ(window.Text1->Text(), u"0.5");
             EXPECT_EQ(window.Check1->Value(), 1);
             EXPECT_EQ(window.Check2->Value(), 1);
             EXPECT_EQ(window.Check3->Value(), 0);

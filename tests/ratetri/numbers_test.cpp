@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -109,7 +110,7 @@ class NumbersTest : public PlaneTest {
 protected:
     void showTriangle(const QString& a, double p1, double p2)
     {
-        window.Text1->setText(a);
+        window.Text1->setText(forms::fromQString(a));
         window.Pt1X = p1;
         window.Pt2X = p2;
         window.Check2->click();
@@ -147,7 +148,7 @@ TEST_F(NumbersTest, WindowPrintsTheDecimalValuesOfDraggedPoints)
     };
     for (const DraggedCase& c : cases) {
         SCOPED_TRACE(std::string("a ") + c.a + ", x " + c.x1 + " to " + c.x2);
-        window.Text1->setText(QString::fromUtf8(c.a));
+        window.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
         window.Check2->click();
         const double x1 = std::stod(c.x1);
         const double x2 = std::stod(c.x2);
@@ -411,7 +412,7 @@ TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
     for (const PanCase& c : cases) {
         SCOPED_TRACE(c.name);
         RateWindowProbe& w = window;
-        w.Text1->setText(QString::fromUtf8(c.a));
+        w.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
         w.Check2->click();
         ASSERT_EQ(w.Check2->Value(), 1);
 
@@ -594,7 +595,7 @@ protected:
         window.XMin = -12;
         window.XMax = 12;
         window.Form_Activate();
-        window.Text1->setText(QStringLiteral("0.875"));
+        window.Text1->setText(u"0.875");
         window.Pt1X = 1;
         window.Pt2X = 2;
         window.Check2->setValue(1);

@@ -104,7 +104,7 @@ const Gesture Gestures[] = {
         }},
     {"downward_curve_dragged_and_panned",
         [](RateWindowProbe& w, const auto& step) {
-            w.Text1->setText(QStringLiteral("-0.25"));
+            w.Text1->setText(u"-0.25");
             w.Text1_EditingFinished();
             step();
             dragFirstPoint(w, {1.5, 0.7, -0.6}, step);

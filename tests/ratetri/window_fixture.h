@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt_text.h"
 #include "rate_window_probe.h"
 #include "surface_pixels.h"
 
@@ -142,7 +143,7 @@ protected:
         const QFontMetricsF metrics(font);
         const QPointF corner = plane().toPixels(x, y);
         return QRect(static_cast<int>(std::round(corner.x())), static_cast<int>(std::round(corner.y())),
-            static_cast<int>(std::ceil(metrics.horizontalAdvance(forms::numberToText(number)))),
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(forms::toQString(forms::numberToText(number))))),
             static_cast<int>(std::ceil(metrics.height())));
     }
 

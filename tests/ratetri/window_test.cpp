@@ -1,3 +1,4 @@
+#include "qt_text.h"
 #include "window_fixture.h"
 
 #include "focus_mark.h"
@@ -18,10 +19,10 @@ constexpr double StartYTop = 24 * 8565.0 / 11250 / 2;
 
 TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
 {
-    EXPECT_EQ(window.Form1.Caption(), QStringLiteral("変化の割合ver.Ronmel"));
+    EXPECT_EQ(window.Form1.Caption(), u"変化の割合ver.Ronmel");
     EXPECT_EQ(window.Form1.size(), QSize(750, 571));
     EXPECT_EQ(window.Form1.Width(), 11490);
-    EXPECT_EQ(window.Form1.surface().font().name, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(window.Form1.surface().font().name, u"ＭＳ Ｐゴシック");
     EXPECT_EQ(window.Form1.surface().BackColor(), White);
 
     struct Windowed {
@@ -49,31 +50,32 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
             EXPECT_EQ(w.widget->font().pixelSize(), w.pixelSize);
         }
     }
-    EXPECT_EQ(window.Text1->Text(), QStringLiteral("0.5"));
+    EXPECT_EQ(window.Text1->Text(), u"0.5");
     EXPECT_TRUE(window.Text1->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(window.Text2->Text(), QStringLiteral("Text2"));
-    EXPECT_EQ(window.Check1->Caption(), QStringLiteral("グラフを描く"));
-    EXPECT_EQ(window.Check2->Caption(), QStringLiteral("変化の割合"));
-    EXPECT_EQ(window.Check3->Caption(), QStringLiteral("補助線"));
+    EXPECT_EQ(window.Text2->Text(), u"Text2");
+    EXPECT_EQ(window.Check1->Caption(), u"グラフを描く");
+    EXPECT_EQ(window.Check2->Caption(), u"変化の割合");
+    EXPECT_EQ(window.Check3->Caption(), u"補助線");
     for (forms::CheckBox* box : {window.Check1, window.Check2, window.Check3})
         EXPECT_EQ(box->Value(), 0);
     // The boxes' backgrounds: &H00C0FFFF, &H00C0FFFF and &H00C0E0FF.
     const std::pair<forms::CheckBox*, QColor> backs[] = {{window.Check1, QColor(255, 255, 192)},
         {window.Check2, QColor(255, 255, 192)}, {window.Check3, QColor(255, 224, 192)}};
     for (const auto& [box, colour] : backs)
-        EXPECT_EQ(QColor(box->grab().toImage().pixel(box->width() - 3, 1)), colour) << box->Caption().toStdString();
+        EXPECT_EQ(QColor(box->grab().toImage().pixel(box->width() - 3, 1)), colour)
+            << forms::toQString(box->Caption()).toStdString();
 
-    EXPECT_EQ(window.Label1->Caption(), QStringLiteral("変化の割合"));
+    EXPECT_EQ(window.Label1->Caption(), u"変化の割合");
     EXPECT_EQ(window.Label1->font().size, 27.75);
     EXPECT_TRUE(window.Label1->font().bold);
     EXPECT_EQ(window.Label1->BackStyle(), forms::BackOpaque);
     EXPECT_EQ(window.Label1->BackColor(), Black);
     EXPECT_EQ(window.Label1->ForeColor(), White);
-    EXPECT_EQ(window.Label2->Caption(), QStringLiteral("y=   x"));
-    EXPECT_EQ(window.Label2->font().name, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(window.Label2->Caption(), u"y=   x");
+    EXPECT_EQ(window.Label2->font().name, u"ＭＳ 明朝");
     EXPECT_EQ(window.Label2->font().size, 48);
     EXPECT_EQ(window.Label2->BackStyle(), forms::BackTransparent);
-    EXPECT_EQ(window.Label3->Caption(), QStringLiteral("2"));
+    EXPECT_EQ(window.Label3->Caption(), u"2");
     EXPECT_EQ(window.Label3->pixelRect(), QRectF(208, 96, 25, 25));
 }
 
@@ -102,7 +104,7 @@ TEST_F(PlaneTest, StartUpLeavesTheViewWithEqualUnits)
     EXPECT_EQ(window.Pt2X, 4);
     EXPECT_DOUBLE_EQ(window.Pi, M_PI);
     EXPECT_FALSE(plane().AutoRedraw()) << "later drawing is transient";
-    EXPECT_EQ(window.Form1.Tag(), QStringLiteral("式の表示"));
+    EXPECT_EQ(window.Form1.Tag(), u"式の表示");
     // 31.25 pixels to the unit on both axes.
     EXPECT_DOUBLE_EQ(plane().widthToPixels(1), 31.25);
     EXPECT_DOUBLE_EQ(-plane().heightToPixels(1), 31.25);
@@ -401,8 +403,8 @@ TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
 TEST_F(PlaneTest, APanStepShiftsTheViewOnlyOnce)
 {
     panByTwoAndThree(*this, window);
-    EXPECT_EQ(window.Text2->Text(), QStringLiteral(" 2"));
-    EXPECT_EQ(window.Text3->Text(), QStringLiteral(" 3"));
+    EXPECT_EQ(window.Text2->Text(), u" 2");
+    EXPECT_EQ(window.Text3->Text(), u" 3");
     EXPECT_EQ(window.PanDX, 0);
     EXPECT_EQ(window.PanDY, 0);
 
