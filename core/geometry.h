@@ -73,6 +73,13 @@ struct RectF {
     double right() const { return left + width; }
     double bottom() const { return top + height; }
     bool isEmpty() const { return !(width > 0 && height > 0); }
+    // No extent at all: what a function that finds nothing returns.
+    bool isNull() const { return width == 0 && height == 0; }
+    // Moves the left, top, right and bottom edges by the given amounts.
+    RectF adjusted(double dl, double dt, double dr, double db) const
+    {
+        return {left + dl, top + dt, width + dr - dl, height + db - dt};
+    }
     RectF translated(double dx, double dy) const { return {left + dx, top + dy, width, height}; }
     RectF translated(PointF by) const { return translated(by.x, by.y); }
     RectF normalized() const;

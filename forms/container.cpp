@@ -2,6 +2,7 @@
 
 #include "fit.h"
 #include "picturebox.h"
+#include "qt_geometry.h"
 #include "runtime.h"
 
 #include <QMouseEvent>
@@ -314,7 +315,7 @@ void Container::prepareToPaint(QRegion region)
     m_pendingUpdate = QRegion();
     if (region.isEmpty())
         return;
-    m_surface.settleFor(toLogical(region) & QRect(QPoint(0, 0), m_surface.clientSize()));
+    m_surface.settleFor(toLogical(region) & QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
 }
 
 void Container::raiseWindowless(WindowlessControl* control, int position)
@@ -337,16 +338,16 @@ void Container::paintEvent(QPaintEvent* event)
     m_largestPendingUpdate = QRect();
     QPainter painter(this);
     // Where the widget is larger than its content (a form in projector mode), BackColor.
-    const QSize shown = classroom::zoomedSize(m_surface.clientSize(), m_zoom);
+    const QSize shown = classroom::zoomedSize(toQSize(m_surface.clientSize()), m_zoom);
     const QRegion margin = (QRegion(rect()) - QRect(m_origin, shown)) & event->region();
     for (const QRect& part : margin)
         painter.fillRect(part, toQColor(m_surface.BackColor()));
     painter.translate(m_origin);
     painter.scale(m_zoom, m_zoom);
     // Windowless controls past the client's edge stay out of the margin.
-    painter.setClipRect(QRect(QPoint(0, 0), m_surface.clientSize()));
+    painter.setClipRect(QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
     const QRegion logical = toLogical(event->region());
-    m_surface.paint(painter, logical & QRect(QPoint(0, 0), m_surface.clientSize()));
+    m_surface.paint(painter, logical & QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
     const QRect bounds = logical.boundingRect();
     for (const auto& control : m_windowless) {
         if (!control->Visible() || !control->pixelBounds().intersects(bounds))
@@ -368,7 +369,7 @@ void Container::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool 
 {
     if (!handler)
         return;
-    const QPointF at = m_surface.fromPixels((event->position() - m_origin) / m_zoom);
+    const QPointF at = toQPointF(m_surface.fromPixels(fromQPointF((event->position() - m_origin) / m_zoom)));
     const int button = buttonBits(pressOrRelease ? Qt::MouseButtons(event->button()) : event->buttons());
     const int shift = shiftBits(event->modifiers());
     dispatch([&] { handler(button, shift, at.x(), at.y()); });

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "container.h"
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "runtime.h"
 #include "surface.h"
@@ -78,7 +79,7 @@ BoxControl::BoxControl(Container& container, const TwipsRect& place)
 
 double BoxControl::Left() const
 {
-    return container().surface().fromPixels(m_rect.topLeft()).x();
+    return container().surface().fromPixels(fromQPointF(m_rect.topLeft())).x;
 }
 
 void BoxControl::setLeft(double left)
@@ -88,7 +89,7 @@ void BoxControl::setLeft(double left)
 
 double BoxControl::Top() const
 {
-    return container().surface().fromPixels(m_rect.topLeft()).y();
+    return container().surface().fromPixels(fromQPointF(m_rect.topLeft())).y;
 }
 
 void BoxControl::setTop(double top)
@@ -217,7 +218,7 @@ const Label::PaintFont& Label::paintFont() const
 
 void Label::paint(QPainter& painter) const
 {
-    const QRectF r = pixelRect();
+    const QRectF r = toQRectF(pixelRect());
     const QRectF box(QPointF(std::round(r.x()), std::round(r.y())), r.size());
     if (m_backStyle == BackOpaque)
         painter.fillRect(box, toQColor(m_backColor));
@@ -262,7 +263,7 @@ void Label::paint(QPainter& painter) const
 QRect Label::pixelBounds() const
 {
     // What paint can touch: the box, widened as its clip is.
-    const QRectF r = pixelRect();
+    const QRectF r = toQRectF(pixelRect());
     return r.adjusted(-r.width(), 0, r.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
@@ -283,7 +284,7 @@ void LineControl::moveEnd(QPointF& end, QPointF to)
 
 double LineControl::X1() const
 {
-    return container().surface().fromPixels(m_start).x();
+    return container().surface().fromPixels(fromQPointF(m_start)).x;
 }
 
 void LineControl::setX1(double x)
@@ -293,7 +294,7 @@ void LineControl::setX1(double x)
 
 double LineControl::Y1() const
 {
-    return container().surface().fromPixels(m_start).y();
+    return container().surface().fromPixels(fromQPointF(m_start)).y;
 }
 
 void LineControl::setY1(double y)
@@ -303,7 +304,7 @@ void LineControl::setY1(double y)
 
 double LineControl::X2() const
 {
-    return container().surface().fromPixels(m_end).x();
+    return container().surface().fromPixels(fromQPointF(m_end)).x;
 }
 
 void LineControl::setX2(double x)
@@ -313,7 +314,7 @@ void LineControl::setX2(double x)
 
 double LineControl::Y2() const
 {
-    return container().surface().fromPixels(m_end).y();
+    return container().surface().fromPixels(fromQPointF(m_end)).y;
 }
 
 void LineControl::setY2(double y)
@@ -388,18 +389,18 @@ void Shape::setBorderStyle(int style)
     Refresh();
 }
 
-QRectF Shape::figureRect() const
+core::RectF Shape::figureRect() const
 {
     if (m_kind != ShapeSquare && m_kind != ShapeCircle)
         return pixelRect();
-    const QRectF r = pixelRect();
+    const QRectF r = toQRectF(pixelRect());
     const double side = std::min(r.width(), r.height());
-    return QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    return fromQRectF(QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side));
 }
 
 void Shape::draw(QPainter& painter) const
 {
-    const QRectF figure = figureRect();
+    const QRectF figure = toQRectF(figureRect());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(m_fillStyle == FillSolid ? QBrush(toQColor(m_fillColor)) : QBrush(Qt::NoBrush));
     painter.setPen(m_borderStyle == 0 ? QPen(Qt::NoPen) : QPen(toQColor(m_borderColor), 1));
@@ -420,7 +421,7 @@ void Shape::paint(QPainter& painter) const
         draw(painter);
         return;
     }
-    const QRectF figure = figureRect();
+    const QRectF figure = toQRectF(figureRect());
     // What the figure can touch, in device pixels.
     const QRect deviceBox = device.mapRect(figure.adjusted(-1, -1, 1, 1)).toAlignedRect();
     const FigureKey key{m_kind, figure.size(), m_fillColor, m_fillStyle, m_borderColor, m_borderStyle, device.m11(),
@@ -438,7 +439,7 @@ void Shape::paint(QPainter& painter) const
 
 QRect Shape::pixelBounds() const
 {
-    return pixelRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+    return toQRectF(pixelRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 // Windowed controls.

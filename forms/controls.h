@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "font.h"
+#include "geometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,7 @@ public:
     double Width() const;
     double Height() const;
     // The box in the container's logical pixels.
-    QRectF pixelRect() const { return m_rect; }
+    core::RectF pixelRect() const { return {m_rect.x(), m_rect.y(), m_rect.width(), m_rect.height()}; }
 
 private:
     void moveTo(QPointF topLeft);
@@ -193,8 +194,8 @@ public:
     void setBorderWidth(int pixels);
 
     // End points in the container's logical pixels.
-    QPointF pixelStart() const { return m_start; }
-    QPointF pixelEnd() const { return m_end; }
+    core::PointF pixelStart() const { return {m_start.x(), m_start.y()}; }
+    core::PointF pixelEnd() const { return {m_end.x(), m_end.y()}; }
 
     void paint(QPainter& painter) const override;
     QRect pixelBounds() const override;
@@ -230,7 +231,7 @@ public:
     void setBorderStyle(int style);
 
     // The figure itself: the box, or for a circle or square its centred square.
-    QRectF figureRect() const;
+    core::RectF figureRect() const;
 
     void paint(QPainter& painter) const override;
     QRect pixelBounds() const override;

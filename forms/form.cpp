@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "runtime.h"
 #include "zoomstyle.h"
@@ -65,7 +66,7 @@ void Form::setCaption(const std::u16string& caption)
 classroom::ZoomedContent Form::classroomContent()
 {
     classroom::ZoomedContent content;
-    content.clientSize = [this] { return surface().clientSize(); };
+    content.clientSize = [this] { return toQSize(surface().clientSize()); };
     content.layOut = [this](double zoom) {
         applyZoom(zoom);
         setContentClip({});
@@ -148,22 +149,22 @@ bool Form::takesTabFocus(const QWidget& widget) const
 
 double Form::Width() const
 {
-    return core::pixelsToTwips(surface().clientSize().width()) + FrameWidthTwips;
+    return core::pixelsToTwips(surface().clientSize().width) + FrameWidthTwips;
 }
 
 void Form::setWidth(double twips)
 {
-    resizeClient(QSize(twipsToPixels(twips - FrameWidthTwips), surface().clientSize().height()));
+    resizeClient(QSize(twipsToPixels(twips - FrameWidthTwips), surface().clientSize().height));
 }
 
 double Form::Height() const
 {
-    return core::pixelsToTwips(surface().clientSize().height()) + FrameHeightTwips;
+    return core::pixelsToTwips(surface().clientSize().height) + FrameHeightTwips;
 }
 
 void Form::setHeight(double twips)
 {
-    resizeClient(QSize(surface().clientSize().width(), twipsToPixels(twips - FrameHeightTwips)));
+    resizeClient(QSize(surface().clientSize().width, twipsToPixels(twips - FrameHeightTwips)));
 }
 
 void Form::setClientSizeTwips(double width, double height)
@@ -175,7 +176,7 @@ void Form::resizeClient(QSize logical)
 {
     // The whole window stays on its screen: a panel shown takes the zoom down with it,
     // also the zoom that projector mode comes back to.
-    const bool lowered = logical != surface().clientSize() && m_classroom.lowerToFit(logical);
+    const bool lowered = logical != toQSize(surface().clientSize()) && m_classroom.lowerToFit(logical);
     if (isProjecting()) {
         surface().setClientSize(logical);
         fitToWindow();
@@ -267,7 +268,7 @@ void Form::setProjecting(bool projecting)
 // The content at the largest zoom that fits the window, centred.
 void Form::fitToWindow()
 {
-    const QSize logical = surface().clientSize();
+    const QSize logical = toQSize(surface().clientSize());
     const double fit = classroom::fitZoom(logical, size());
     if (!(fit > 0))
         return;
@@ -277,7 +278,7 @@ void Form::fitToWindow()
 
 QRect Form::contentRect() const
 {
-    return QRect(origin(), classroom::zoomedSize(surface().clientSize(), zoom())) & rect();
+    return QRect(origin(), classroom::zoomedSize(toQSize(surface().clientSize()), zoom())) & rect();
 }
 
 QImage Form::picture()
@@ -315,7 +316,7 @@ void Form::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    m_resizedTo = surface().clientSize();
+    m_resizedTo = toQSize(surface().clientSize());
     dispatch(onResize);
     dispatch(onActivate);
 }
@@ -350,9 +351,9 @@ void Form::resizeEvent(QResizeEvent* event)
 // A change of zoom alone leaves the client size in twips as it was.
 void Form::clientResized()
 {
-    if (!m_shown || surface().clientSize() == m_resizedTo)
+    if (!m_shown || toQSize(surface().clientSize()) == m_resizedTo)
         return;
-    m_resizedTo = surface().clientSize();
+    m_resizedTo = toQSize(surface().clientSize());
     dispatch(onResize);
 }
 

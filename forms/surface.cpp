@@ -2,6 +2,7 @@
 #include "surface_p.h"
 
 #include "convert.h"
+#include "qt_geometry.h"
 #include "qt_text.h"
 
 #include <QFontMetricsF>
@@ -235,14 +236,14 @@ double Surface::toPixelsY(double y) const
     return (y - m_scaleTop) * m_clientSize.height() / m_scaleHeight;
 }
 
-QPointF Surface::toPixels(double x, double y) const
+core::PointF Surface::toPixels(double x, double y) const
 {
-    return QPointF(toPixelsX(x), toPixelsY(y));
+    return {toPixelsX(x), toPixelsY(y)};
 }
 
-QPointF Surface::fromPixels(QPointF pixels) const
+core::PointF Surface::fromPixels(core::PointF pixels) const
 {
-    return QPointF(m_scaleLeft + pixelsToWidth(pixels.x()), m_scaleTop + pixelsToHeight(pixels.y()));
+    return {m_scaleLeft + pixelsToWidth(pixels.x), m_scaleTop + pixelsToHeight(pixels.y)};
 }
 
 double Surface::widthToPixels(double width) const
@@ -339,9 +340,9 @@ double Surface::textAdvance(std::u16string_view text) const
     return measure(text).advance;
 }
 
-QRect Surface::textInk(std::u16string_view text) const
+core::Rect Surface::textInk(std::u16string_view text) const
 {
-    return measure(text).ink;
+    return fromQRect(measure(text).ink);
 }
 
 void Surface::setDrawWidth(int pixels)
@@ -365,8 +366,8 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
     const double endY = (flags & LineEndIsOffset) ? startY + y2 : y2;
     m_currentX = endX;
     m_currentY = endY;
-    QPointF from = snapped(toPixels(startX, startY));
-    QPointF to = snapped(toPixels(endX, endY));
+    QPointF from = snapped(toQPointF(toPixels(startX, startY)));
+    QPointF to = snapped(toQPointF(toPixels(endX, endY)));
     if (!finite(from) || !finite(to))
         return;
     const double reach = DrawingMargin + m_drawWidth;
@@ -401,7 +402,7 @@ void Surface::PSet(double x, double y, Colour colour)
 {
     m_currentX = x;
     m_currentY = y;
-    const QPointF at = snapped(toPixels(x, y));
+    const QPointF at = snapped(toQPointF(toPixels(x, y)));
     if (tooFar(at))
         return;
     record(DrawOp{DrawOp::Dot, m_autoRedraw, at, at, colour, m_drawWidth, {}, {}, 0, 0});
@@ -409,7 +410,7 @@ void Surface::PSet(double x, double y, Colour colour)
 
 void Surface::Print(std::u16string_view text)
 {
-    const QPointF at = toPixels(m_currentX, m_currentY);
+    const QPointF at = toQPointF(toPixels(m_currentX, m_currentY));
     if (!tooFar(at)) {
         const QPointF topLeft(std::round(at.x()), std::round(at.y()));
         record(

@@ -4,6 +4,7 @@
 #include "fit.h"
 #include "floodfill.h"
 #include "font.h"
+#include "geometry.h"
 #include "units.h"
 
 #include <QHash>
@@ -90,7 +91,7 @@ public:
     // Size in logical pixels. Growing keeps the drawing and fills the new part with
     // BackColor; a user scale keeps its extents, so it stretches. Never more than
     // MaxImageSide device pixels each way: a larger size is cut to that.
-    QSize clientSize() const { return m_clientSize; }
+    core::Size clientSize() const { return {m_clientSize.width(), m_clientSize.height()}; }
     void setClientSize(QSize pixels);
     // Device pixels per logical pixel. A change redraws what was drawn since the last
     // clear at the new resolution, so lines, dots, text and fills stay sharp.
@@ -107,8 +108,8 @@ public:
     double ScaleHeight() const;
 
     // Mapping between the scale and logical pixels (the pixel grid's corners).
-    QPointF toPixels(double x, double y) const;
-    QPointF fromPixels(QPointF pixels) const;
+    core::PointF toPixels(double x, double y) const;
+    core::PointF fromPixels(core::PointF pixels) const;
     double toPixelsX(double x) const;
     double toPixelsY(double y) const;
     double widthToPixels(double width) const;
@@ -146,7 +147,7 @@ public:
     double textAdvance(std::u16string_view text) const;
     // The pixels a text Print writes in the current font may set, in logical pixels
     // relative to its top-left corner: the bounds of its glyphs' ink, whole pixels.
-    QRect textInk(std::u16string_view text) const;
+    core::Rect textInk(std::u16string_view text) const;
 
     // Line (flags, x1, y1, x2, y2, colour): see LineFlag. The end becomes the current
     // position. Width DrawWidth pixels whatever the scale, round ends.

@@ -44,28 +44,28 @@ void Board::DrawGrid()
     board.setDrawWidth(2);
 }
 
-void Board::DrawSquarePiece(qint16 x, qint16 y)
+void Board::DrawSquarePiece(std::int16_t x, std::int16_t y)
 {
     placeOutline(PieceKinds[0], x, y);
 }
 
-void Board::DrawRect4Piece(qint16 x, qint16 y)
+void Board::DrawRect4Piece(std::int16_t x, std::int16_t y)
 {
     placeOutline(PieceKinds[1], x, y);
 }
 
-void Board::DrawRect6Piece(qint16 x, qint16 y)
+void Board::DrawRect6Piece(std::int16_t x, std::int16_t y)
 {
     placeOutline(PieceKinds[2], x, y);
 }
 
-void Board::DrawTrianglePiece(qint16 x, qint16 y)
+void Board::DrawTrianglePiece(std::int16_t x, std::int16_t y)
 {
     placeOutline(PieceKinds[3], x, y);
 }
 
 // The outline's control lines with its reference point at (x, y).
-void Board::placeOutline(const PieceKind& kind, qint16 x, qint16 y)
+void Board::placeOutline(const PieceKind& kind, std::int16_t x, std::int16_t y)
 {
     forms::ControlArray<forms::LineControl>& lines = this->*kind.lines;
     for (std::size_t i = 0; i < kind.outline.size(); ++i) {
@@ -78,7 +78,7 @@ void Board::placeOutline(const PieceKind& kind, qint16 x, qint16 y)
     }
 }
 
-void Board::DrawCard(qint16 P)
+void Board::DrawCard(std::int16_t P)
 {
     forms::Surface& board = kokuban->surface();
     board.Cls();
@@ -99,29 +99,29 @@ void Board::DrawCard(qint16 P)
     }
 }
 
-void Board::PaintSquare(qint16 x)
+void Board::PaintSquare(std::int16_t x)
 {
     paintPiece(PieceKinds[0], x);
 }
 
-void Board::PaintRect4(qint16 x)
+void Board::PaintRect4(std::int16_t x)
 {
     paintPiece(PieceKinds[1], x);
 }
 
-void Board::PaintRect6(qint16 x)
+void Board::PaintRect6(std::int16_t x)
 {
     paintPiece(PieceKinds[2], x);
 }
 
-void Board::PaintTriangle(qint16 x)
+void Board::PaintTriangle(std::int16_t x)
 {
     paintPiece(PieceKinds[3], x);
 }
 
 // A piece on the card with its left edge at x, outlined and filled: white left of the
 // opening, grey right of it.
-void Board::paintPiece(const PieceKind& kind, qint16 x)
+void Board::paintPiece(const PieceKind& kind, std::int16_t x)
 {
     forms::Surface& board = kokuban->surface();
     for (const Segment& segment : kind.outline)

@@ -12,7 +12,7 @@ constexpr double PaletteBottom = 150;
 // The card's bands are tested at their places inside the envelope whatever P's position.
 
 // The card is repainted with its left edge at the opening after every release.
-constexpr qint16 CardHomeX = OpeningX;
+constexpr std::int16_t CardHomeX = OpeningX;
 constexpr int DropColour = 14;
 
 // All hit areas have exclusive bounds: a point on a boundary hits nothing.
@@ -46,7 +46,7 @@ constexpr double FigureReach = PieceBox;
 
 // A reference point of a held figure. The pointer may leave the board while a piece
 // is held; the figure's corners must still fit the 16-bit coordinates.
-qint16 figureCoordinate(double value)
+std::int16_t figureCoordinate(double value)
 {
     return forms::toInt16(std::clamp(value, -32768.0, 32767.0 - FigureReach));
 }

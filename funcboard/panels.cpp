@@ -35,12 +35,12 @@ double Board::shownChi() const
     return forms::textToNumber(Text1->Text());
 }
 
-void Board::PrintTableColumn(qint16 mode)
+void Board::PrintTableColumn(std::int16_t mode)
 {
     printTableColumnAt(shownChi(), mode);
 }
 
-void Board::printTableColumnAt(double chi, qint16 mode)
+void Board::printTableColumnAt(double chi, std::int16_t mode)
 {
     forms::Surface& table = hyo->surface();
     table.setForeColor(mode == 0 ? QBColor(TableInk) : PanelYellow);
@@ -60,7 +60,7 @@ void Board::printTableColumnAt(double chi, qint16 mode)
     table.setCurrentX(columnX(chi) - (chi >= 10 ? 5 : 0));
     table.Print(chi);
 
-    const qint32 step = forms::toInt32(2 * chi);
+    const std::int32_t step = forms::toInt32(2 * chi);
     if (mode == 0)
         TableSum = (TableSum + StepGain(step - 1)) + StepGain(step);
 
@@ -93,7 +93,7 @@ void Board::Check3_Click()
         printTableColumnAt(chi, 0);
 }
 
-void Board::DrawGraphAxes(qint16 mode)
+void Board::DrawGraphAxes(std::int16_t mode)
 {
     forms::Surface& graph = gamen->surface();
     graph.setDrawWidth(1);
@@ -133,7 +133,7 @@ void Board::DrawGraphAxes(qint16 mode)
     graph.Print(u"2");
 }
 
-void Board::PlotGraphStep(qint16 mode)
+void Board::PlotGraphStep(std::int16_t mode)
 {
     if (PX > StartX)
         return;
@@ -143,7 +143,7 @@ void Board::PlotGraphStep(qint16 mode)
 
     const double chi = shownChi();
     const double newX = GraphPixelsPerCm * chi + GraphOriginX;
-    const qint32 step = forms::toInt32(2 * chi);
+    const std::int32_t step = forms::toInt32(2 * chi);
     if (mode == 0)
         GraphSum = GraphSum + StepGain(step);
     else
@@ -183,14 +183,14 @@ void Board::drawWholeGraphPath()
     graph.setForeColor(QBColor(GraphInk));
 
     double x = GraphOriginX;
-    qint16 y = GraphOriginY;
+    std::int16_t y = GraphOriginY;
     double sum = 0;
     graph.Line(x, y, x, y);
-    const qint32 steps = forms::toInt32(forms::Int(2 * shownChi()));
-    for (qint32 step = 1; step <= steps; ++step) {
+    const std::int32_t steps = forms::toInt32(forms::Int(2 * shownChi()));
+    for (std::int32_t step = 1; step <= steps; ++step) {
         sum += StepGain(step);
         const double nextX = GraphOriginX + GraphPixelsPerCm / 2 * step;
-        const qint16 nextY = forms::toInt16(GraphOriginY - sum * GraphPixelsPerArea);
+        const std::int16_t nextY = forms::toInt16(GraphOriginY - sum * GraphPixelsPerArea);
         graph.Line(x, y, nextX, nextY);
         x = nextX;
         y = nextY;

@@ -48,7 +48,7 @@ std::u16string chiText(double px)
 // `position` (0 to 3): the strip of the piece pulled out in that step, half a centimetre
 // wide, times the piece's mean height over it. A tapered piece's height grows evenly from
 // nothing at its left end to its full height at its right end.
-float stepGain(qint16 code, int position)
+float stepGain(std::int16_t code, int position)
 {
     const PieceKind* kind = Board::kindOf(code);
     if (!kind)
@@ -184,16 +184,16 @@ void Board::tomeru_Click()
     cutPause();
 }
 
-void Board::Wait(qint32 milliseconds)
+void Board::Wait(std::int32_t milliseconds)
 {
     if (milliseconds <= 0)
         return;
     m_pauseCut = false;
-    const auto pause = static_cast<quint32>(milliseconds);
-    const quint32 start = forms::GetTickCount();
+    const auto pause = static_cast<std::uint32_t>(milliseconds);
+    const std::uint32_t start = forms::GetTickCount();
     for (;;) {
         // The unsigned difference stays right when the counter wraps during the pause.
-        const quint32 elapsed = forms::GetTickCount() - start;
+        const std::uint32_t elapsed = forms::GetTickCount() - start;
         forms::processPendingEvents();
         if (m_pauseCut || elapsed >= pause)
             return;
@@ -212,13 +212,13 @@ void Board::cutPause()
 // The speed box's number times 5, as a pause in milliseconds. Whatever is typed, the
 // pause is a 32-bit value: beyond that range it is the longest (or shortest) pause that
 // fits, so no text can raise an overflow.
-qint32 Board::speedPause() const
+std::int32_t Board::speedPause() const
 {
     const double pause = forms::textToNumber(Combo1->Text()) * MillisecondsPerSpeedUnit;
     if (std::isnan(pause))
         return 0;
-    constexpr double Longest = std::numeric_limits<qint32>::max();
-    constexpr double Shortest = std::numeric_limits<qint32>::min();
+    constexpr double Longest = std::numeric_limits<std::int32_t>::max();
+    constexpr double Shortest = std::numeric_limits<std::int32_t>::min();
     return forms::toInt32(std::clamp(pause, Shortest, Longest));
 }
 

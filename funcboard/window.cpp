@@ -21,7 +21,7 @@ constexpr forms::Colour Red = RGB(255, 0, 0);
 constexpr forms::Colour Yellow = RGB(255, 255, 0);
 
 // The top of the palette outlines' boxes.
-constexpr qint16 PaletteTop = 5;
+constexpr std::int16_t PaletteTop = 5;
 
 // A speed longer than any number's text is no speed a pupil means; the bound keeps a
 // flood of keys from making each keystroke lay out an ever longer text.

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
 namespace funcboard {
 
 // A sum in 16-bit integer arithmetic: beyond its range it raises the overflow error.
-inline qint16 add16(int a, int b)
+inline std::int16_t add16(int a, int b)
 {
     return forms::toInt16(static_cast<double>(a) + b);
 }
@@ -18,12 +19,12 @@ inline qint16 add16(int a, int b)
 // The envelope and the card in kokuban pixels (20 px to the cm): the opening AB at
 // x 300 from y 180 down to the base line at 300, the side CD at x 500, and the card's
 // five bands, 40 px wide, behind it while the card is fully inside.
-constexpr qint16 OpeningX = 300;
-constexpr qint16 EnvelopeTop = 180;
-constexpr qint16 BaseLine = 300;
-constexpr qint16 BandWidth = 40;
+constexpr std::int16_t OpeningX = 300;
+constexpr std::int16_t EnvelopeTop = 180;
+constexpr std::int16_t BaseLine = 300;
+constexpr std::int16_t BandWidth = 40;
 constexpr int BandCount = 5;
-constexpr qint16 EnvelopeRight = OpeningX + BandCount * BandWidth;
+constexpr std::int16_t EnvelopeRight = OpeningX + BandCount * BandWidth;
 constexpr double PixelsPerCm = 20;
 
 // P, the card's left edge, from χ = 0 at the opening to χ = 10 cm, in steps of 0.5 cm.
@@ -38,7 +39,7 @@ constexpr double ParkedBarStartX = 310;
 
 // The graph pen's origin in gamen pixels: χ = 0, y = 0.
 constexpr double GraphOriginX = 35;
-constexpr qint16 GraphOriginY = 480;
+constexpr std::int16_t GraphOriginY = 480;
 
 // The back colour of the table and the graph, in which a drawing is painted out again.
 constexpr forms::Colour PanelYellow = forms::RGB(255, 255, 192);
@@ -61,11 +62,11 @@ class Board;
 
 // Every piece fits a box of the envelope's height; its outline is given from the box's
 // top-left corner, so a piece on the card has its box at (x, EnvelopeTop).
-constexpr qint16 PieceBox = BaseLine - EnvelopeTop;
+constexpr std::int16_t PieceBox = BaseLine - EnvelopeTop;
 
 // One line of a piece's outline, as offsets from the top-left corner of its box.
 struct Segment {
-    qint16 x1, y1, x2, y2;
+    std::int16_t x1, y1, x2, y2;
 };
 
 // The outlines of the kinds of piece.
@@ -76,8 +77,8 @@ inline constexpr Segment TriangleOutline[] = {{0, 120, 120, 120}, {120, 120, 120
 
 // Where a fill of a painted piece starts: x from the piece's left edge, and y.
 struct Seed {
-    qint16 dx;
-    qint16 y;
+    std::int16_t dx;
+    std::int16_t y;
 };
 
 // One kind of piece: everything by which the kinds differ. The card, the palette, the held
@@ -92,7 +93,7 @@ struct PieceKind {
     forms::ControlArray<forms::LineControl> Board::*lines;
     std::span<const Segment> outline;
     // The palette place of the outline's reference point; a press in its column takes it.
-    qint16 paletteX;
+    std::int16_t paletteX;
     // Where a held piece is gripped: the offset of its reference point from the mouse.
     double gripX;
     double gripY;
@@ -151,24 +152,24 @@ public:
 
     // The figure on the board.
     void DrawGrid();
-    void DrawSquarePiece(qint16 x, qint16 y);
-    void DrawRect4Piece(qint16 x, qint16 y);
-    void DrawRect6Piece(qint16 x, qint16 y);
-    void DrawTrianglePiece(qint16 x, qint16 y);
-    void DrawCard(qint16 P);
-    void PaintSquare(qint16 x);
-    void PaintRect4(qint16 x);
-    void PaintRect6(qint16 x);
-    void PaintTriangle(qint16 x);
+    void DrawSquarePiece(std::int16_t x, std::int16_t y);
+    void DrawRect4Piece(std::int16_t x, std::int16_t y);
+    void DrawRect6Piece(std::int16_t x, std::int16_t y);
+    void DrawTrianglePiece(std::int16_t x, std::int16_t y);
+    void DrawCard(std::int16_t P);
+    void PaintSquare(std::int16_t x);
+    void PaintRect4(std::int16_t x);
+    void PaintRect6(std::int16_t x);
+    void PaintTriangle(std::int16_t x);
     void Check1_Click();
     void Check4_Click();
     void Check5_Click();
 
     // The value table and the graph.
-    void PrintTableColumn(qint16 mode);
+    void PrintTableColumn(std::int16_t mode);
     void Check3_Click();
-    void DrawGraphAxes(qint16 mode);
-    void PlotGraphStep(qint16 mode);
+    void DrawGraphAxes(std::int16_t mode);
+    void PlotGraphStep(std::int16_t mode);
     void Check2_Click();
 
     // Stepping and the automatic run.
@@ -177,7 +178,7 @@ public:
     void Command2_Click();
     void jidou_Click();
     void tomeru_Click();
-    void Wait(qint32 milliseconds);
+    void Wait(std::int32_t milliseconds);
 
     // Dragging on the board.
     void kokuban_MouseDown(int button, int shift, double x, double y);
@@ -186,7 +187,7 @@ public:
 
 private:
     // Stepping (stepping.cpp).
-    qint32 speedPause() const;
+    std::int32_t speedPause() const;
     void cutPause();
     void placePoint();
     void placeChiBar();
@@ -303,14 +304,14 @@ private:
     double CX = 0;
     double CY = 0;
     double DX = 0;
-    qint16 DY = 0;
+    std::int16_t DY = 0;
     // P, the card's left edge: 300 at χ = 0, 100 at χ = 10 cm.
     double PX = 0;
     // The y of the base line's left end.
     double BaseY = 0;
     // The graph pen's last point, in gamen pixels.
     double GraphX = 0;
-    qint16 GraphY = 0;
+    std::int16_t GraphY = 0;
     // The code of the piece the mouse holds, 0 for none.
     double DragPiece = 0;
     // The piece code in each 2 cm band of the card, band 0 next to the opening: 0 empty,
@@ -319,14 +320,14 @@ private:
     // The band the held piece was lifted from.
     double DragFrom = 0;
     // The code of the band in which the latest forward step ended.
-    qint16 StepKind = 0;
+    std::int16_t StepKind = 0;
     // The running y total of the table, and of the graph pen.
     double TableSum = 0;
     double GraphSum = 0;
     // The area gained in each half-centimetre step, index 2 χ.
     forms::CheckedArray<float, 0, 21> StepGain;
     // 1 asks the automatic run to stop.
-    qint16 StopFlag = 0;
+    std::int16_t StopFlag = 0;
 
     // Building the window (window.cpp).
     void createFormControls();
@@ -337,13 +338,13 @@ private:
     void showPalette();
 
     // The figure (figure.cpp).
-    void placeOutline(const PieceKind& kind, qint16 x, qint16 y);
-    void paintPiece(const PieceKind& kind, qint16 x);
+    void placeOutline(const PieceKind& kind, std::int16_t x, std::int16_t y);
+    void paintPiece(const PieceKind& kind, std::int16_t x);
     void fillAt(forms::Colour fillColour, int x, int y);
 
     // The panels (panels.cpp).
     double shownChi() const;
-    void printTableColumnAt(double chi, qint16 mode);
+    void printTableColumnAt(double chi, std::int16_t mode);
     void drawWholeGraphPath();
 };
 

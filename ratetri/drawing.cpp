@@ -203,7 +203,7 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
         {pointMarker(x1, y1), MarkerGap},
         {pointMarker(x2, y2), MarkerGap},
     };
-    const QRectF changeYBox = printClear(x2, middle, numbers.changeY, taken);
+    const core::RectF changeYBox = printClear(x2, middle, numbers.changeY, taken);
 
     // The rate starts one unit right of the right point, or just right of the change in
     // y where that ends farther right (the rate's own leading blank keeps them apart).
@@ -212,7 +212,7 @@ void RateWindow::DrawRateTriangle(double& p1, double& p2)
     const double unitRight = std::round(plane.toPixelsX(x2 + 1));
     const double changeYEnd = changeYBox.right();
     const bool besideChangeY = !changeYBox.isNull() && std::isfinite(changeYEnd) && unitRight < changeYEnd;
-    plane.setCurrentX(besideChangeY ? plane.fromPixels(QPointF(changeYEnd, 0)).x() : x2 + 1);
+    plane.setCurrentX(besideChangeY ? plane.fromPixels({changeYEnd, 0}).x : x2 + 1);
     plane.setCurrentY(middle);
     plane.Print(numbers.rate);
 
@@ -241,38 +241,38 @@ double RateWindow::placeErrorOf(double x) const
 
 // The ink a text printed with its corner at `corner` (logical pixels) may set: Print
 // puts the corner on the nearest pixel. Empty for a corner off any window.
-QRectF RateWindow::printedInk(QPointF corner, const std::u16string& text) const
+core::RectF RateWindow::printedInk(core::PointF corner, const std::u16string& text) const
 {
-    if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+    if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
         return {};
-    const QPointF pixel(std::round(corner.x()), std::round(corner.y()));
-    return QRectF(Form1.surface().textInk(text)).translated(pixel);
+    const core::PointF pixel{std::round(corner.x), std::round(corner.y)};
+    return core::RectF(Form1.surface().textInk(text)).translated(pixel);
 }
 
 // The pixels of a point's red ring: a dot of its width centred on the point's pixel corner.
-QRectF RateWindow::pointMarker(double x, double y) const
+core::RectF RateWindow::pointMarker(double x, double y) const
 {
-    const QPointF centre = Form1.surface().toPixels(x, y);
-    if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+    const core::PointF centre = Form1.surface().toPixels(x, y);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
         return {};
     const double half = PointRingWidth / 2.0;
-    return QRectF(std::nearbyint(centre.x()) - half, std::nearbyint(centre.y()) - half, PointRingWidth, PointRingWidth);
+    return {std::nearbyint(centre.x) - half, std::nearbyint(centre.y) - half, PointRingWidth, PointRingWidth};
 }
 
 // How far right an ink box must move, as little as it takes, so that it comes no nearer
 // any obstacle than that obstacle's gap. Each obstacle can push it once.
-double RateWindow::clearShift(QRectF ink, const std::vector<Obstacle>& obstacles)
+double RateWindow::clearShift(core::RectF ink, const std::vector<Obstacle>& obstacles)
 {
     double shift = 0;
     for (std::size_t pass = 0; pass <= obstacles.size(); ++pass) {
-        const QRectF at = ink.translated(shift, 0);
+        const core::RectF at = ink.translated(shift, 0);
         const auto hit = std::find_if(obstacles.begin(), obstacles.end(), [&](const Obstacle& obstacle) {
             return !obstacle.pixels.isNull()
                 && at.intersects(obstacle.pixels.adjusted(-obstacle.gap, 0, obstacle.gap, 0));
         });
         if (hit == obstacles.end())
             break;
-        shift += std::ceil(hit->pixels.right() + hit->gap - at.left());
+        shift += std::ceil(hit->pixels.right() + hit->gap - at.left);
     }
     return shift;
 }
@@ -280,20 +280,20 @@ double RateWindow::clearShift(QRectF ink, const std::vector<Obstacle>& obstacles
 // Prints the number with its corner at the plane point, or as little right of it as
 // keeps its ink clear of the obstacles. Returns the box it then takes: from its corner,
 // as wide as its text up to its last character and one line high.
-QRectF RateWindow::printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles)
+core::RectF RateWindow::printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles)
 {
     forms::Surface& plane = Form1.surface();
     const std::u16string text = forms::numberToText(number);
-    const QPointF corner = plane.toPixels(x, y);
-    const QRectF ink = printedInk(corner, text);
+    const core::PointF corner = plane.toPixels(x, y);
+    const core::RectF ink = printedInk(corner, text);
     const double shift = ink.isNull() ? 0 : clearShift(ink, obstacles);
-    const QPointF left(std::round(corner.x()) + shift, 0);
-    plane.setCurrentX(shift == 0 ? x : plane.fromPixels(left).x());
+    const core::PointF left{std::round(corner.x) + shift, 0};
+    plane.setCurrentX(shift == 0 ? x : plane.fromPixels(left).x);
     plane.setCurrentY(y);
     plane.Print(number);
     if (ink.isNull())
         return {};
-    return QRectF(left.x(), std::round(corner.y()), std::ceil(plane.textAdvance(text)), ink.height());
+    return {left.x, std::round(corner.y), std::ceil(plane.textAdvance(text)), ink.height};
 }
 
 void RateWindow::DrawSecantLine(double xa, double ya, double xb, double yb)

@@ -12,9 +12,9 @@ namespace {
 constexpr double MouseIdle = 1;
 constexpr double MouseDragging = 2;
 
-constexpr qint16 DragFirstPoint = 1;
-constexpr qint16 DragSecondPoint = 2;
-constexpr qint16 DragPlane = 3;
+constexpr std::int16_t DragFirstPoint = 1;
+constexpr std::int16_t DragSecondPoint = 2;
+constexpr std::int16_t DragPlane = 3;
 
 // A press this close to a point picks it up; a move this close drags it on.
 constexpr double PickDistance = 1;
@@ -45,7 +45,7 @@ void RateWindow::Form_MouseDown(int, int, double x, double y)
     const double a = coefficient();
     Pt1Y = CurveY(a, Pt1X);
     Pt2Y = CurveY(a, Pt2X);
-    qint16 target = 0;
+    std::int16_t target = 0;
     if (distance(x, y, Pt1X, Pt1Y) < PickDistance) {
         Pt1X = x;
         Pt1Y = CurveY(a, Pt1X);

@@ -42,7 +42,7 @@ constexpr long long MaxGridLines = 16384;
 
 // An axis number and its place on the plane, relative to the width-dependent shift k.
 struct AxisNumber {
-    qint16 value;
+    std::int16_t value;
     double x;
     double y;
 };
@@ -189,9 +189,9 @@ void RateWindow::Form_Activate()
     // The offset of a pan step is applied once, by the drawing the step triggers. The
     // edges move by the offset, XMin - PanDX and so on, counted on the pointer's grid
     // so that no number of pans adds rounding to them.
-    const QSize client = plane.clientSize();
-    m_viewX.follow(XMin, XMax, client.width());
-    m_viewY.follow(YBottom, YTop, client.height());
+    const core::Size client = plane.clientSize();
+    m_viewX.follow(XMin, XMax, client.width);
+    m_viewY.follow(YBottom, YTop, client.height);
     m_viewX.shift(PanDX, panOffsetError(m_viewX, PanStartX, PanDX));
     m_viewY.shift(PanDY, panOffsetError(m_viewY, PanStartY, PanDY));
     XMin = m_viewX.low();

@@ -3,6 +3,7 @@
 #include "forms.h"
 #include "view.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -122,7 +123,7 @@ private:
     // 1 no drag in progress, 2 a drag in progress.
     double MouseState = 0;
     // What the drag moves: 1 the first point, 2 the second point, 3 the plane.
-    qint16 DragTarget = 0;
+    std::int16_t DragTarget = 0;
     // The two points on the parabola that span the triangle.
     double Pt1X = 0;
     double Pt2X = 0;
@@ -146,13 +147,13 @@ private:
     void removeStaleCurve(double a);
     // Pixels a label's ink keeps `gap` pixels clear of, left and right.
     struct Obstacle {
-        QRectF pixels;
+        core::RectF pixels;
         double gap = 0;
     };
-    QRectF printedInk(QPointF corner, const std::u16string& text) const;
-    QRectF pointMarker(double x, double y) const;
-    static double clearShift(QRectF ink, const std::vector<Obstacle>& obstacles);
-    QRectF printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles);
+    core::RectF printedInk(core::PointF corner, const std::u16string& text) const;
+    core::RectF pointMarker(double x, double y) const;
+    static double clearShift(core::RectF ink, const std::vector<Obstacle>& obstacles);
+    core::RectF printClear(double x, double y, double number, const std::vector<Obstacle>& obstacles);
 
     // The coefficient of the parabola drawn on the plane, in either layer, since the
     // background was last drawn; none when no parabola has been drawn since.

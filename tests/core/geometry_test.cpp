@@ -77,6 +77,18 @@ TEST(RectF, FarEdgesFollowAWholePixelRectangle)
     EXPECT_EQ(r.right(), 8);
     EXPECT_EQ(r.bottom(), 10);
     EXPECT_EQ(r.translated(core::PointF{1.5, -4}), core::RectF(4.5, 0, 5, 6));
+    const core::RectF grown = r.adjusted(-2, 0, 2, 1);
+    EXPECT_EQ(grown.left, 1);
+    EXPECT_EQ(grown.right(), 10) << "the far edge moves by its own amount";
+    EXPECT_EQ(grown.bottom(), 11);
+}
+
+TEST(RectF, IsNullOnlyWithoutAnyExtent)
+{
+    EXPECT_TRUE(core::RectF().isNull());
+    EXPECT_TRUE(core::RectF(7, 8, 0, 0).isNull()) << "a place without a size";
+    EXPECT_FALSE(core::RectF(0, 0, 0, 3).isNull()) << "a line has an extent";
+    EXPECT_TRUE(core::RectF(0, 0, 0, 3).isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "forms.h"
 #include "pixels.h"
+#include "qt_geometry.h"
 #include "qt_text.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ TEST_F(ControlsTest, PositionsReadAndWriteInTheContainersScale)
     EXPECT_DOUBLE_EQ(label.Left(), 312);
     EXPECT_DOUBLE_EQ(label.Top(), 112);
     label.setLeft(282);
-    EXPECT_DOUBLE_EQ(label.pixelRect().left(), 282);
+    EXPECT_DOUBLE_EQ(forms::toQRectF(label.pixelRect()).left(), 282);
     LineControl& line = box.addLine(0, 0, 15, 15);
     line.setX1(300);
     line.setY2(800);
@@ -88,7 +89,7 @@ TEST_F(ControlsTest, ShapeCircleIsCentredInItsBoxAndFilled)
     dot.setFillStyle(FillSolid);
     dot.setFillColor(Red);
     dot.setBorderColor(Red);
-    EXPECT_EQ(dot.figureRect(), QRectF(21, 20, 8, 8));
+    EXPECT_EQ(forms::toQRectF(dot.figureRect()), QRectF(21, 20, 8, 8));
     const QImage image = box.snapshot();
     EXPECT_EQ(at(image, 25, 24), toQColor(Red));
     EXPECT_EQ(at(image, 20, 24), toQColor(Green));

@@ -1,5 +1,6 @@
 #include "forms.h"
 #include "pixels.h"
+#include "qt_geometry.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -69,7 +70,7 @@ TEST_F(FormTest, WidthAndHeightAreOuterSizesInTwips)
     form.setHeight(10800);
     EXPECT_GE(form.width() * 15, 9480 + 5895);
     EXPECT_GE(form.height() * 15, 8400 + 1695);
-    EXPECT_EQ(form.surface().clientSize(), form.size());
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), form.size());
 }
 
 TEST_F(FormTest, MouseEventsArriveInTheSurfacesScale)
@@ -138,7 +139,7 @@ TEST_F(FormTest, AWindowMadeHugeFromOutsideStaysBoundedAndComesBack)
     form.surface().setDrawWidth(3);
     form.surface().Line(20, 30, 280, 170, RGB(255, 255, 0));
     std::vector<QSize> resizedTo;
-    form.onResize = [&] { resizedTo.push_back(form.surface().clientSize()); };
+    form.onResize = [&] { resizedTo.push_back(forms::toQSize(form.surface().clientSize())); };
     form.showForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QImage before = form.snapshot();
@@ -151,7 +152,7 @@ TEST_F(FormTest, AWindowMadeHugeFromOutsideStaysBoundedAndComesBack)
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_EQ(form.size(), QSize(4096, 4096));
-    EXPECT_EQ(form.surface().clientSize(), QSize(4096, 4096));
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), QSize(4096, 4096));
     EXPECT_LT(statusKiB("VmHWM") - residentBefore, 400 * 1024);
 
     form.windowHandle()->resize(300, 200);
@@ -239,7 +240,7 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     EXPECT_EQ(tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick), 2 * indicator)
         << "the style draws the tick box twice as large";
     EXPECT_EQ(form.Width(), 200 * 15 + FrameWidthTwips);
-    EXPECT_EQ(box.surface().clientSize(), QSize(100, 60));
+    EXPECT_EQ(forms::toQSize(box.surface().clientSize()), QSize(100, 60));
     EXPECT_EQ(box.surface().devicePixelRatio(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate"})) << "no Resize for a zoom";
 

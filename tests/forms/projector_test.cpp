@@ -4,6 +4,7 @@
 // the window back; Ctrl+C copies the content as shown.
 
 #include "forms.h"
+#include "qt_geometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -129,7 +130,7 @@ TEST_F(ProjectorTest, AClientResizedWhileProjectingIsFittedAnew)
     const QSize screen = form.size();
     form.setWidth((600 * TwipsPerPixel) + FrameWidthTwips);
     EXPECT_EQ(form.size(), screen);
-    EXPECT_EQ(form.surface().clientSize(), QSize(600, 200));
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), QSize(600, 200));
     const double fit = std::min(screen.width() / 600.0, screen.height() / 200.0);
     EXPECT_DOUBLE_EQ(form.zoom(), fit);
     EXPECT_EQ(form.contentRect().center(), QRect(QPoint(0, 0), screen).center());
@@ -170,7 +171,7 @@ TEST_F(ParkedBoxTest, WhatLiesPastTheClientStaysOutOfTheMargin)
     ASSERT_LT(content.right(), form.width() - 20)
         << "no margin right of the content " << content.x() << "," << content.y() << " " << content.width() << "x"
         << content.height() << " in " << form.width() << "x" << form.height() << " zoom " << form.zoom() << " client "
-        << form.surface().clientSize().width() << "x" << form.surface().clientSize().height();
+        << form.surface().clientSize().width << "x" << form.surface().clientSize().height;
     const QImage shown = form.grab().toImage();
     for (int x = content.right() + 1; x < form.width(); x += 7)
         for (int y = 0; y < form.height(); y += 7)

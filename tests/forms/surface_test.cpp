@@ -1,3 +1,4 @@
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "surface.h"
 
@@ -133,7 +134,7 @@ TEST_F(SurfaceTest, FlippedUserScaleMapsUpwards)
     EXPECT_EQ(surface.ScaleHeight(), -4);
     surface.PSet(1, 1, Red); // 10 px right, 30 px down
     EXPECT_EQ(surface.pixel(10, 30), Red);
-    const QPointF back = surface.fromPixels(QPointF(30, 10));
+    const QPointF back = forms::toQPointF(surface.fromPixels(forms::fromQPointF(QPointF(30, 10))));
     EXPECT_DOUBLE_EQ(back.x(), 3);
     EXPECT_DOUBLE_EQ(back.y(), 3);
 }
@@ -347,7 +348,7 @@ TEST_P(SurfaceBoundTest, ImagesNeverGrowPastTheBound)
     Surface surface(QSize(10, 10), c.ratio);
     surface.setScaleMode(ScalePixels);
     surface.setClientSize(c.asked);
-    EXPECT_EQ(surface.clientSize(), c.client);
+    EXPECT_EQ(forms::toQSize(surface.clientSize()), c.client);
     EXPECT_EQ(surface.ScaleWidth(), c.client.width());
     EXPECT_EQ(surface.ScaleHeight(), c.client.height());
     const Surface& shown = surface;
@@ -370,7 +371,7 @@ TEST(SurfaceBound, AHigherPixelRatioCutsTheClientToTheBound)
     Surface surface(QSize(6000, 300), 1);
     surface.setScaleMode(ScalePixels);
     surface.setDevicePixelRatio(2);
-    EXPECT_EQ(surface.clientSize(), QSize(4096, 300));
+    EXPECT_EQ(forms::toQSize(surface.clientSize()), QSize(4096, 300));
     EXPECT_EQ(surface.ScaleWidth(), 4096);
     EXPECT_EQ(surface.persistentImage().size(), QSize(8192, 600));
 }
@@ -505,7 +506,7 @@ void drawHeldPicture(Surface& s)
 
 QImage paintedAs(const Surface& s, const HeldPaintCase& c)
 {
-    const QSize size = (QSizeF(s.clientSize()) * c.scale).toSize();
+    const QSize size = (QSizeF(forms::toQSize(s.clientSize())) * c.scale).toSize();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPixmap pixmap(size);

@@ -3,6 +3,7 @@
 // shows the board centred at the size that fits, and clicks land where they did.
 
 #include "help.h"
+#include "qt_geometry.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -122,7 +123,7 @@ TEST_P(SizeGivenFromOutside, ChangesNeitherTheClientNorTheZoom)
 
     form.windowHandle()->resize(c.given);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == c.given; }, 2000));
-    EXPECT_EQ(form.surface().clientSize(), start);
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), start);
     EXPECT_EQ(form.zoom(), c.zoom);
     // Nothing parked past the client's edge shows meanwhile.
     EXPECT_EQ(form.contentRect(), QRect(QPoint(0, 0), zoomed) & form.rect());
@@ -130,13 +131,13 @@ TEST_P(SizeGivenFromOutside, ChangesNeitherTheClientNorTheZoom)
     const QRegion graphShown = graph.mask().isEmpty() ? QRegion(graph.rect()) : graph.mask() & graph.rect();
     EXPECT_TRUE((graphShown.translated(graph.pos()) & form.rect()).isEmpty()) << "the hidden graph shows";
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == zoomed; }, 2000)) << form.width() << " x " << form.height();
-    EXPECT_EQ(form.surface().clientSize(), start);
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), start);
 
     form.setZoom(1.25);
     EXPECT_EQ(form.size(), QSize(789, 700));
     form.setZoom(1);
     EXPECT_EQ(form.size(), start);
-    EXPECT_EQ(form.surface().clientSize(), start);
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), start);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -167,7 +168,7 @@ TEST_P(ProjectedPanels, AreFittedAnewAndNothingHiddenShowsBesideThem)
     board->Check2->setValue(c.graph);
 
     EXPECT_EQ(form.size(), screen);
-    EXPECT_EQ(form.surface().clientSize(), c.client);
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), c.client);
     const QRect content = form.contentRect();
     EXPECT_EQ(content.size(), (QSizeF(c.client) * form.zoom()).toSize());
     EXPECT_TRUE(content.width() == screen.width() || content.height() == screen.height())

@@ -2,6 +2,7 @@
 // zoom to the largest step at which the whole window still fits the screen, also the zoom
 // that projector mode comes back to; what fits keeps its zoom.
 
+#include "qt_geometry.h"
 #include "window_fixture.h"
 
 #include <QScreen>
@@ -42,7 +43,7 @@ protected:
         EXPECT_EQ(form.size(), c.window) << form.width() << " x " << form.height();
         EXPECT_TRUE(area().contains(form.frameGeometry()));
         // The client stays the one the boxes ticked give.
-        EXPECT_EQ(form.surface().clientSize(), QSize(c.graph ? 1031 : 631, c.table ? 693 : 560));
+        EXPECT_EQ(forms::toQSize(form.surface().clientSize()), QSize(c.graph ? 1031 : 631, c.table ? 693 : 560));
     }
 };
 

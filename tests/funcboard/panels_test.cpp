@@ -1,6 +1,7 @@
 // The value table and the graph: column places and texts, drawing and erasing, the
 // axes and labels, the pen, and the boxes that show the panels.
 
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "surface_pixels.h"
 #include "window_fixture.h"
@@ -137,7 +138,7 @@ TEST_F(BoardTest, GraphGridAxesAndLabelsStandAtTheirPlaces)
     labels.push_back({QStringLiteral("0"), {25, 485}});
     labels.push_back({QStringLiteral("(cm  )"), {2, 8}});
     labels.push_back({QStringLiteral("2"), {22, 5}});
-    forms::Surface expected(b().gamen->surface().clientSize());
+    forms::Surface expected(forms::toQSize(b().gamen->surface().clientSize()));
     expected.setScaleMode(forms::ScalePixels);
     expected.setAutoRedraw(true);
     expected.setBackColor(panelYellow());
@@ -148,7 +149,7 @@ TEST_F(BoardTest, GraphGridAxesAndLabelsStandAtTheirPlaces)
         expected.setCurrentY(at.y());
         expected.Print(forms::fromQString(text));
     }
-    const QSize size = expected.clientSize();
+    const QSize size = forms::toQSize(expected.clientSize());
     int black = 0;
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {

@@ -3,6 +3,7 @@
 // graph following each step.
 
 #include "pixels.h"
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "window_fixture.h"
 
@@ -248,7 +249,7 @@ TEST_P(GridTest, LiesWholeOverTheCardAfterEverySequenceOfSteps)
         }
     }
     const forms::Colour black = forms::QBColor(0);
-    const QSize size = b().kokuban->surface().clientSize();
+    const QSize size = forms::toQSize(b().kokuban->surface().clientSize());
     int gridPixels = 0;
     int cardPixels = 0;
     for (int y = 0; y < size.height(); ++y) {

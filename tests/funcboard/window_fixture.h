@@ -6,6 +6,7 @@
 // run takes no real time.
 
 #include "board_probe.h"
+#include "qt_geometry.h"
 #include "qt_text.h"
 
 #include <QApplication>
@@ -229,7 +230,7 @@ struct Text {
 // What the table panel shows when exactly these texts are printed in light blue.
 inline QImage expectedTable(const BoardProbe& board, const std::vector<Text>& texts)
 {
-    forms::Surface surface(board.hyo->surface().clientSize());
+    forms::Surface surface(forms::toQSize(board.hyo->surface().clientSize()));
     surface.setScaleMode(forms::ScalePixels);
     surface.setBackColor(panelYellow());
     surface.setFont(forms::Font{u"ＭＳ Ｐゴシック", 14.25, true});

@@ -1,5 +1,6 @@
 // The window's layout, its sizes with and without the panels, and quitting.
 
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "window_fixture.h"
 
@@ -153,7 +154,7 @@ TEST_F(BoardTest, PanelsLieOutsideAtTheStartSize)
     const QRect client = b().Form1.rect();
     EXPECT_FALSE(client.intersects(b().hyo->geometry()));
     EXPECT_FALSE(client.intersects(b().gamen->geometry()));
-    EXPECT_FALSE(client.intersects(b().Label8->pixelRect().toRect()));
+    EXPECT_FALSE(client.intersects(forms::toQRectF(b().Label8->pixelRect()).toRect()));
 }
 
 TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
@@ -166,7 +167,7 @@ TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
     EXPECT_EQ(b().Form1.size(), QSize(1031, 693));
     EXPECT_TRUE(b().Form1.rect().contains(b().gamen->geometry()));
     EXPECT_TRUE(b().Form1.rect().contains(b().Check5->geometry()));
-    EXPECT_TRUE(b().Form1.rect().contains(b().Label8->pixelRect().toRect()));
+    EXPECT_TRUE(b().Form1.rect().contains(forms::toQRectF(b().Label8->pixelRect()).toRect()));
 
     b().Check3->setValue(0);
     EXPECT_EQ(b().Form1.size(), QSize(1031, 560));
@@ -227,20 +228,20 @@ TEST_F(BoardTest, ControlsInsideTheBoardStandAtTheirPlaces)
         EXPECT_NEAR(b().Label9(i).Left(), captionTwips[i][0] / 15, 0.5);
         EXPECT_NEAR(b().Label9(i).Top(), captionTwips[i][1] / 15, 0.5);
     }
-    EXPECT_EQ(b().Label1->pixelRect(), QRectF(24, 360, 206, 24));
-    EXPECT_EQ(b().Label2->pixelRect(), QRectF(336, 368, 28, 21));
-    EXPECT_EQ(b().Line4->pixelStart(), QPointF(24, 392));
-    EXPECT_EQ(b().Line4->pixelEnd(), QPointF(232, 392));
-    EXPECT_EQ(b().Line1->pixelStart(), QPointF(0, 64));
-    EXPECT_EQ(b().Line1->pixelEnd(), QPointF(600, 64));
+    EXPECT_EQ(forms::toQRectF(b().Label1->pixelRect()), QRectF(24, 360, 206, 24));
+    EXPECT_EQ(forms::toQRectF(b().Label2->pixelRect()), QRectF(336, 368, 28, 21));
+    EXPECT_EQ(forms::toQPointF(b().Line4->pixelStart()), QPointF(24, 392));
+    EXPECT_EQ(forms::toQPointF(b().Line4->pixelEnd()), QPointF(232, 392));
+    EXPECT_EQ(forms::toQPointF(b().Line1->pixelStart()), QPointF(0, 64));
+    EXPECT_EQ(forms::toQPointF(b().Line1->pixelEnd()), QPointF(600, 64));
     EXPECT_EQ(b().Line1->BorderWidth(), 150);
     EXPECT_EQ(b().Line5(4).BorderWidth(), 5);
     EXPECT_EQ(b().Line5(0).BorderWidth(), 3);
     EXPECT_EQ(b().Line6(0).BorderWidth(), 2);
-    EXPECT_EQ(b().Label5->pixelRect(), QRectF(0, 16, 33, 33));
-    EXPECT_EQ(b().Label7->pixelRect(), QRectF(8, 64, 17, 33));
-    EXPECT_EQ(b().Line3->pixelStart(), QPointF(8, 56));
-    EXPECT_EQ(b().Line3->pixelEnd(), QPointF(600, 56));
+    EXPECT_EQ(forms::toQRectF(b().Label5->pixelRect()), QRectF(0, 16, 33, 33));
+    EXPECT_EQ(forms::toQRectF(b().Label7->pixelRect()), QRectF(8, 64, 17, 33));
+    EXPECT_EQ(forms::toQPointF(b().Line3->pixelStart()), QPointF(8, 56));
+    EXPECT_EQ(forms::toQPointF(b().Line3->pixelEnd()), QPointF(600, 56));
     EXPECT_TRUE(b().Text1->isReadOnly());
 }
 

@@ -1,3 +1,4 @@
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "window_fixture.h"
 
@@ -278,7 +279,7 @@ TEST_F(PlaneTest, ParabolaReachesBothSideEdges)
     const int pan = 40;
     const int strip = 8;
     const auto bluePixels = [&](int firstColumn) {
-        QImage mask(strip, plane().clientSize().height(), QImage::Format_RGB32);
+        QImage mask(strip, plane().clientSize().height, QImage::Format_RGB32);
         for (int j = 0; j < mask.height(); ++j)
             for (int i = 0; i < strip; ++i)
                 mask.setPixel(i, j, plane().pixel(firstColumn + i, j) == Blue ? 0xFF0000FF : 0xFFFFFFFF);
@@ -294,7 +295,7 @@ TEST_F(PlaneTest, ParabolaReachesBothSideEdges)
         window.Text1->setText(forms::fromQString(QString::fromUtf8(a)));
         window.Check1->setValue(0);
         window.Check1->setValue(1);
-        const int width = plane().clientSize().width();
+        const int width = plane().clientSize().width;
         const QImage left = bluePixels(0);
         const QImage right = bluePixels(width - strip);
         ASSERT_GT(test_support::countColour(left, 0xFF0000FF), 0);
@@ -333,16 +334,16 @@ TEST_F(TriangleTest, AuxiliaryLineRunsToTheEdgesOfTheView)
         const double x1 = std::min(c.p1, c.p2);
         const double x2 = std::max(c.p1, c.p2);
         const double slope = a * (x1 + x2);
-        const double inset = 3 * (window.XMax - window.XMin) / plane().clientSize().width();
+        const double inset = 3 * (window.XMax - window.XMin) / plane().clientSize().width;
         int checked = 0;
         for (double x = window.XMin + inset; x < window.XMax - inset; x += 0.125) {
             const double y = a * x1 * x1 + slope * (x - x1);
             if (y < window.YBottom + inset || y > window.YTop - inset)
                 continue;
             // The points' yellow centres lie over the line.
-            const QPointF at = plane().toPixels(x, y);
+            const QPointF at = forms::toQPointF(plane().toPixels(x, y));
             const auto near = [&](double px) {
-                const QPointF point = plane().toPixels(px, a * px * px);
+                const QPointF point = forms::toQPointF(plane().toPixels(px, a * px * px));
                 return std::hypot(at.x() - point.x(), at.y() - point.y()) < 8;
             };
             if (near(x1) || near(x2))

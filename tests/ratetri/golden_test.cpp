@@ -6,6 +6,7 @@
 
 #include "gestures.h"
 #include "golden.h"
+#include "qt_geometry.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -37,7 +38,7 @@ protected:
     // The window pixel that shows a plane point.
     QPoint at(double x, double y)
     {
-        const QPointF logical = plane().toPixels(x, y);
+        const QPointF logical = forms::toQPointF(plane().toPixels(x, y));
         return QPoint(int(std::floor(logical.x())), int(std::floor(logical.y()))) * zoom;
     }
 

@@ -1,3 +1,4 @@
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "window_fixture.h"
 
@@ -150,7 +151,7 @@ void RandomEventsTest::checkAfterEvent()
         ++(window.DragTarget == 3 ? m_pans : m_drags);
     }
     if (!m_resized) {
-        const QSize client = plane().clientSize();
+        const QSize client = forms::toQSize(plane().clientSize());
         ASSERT_NEAR(
             (window.XMax - window.XMin) / client.width(), (window.YTop - window.YBottom) / client.height(), 1e-9)
             << "units equal until a resize";

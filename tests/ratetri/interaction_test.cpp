@@ -1,3 +1,4 @@
+#include "qt_geometry.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -110,7 +111,7 @@ TEST_F(PlaneTest, PanKeepsThePlanePointUnderThePointer)
     pressAtPixel(start);
     for (const QPointF& to : {QPointF(620, 410), QPointF(700, 380), QPointF(10, 560), QPointF(500, 300)}) {
         moveToPixel(to);
-        const QPointF shownAt = plane().toPixels(grabbed.x(), grabbed.y());
+        const QPointF shownAt = forms::toQPointF(plane().toPixels(grabbed.x(), grabbed.y()));
         EXPECT_NEAR(shownAt.x(), to.x(), 1e-9);
         EXPECT_NEAR(shownAt.y(), to.y(), 1e-9);
         EXPECT_NEAR(window.XMax - window.XMin, 24, 1e-12);

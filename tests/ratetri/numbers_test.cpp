@@ -1,3 +1,4 @@
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "window_fixture.h"
 
@@ -186,7 +187,7 @@ std::pair<int, int> inkColumns(const forms::Surface& plane, forms::Colour colour
 {
     int first = -1;
     int last = -1;
-    const QSize size = plane.clientSize();
+    const QSize size = forms::toQSize(plane.clientSize());
     for (int i = std::max(from + 1, 0); i < size.width(); ++i)
         for (int j = std::max(top, 0); j <= std::min(bottom, size.height() - 1); ++j)
             if (plane.pixel(i, j) == colour) {
@@ -344,7 +345,7 @@ protected:
     // whole pixels as a mouse makes them.
     void panBy(QPoint pixels, bool betweenPixels = false)
     {
-        const QSize client = plane().clientSize();
+        const QSize client = forms::toQSize(plane().clientSize());
         const QPoint from = QPoint(client.width() / 2, client.height() - 10) - pixels / 2;
         pressAtPixel(from);
         ASSERT_EQ(window.DragTarget, 3) << "the press pans";
@@ -423,11 +424,11 @@ TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
                 resizeClient(step.resize.width(), step.resize.height());
                 continue;
             }
-            const int width = plane().clientSize().width();
+            const int width = plane().clientSize().width;
             panBy(step.pan, step.betweenPixels);
             left = left - reduced(step.pan.x() * 24, width);
         }
-        const int width = plane().clientSize().width();
+        const int width = plane().clientSize().width;
         ASSERT_NEAR(w.XMin, static_cast<double>(left.num) / static_cast<double>(left.den), 1e-9);
         dragPointToColumn(1, c.u1);
         dragPointToColumn(2, c.u2);
@@ -532,7 +533,7 @@ TEST_F(NumbersTest, ChangeInYKeepsClearOfTheChangeInXAndThePoints)
         const QRect changeX = boundsOf(inkOf(numbers.changeX, 20, (x1 + x2) / 2, y1), 0);
         std::vector<QRect> rings;
         for (const QPointF& point : {QPointF(x1, y1), QPointF(x2, y2)}) {
-            const QPointF centre = plane().toPixels(point.x(), point.y());
+            const QPointF centre = forms::toQPointF(plane().toPixels(point.x(), point.y()));
             rings.push_back(QRect(static_cast<int>(std::nearbyint(centre.x())) - 8,
                 static_cast<int>(std::nearbyint(centre.y())) - 8, 16, 16));
         }
@@ -613,7 +614,7 @@ private:
     QPoint screenAt(double zoom, double x)
     {
         const double a = window.coefficient();
-        const QPointF p = plane().toPixels(x, a * x * x) * zoom;
+        const QPointF p = forms::toQPointF(plane().toPixels(x, a * x * x)) * zoom;
         return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
     }
 
@@ -628,7 +629,10 @@ private:
         const int moves = std::max(1, std::abs(column - start.x()) / 4);
         for (int i = 1; i <= moves; ++i) {
             const int c = start.x() + (column - start.x()) * i / moves;
-            QTest::mouseMove(&form, QPoint(c, screenAt(zoom, plane().fromPixels(QPointF(c / zoom, 0)).x()).y()));
+            QTest::mouseMove(&form,
+                QPoint(c,
+                    screenAt(zoom, forms::toQPointF(plane().fromPixels(forms::fromQPointF(QPointF(c / zoom, 0)))).x())
+                        .y()));
         }
         QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(column, 0));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "rate_window_probe.h"
 #include "surface_pixels.h"
@@ -44,7 +45,7 @@ protected:
     // The logical pixel that shows a plane point.
     QPoint pixelOf(double x, double y)
     {
-        const QPointF p = plane().toPixels(x, y);
+        const QPointF p = forms::toQPointF(plane().toPixels(x, y));
         return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
     }
     forms::Colour colourAt(double x, double y)
@@ -59,7 +60,7 @@ protected:
         return plane().pixel(c.x(), c.y());
     }
     // The plane point under a logical pixel, as a mouse event there reports it.
-    QPointF planeAt(QPointF pixel) { return plane().fromPixels(pixel); }
+    QPointF planeAt(QPointF pixel) { return forms::toQPointF(plane().fromPixels(forms::fromQPointF(pixel))); }
 
     // True when some pixel of the square of `radius` around the plane point has the colour.
     // Only the square is read: a whole picture per probe makes a scan along a curve slow.
@@ -67,7 +68,7 @@ protected:
     {
         const QPoint centre = pixelOf(x, y);
         const QRect square = QRect(centre - QPoint(radius, radius), centre + QPoint(radius, radius))
-                                 .intersected(QRect(QPoint(0, 0), plane().clientSize()));
+                                 .intersected(QRect(QPoint(0, 0), forms::toQSize(plane().clientSize())));
         for (int j = square.top(); j <= square.bottom(); ++j)
             for (int i = square.left(); i <= square.right(); ++i)
                 if (plane().pixel(i, j) == colour)
@@ -86,7 +87,7 @@ protected:
     std::vector<QPoint> inkOf(double number, double points, double x, double y)
     {
         const forms::Surface& shown = plane();
-        forms::Surface scratch(shown.clientSize());
+        forms::Surface scratch(forms::toQSize(shown.clientSize()));
         scratch.Scale(shown.ScaleLeft(), shown.ScaleTop(), shown.ScaleLeft() + shown.ScaleWidth(),
             shown.ScaleTop() + shown.ScaleHeight());
         scratch.setFont(shown.font());
@@ -112,7 +113,7 @@ protected:
         const std::vector<QPoint> ink = inkOf(number, points, x, y);
         if (ink.empty())
             return testing::AssertionFailure() << "the number " << number << " has no ink in the view";
-        const QSize size = plane().clientSize();
+        const QSize size = forms::toQSize(plane().clientSize());
         int wrong = 0;
         for (const QPoint& p : ink)
             if (p.x() + shift >= size.width() || plane().pixel(p.x() + shift, p.y()) != colour)
@@ -141,7 +142,7 @@ protected:
     {
         const QFont font = forms::toQFont(forms::Font{plane().font().name, points, false});
         const QFontMetricsF metrics(font);
-        const QPointF corner = plane().toPixels(x, y);
+        const QPointF corner = forms::toQPointF(plane().toPixels(x, y));
         return QRect(static_cast<int>(std::round(corner.x())), static_cast<int>(std::round(corner.y())),
             static_cast<int>(std::ceil(metrics.horizontalAdvance(forms::toQString(forms::numberToText(number))))),
             static_cast<int>(std::ceil(metrics.height())));
@@ -155,7 +156,7 @@ protected:
         const QRect changeBox = printedBox(changeY, 20, x2, middle).translated(changeYShift, 0);
         const int unitRight = static_cast<int>(std::round(plane().toPixelsX(x2 + 1)));
         const int left = std::max(unitRight, changeBox.left() + changeBox.width());
-        return plane().fromPixels(QPointF(left, 0)).x();
+        return forms::toQPointF(plane().fromPixels(forms::fromQPointF(QPointF(left, 0)))).x();
     }
 
     void press(double x, double y) { window.Form_MouseDown(1, 0, x, y); }

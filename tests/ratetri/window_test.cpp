@@ -1,3 +1,4 @@
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "window_fixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
     EXPECT_EQ(window.Label2->font().size, 48);
     EXPECT_EQ(window.Label2->BackStyle(), forms::BackTransparent);
     EXPECT_EQ(window.Label3->Caption(), u"2");
-    EXPECT_EQ(window.Label3->pixelRect(), QRectF(208, 96, 25, 25));
+    EXPECT_EQ(forms::toQRectF(window.Label3->pixelRect()), QRectF(208, 96, 25, 25));
 }
 
 // Label1's caption, white on black, is too wide for one line of its box: it wraps, so
@@ -186,7 +187,7 @@ std::vector<QRect> AxisNumbersTest::findInk(double number, double points, QPoint
     QRect bounds(shape.front(), QSize(1, 1));
     for (const QPoint& p : shape)
         bounds |= QRect(p, QSize(1, 1));
-    const QSize size = shown.clientSize();
+    const QSize size = forms::toQSize(shown.clientSize());
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
             const QPoint corner = near + QPoint(dx, dy);
@@ -342,7 +343,7 @@ TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
         c.before(*this, window);
         ASSERT_EQ(window.Check2->Value(), 1);
         resizeClient(c.client.width(), c.client.height());
-        ASSERT_EQ(plane().clientSize(), c.client);
+        ASSERT_EQ(forms::toQSize(plane().clientSize()), c.client);
 
         // The new scale: 24 units across the client width, the start height down it.
         const double xScale = c.client.width() / 24.0;

@@ -2,6 +2,7 @@
 // figures are the 100 % ones twice as large, drawn at the finer resolution.
 
 #include "pixels.h"
+#include "qt_geometry.h"
 #include "window_fixture.h"
 
 #include <QScreen>
@@ -21,14 +22,14 @@ void playLesson(RateWindowProbe& window, const std::function<QPoint(QPointF logi
 {
     window.Check2->setValue(1);
     forms::Form& form = window.form();
-    const auto at = [&](double x, double y) { return shown(form.surface().toPixels(x, y)); };
+    const auto at = [&](double x, double y) { return shown(forms::toQPointF(form.surface().toPixels(x, y))); };
     QTest::mousePress(&form, Qt::LeftButton, {}, at(2, 2));
     for (int i = 1; i <= 10; ++i) {
         const double x = 2 - 0.1 * i;
         QTest::mouseMove(&form, at(x, 0.5 * x * x));
     }
     QTest::mouseRelease(&form, Qt::LeftButton, {}, at(1, 0.5));
-    const QPointF start = form.surface().toPixels(-6, -4);
+    const QPointF start = forms::toQPointF(form.surface().toPixels(-6, -4));
     QTest::mousePress(&form, Qt::LeftButton, {}, shown(start));
     for (int i = 1; i <= 6; ++i)
         QTest::mouseMove(&form, shown(start + QPointF(10, -5) * i));
@@ -74,7 +75,7 @@ TEST(RateZoom, ResizingAZoomedWindowStretchesThePlaneAsAtOneHundredPercent)
     window.form().setZoom(2);
     const double height = window.YTop - window.YBottom;
     window.form().resize(2 * 900, 2 * 571);
-    EXPECT_EQ(window.form().surface().clientSize(), QSize(900, 571));
+    EXPECT_EQ(forms::toQSize(window.form().surface().clientSize()), QSize(900, 571));
     EXPECT_EQ(window.form().Width(), 900 * 15 + forms::FrameWidthTwips);
     EXPECT_DOUBLE_EQ(window.YTop - window.YBottom, height);
     EXPECT_DOUBLE_EQ(window.XMax - window.XMin, 24);
@@ -95,13 +96,13 @@ TEST(RateZoom, InProjectorModeTheSameGesturesGiveTheSameState)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
     const QRect content = form.contentRect();
     ASSERT_NE(form.zoom(), 1);
-    EXPECT_EQ(form.surface().clientSize(), plain.form().surface().clientSize());
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), forms::toQSize(plain.form().surface().clientSize()));
 
     playLesson(plain, 1);
     playLesson(projected,
         [&](QPointF logical) { return content.topLeft() + (QPointF(logical.toPoint()) * form.zoom()).toPoint(); });
     // One screen pixel, in the plane's units.
-    const double pixel = (plain.XMax - plain.XMin) / plain.form().surface().clientSize().width();
+    const double pixel = (plain.XMax - plain.XMin) / plain.form().surface().clientSize().width;
     EXPECT_NEAR(projected.Pt1X, plain.Pt1X, pixel);
     EXPECT_NEAR(projected.XMin, plain.XMin, pixel);
     EXPECT_NEAR(projected.YTop, plain.YTop, pixel);

@@ -5,6 +5,7 @@
 
 #include "forms.h"
 #include "pixels.h"
+#include "qt_geometry.h"
 
 namespace test_support {
 
@@ -17,7 +18,7 @@ inline QRgb rgbOf(forms::Colour colour)
 // whatever its device pixel ratio.
 inline QImage logicalImage(const forms::Surface& surface)
 {
-    QImage image(surface.clientSize(), QImage::Format_RGB32);
+    QImage image(forms::toQSize(surface.clientSize()), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, rgbOf(surface.pixel(x, y)));
