@@ -107,7 +107,7 @@ void Container::applyZoom(qreal zoom, QPoint origin)
     m_origin = origin;
     QWidget::setFont(toQFont(m_defaultFont, zoom));
     if (m_place)
-        setGeometry(m_place->toPixels(zoom));
+        setGeometry(toQRect(m_place->toPixels(zoom)));
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (auto* container = dynamic_cast<Container*>(child))
@@ -362,7 +362,7 @@ void Container::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // A child's client is its place in the layout, whatever rounding the zoom brought.
-    m_surface.setClientSize(m_place ? m_place->toPixels().size() : logicalSize(size()));
+    m_surface.setClientSize(m_place ? toQRect(m_place->toPixels()).size() : logicalSize(size()));
 }
 
 void Container::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease)

@@ -41,10 +41,10 @@ void setPaletteColour(QWidget& widget, QPalette::ColorRole role, Colour colour)
 
 } // namespace
 
-QRect TwipsRect::toPixels(qreal zoom) const
+core::Rect TwipsRect::toPixels(double zoom) const
 {
     const auto px = [zoom](double twips) { return core::twipsToWholePixels(twips, zoom); };
-    return QRect(px(left), px(top), px(width), px(height));
+    return {px(left), px(top), px(width), px(height)};
 }
 
 // Windowless controls.
@@ -74,7 +74,7 @@ void WindowlessControl::changed(const QRect& before)
 
 BoxControl::BoxControl(Container& container, const TwipsRect& place)
     : WindowlessControl(container)
-    , m_rect(place.toPixels())
+    , m_rect(toQRect(place.toPixels()))
 {}
 
 double BoxControl::Left() const
@@ -452,7 +452,7 @@ qreal WindowedControl::zoom() const
 
 void WindowedControl::applyZoom(qreal zoom)
 {
-    m_widget.setGeometry(m_place.toPixels(zoom));
+    m_widget.setGeometry(toQRect(m_place.toPixels(zoom)));
     if (m_font)
         m_widget.setFont(toQFont(*m_font, zoom));
 }

@@ -30,7 +30,7 @@ struct TwipsRect {
     double width = 0;
     double height = 0;
     // Pixels at a zoom of the window (1 = 100 %).
-    QRect toPixels(qreal zoom = 1) const;
+    core::Rect toPixels(double zoom = 1) const;
 };
 
 // Windowless controls: plain objects owned and painted by their container, in

@@ -1,5 +1,7 @@
 #include "picturebox.h"
 
+#include "qt_geometry.h"
+
 namespace forms {
 
 PictureBox::PictureBox(QWidget* parent, const TwipsRect& place)
@@ -9,7 +11,7 @@ PictureBox::PictureBox(QWidget* parent, const TwipsRect& place)
     // A press takes the focus from the button that had it, so a stray Space or Return
     // after working on the box presses nothing.
     setFocusPolicy(Qt::ClickFocus);
-    const QRect pixels = place.toPixels();
+    const QRect pixels = toQRect(place.toPixels());
     setGeometry(pixels);
     // The surface takes its size now, so a program can draw before the box is shown.
     surface().setClientSize(pixels.size());

@@ -200,7 +200,9 @@ public:
     // It only reads: held drawings are drawn into the painter, never settled.
     void paint(QPainter& painter, const QRegion& region) const;
 
-    // Called after every change of the pixels, with the changed logical rectangle.
+    // Called after every change of the pixels, with the changed logical rectangle. Only
+    // the owning container listens, on every drawing, so the rectangle stays the one its
+    // widget code takes.
     std::function<void(const QRect&)> onChanged;
 
     // Mutes onChanged while it lives, as while a change that repaints its whole owner

@@ -1,6 +1,7 @@
 // The surface's quick ways of drawing and clearing give exactly the pixels of the plain
 // ways: the painter's own stroke and text, and a surface that never drew before.
 
+#include "qt_geometry.h"
 #include "qt_text.h"
 #include "surface.h"
 

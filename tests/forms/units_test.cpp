@@ -3,6 +3,7 @@
 
 #include "controls.h"
 #include "font.h"
+#include "qt_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class LayoutPlace : public testing::TestWithParam<PlaceCase> {};
 TEST_P(LayoutPlace, IsFifteenTwipsAPixelTimesTheZoom)
 {
     const PlaceCase& c = GetParam();
-    EXPECT_EQ(c.place.toPixels(c.zoom), c.pixels);
+    EXPECT_EQ(forms::toQRect(c.place.toPixels(c.zoom)), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, LayoutPlace,
