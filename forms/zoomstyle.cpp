@@ -128,7 +128,7 @@ void drawComboArrow(QPainter& painter, const QRect& area, const QColor& colour, 
 
 int focusMarkWidth(qreal zoom)
 {
-    return scaled(2, zoom);
+    return core::focusMarkWidth(zoom);
 }
 
 ZoomStyle::ZoomStyle()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "focusmark.h"
+
 #include <QColor>
 #include <QProxyStyle>
 
@@ -8,7 +10,7 @@ namespace forms {
 // The mark of the control that has the keyboard focus: a frame in a colour that stands
 // out on the light faces and boxes of the layouts, shown whenever the control has the
 // focus (not only after keyboard use), so a class can see where Space and Return go.
-inline const QColor FocusMarkColour = QColor(0, 0, 0);
+inline const QColor FocusMarkColour = QColor(QRgb(core::toPixel(core::FocusMarkColour)));
 // Its width in pixels at a zoom of the window (1 = 100 %).
 int focusMarkWidth(qreal zoom);
 

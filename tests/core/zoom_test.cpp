@@ -1,6 +1,8 @@
 // The numbers of the classroom zoom and of the units: whole pixels rounded one way, sizes
-// at a zoom, the largest step that fits and the projector's centred place.
+// at a zoom, the largest step that fits, the projector's centred place and the focus
+// mark's width.
 
+#include "focusmark.h"
 #include "units.h"
 #include "zoom.h"
 
@@ -183,5 +185,34 @@ TEST(ProjectorPlace, AnEmptyOrUnknownSizeHasNoZoom)
     EXPECT_EQ(core::fitZoom({640, 400}, {NaN, 1080}), 0);
     EXPECT_EQ(core::fitZoom({-640, 400}, {1920, 1080}), 0);
 }
+
+} // namespace
+
+namespace {
+
+struct FocusMarkCase {
+    const char* name;
+    double zoom;
+    int width;
+};
+
+void PrintTo(const FocusMarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FocusMark : public testing::TestWithParam<FocusMarkCase> {};
+
+// Both hosts draw the mark at this width: the desktop's style and the page's outline.
+TEST_P(FocusMark, GrowsWithTheZoomButNeverBelowItsWidthAtFullSize)
+{
+    EXPECT_EQ(core::focusMarkWidth(GetParam().zoom), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, FocusMark,
+    testing::Values(FocusMarkCase{"FullSize", 1, 2}, FocusMarkCase{"QuarterMoreRoundsUp", 1.25, 3},
+        FocusMarkCase{"HalfMore", 1.5, 3}, FocusMarkCase{"Double", 2, 4}, FocusMarkCase{"Largest", 3, 6},
+        FocusMarkCase{"SmallerPageKeepsFullWidth", 0.5, 2}, FocusMarkCase{"NotANumber", NaN, 2}),
+    [](const testing::TestParamInfo<FocusMarkCase>& info) { return std::string(info.param.name); });
 
 } // namespace
