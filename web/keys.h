@@ -27,6 +27,7 @@ enum Modifier : unsigned {
     Control = 1,
     Alt = 2,
     Meta = 4,
+    Shift = 8,
 };
 
 // The action for a keydown: `key` is the DOM KeyboardEvent.key, `modifiers` its held

@@ -3,9 +3,9 @@
 // browser its turn (Asyncify), so the page stays live while it waits.
 
 #include "keys.h"
+#include "page_view.h"
 #include "plot.h"
 #include "web_screen.h"
-#include "zoom.h"
 
 #include <emscripten.h>
 
@@ -60,16 +60,7 @@ void show(bool always)
     const core::Image image = p.screen->picture();
     if (image.isNull())
         return;
-    // 0xAARRGGBB words hold B, G, R, A in memory; the canvas takes R, G, B, A.
-    p.rgba.resize(std::size_t(image.width) * std::size_t(image.height));
-    std::uint32_t* out = p.rgba.data();
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint32_t* row = image.row(y);
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t argb = row[x];
-            *out++ = (argb & 0xFF00FF00U) | ((argb >> 16) & 0xFFU) | ((argb & 0xFFU) << 16);
-        }
-    }
+    web::toCanvasBytes(image, core::boundsOf(image), p.rgba);
     p.shownRevision = p.screen->revision();
     p.shownOnce = true;
     showPixels(p.rgba.data(), image.width, image.height);
@@ -167,20 +158,10 @@ EMSCRIPTEN_KEEPALIVE int pagePlaneSize(int part)
     return part == 0 ? parastep::WebScreen::PlaneWidth : parastep::WebScreen::PlaneHeight;
 }
 
-// The page's zoom for an area of `width` x `height` CSS pixels: the largest of the
-// desktop's zoom steps at which the plane fits; where not even 100 % fits (a phone), the
-// factor that fits, down to a quarter.
+// The page's zoom for an area of `width` x `height` CSS pixels (web::pageZoom).
 EMSCRIPTEN_KEEPALIVE double pageFittingZoom(int width, int height)
 {
-    constexpr double SmallestZoom = 0.25;
-    const core::Size plane{parastep::WebScreen::PlaneWidth, parastep::WebScreen::PlaneHeight};
-    const core::Size area{width, height};
-    const double step = core::largestStepThatFits(plane, {}, area);
-    const core::Size shown = core::zoomedSize({double(plane.width), double(plane.height)}, step);
-    if (shown.width <= area.width && shown.height <= area.height)
-        return step;
-    const double fit = core::fitZoom({double(plane.width), double(plane.height)}, {double(width), double(height)});
-    return std::max(SmallestZoom, fit);
+    return web::pageZoom({parastep::WebScreen::PlaneWidth, parastep::WebScreen::PlaneHeight}, {width, height});
 }
 
 // Device pixels per plane pixel: the page's zoom times the screen's pixel ratio.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string_view>
+
+namespace web {
+
+// The key codes a form's KeyDown gets: the classic virtual-key values, as the desktop's
+// host gives them for the same keys.
+enum FormKeyCode : int {
+    KeyNone = 0,
+    KeyTab = 9,
+    KeyReturn = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyDown = 40,
+    Key0 = 48,
+    KeyA = 65,
+    KeyC = 67,
+    KeyF1 = 112,
+    KeyF11 = 122,
+    KeyPlus = 187,
+    KeyMinus = 189,
+};
+
+// Shift bits of a form's key and mouse events.
+enum FormShift : unsigned {
+    ShiftMask = 1,
+    CtrlMask = 2,
+    AltMask = 4,
+};
+
+// The desktop's window keys, which the page acts on itself rather than hand to the form.
+enum class WindowKey : int {
+    None = 0,
+    Help = 1,
+    FullScreen = 2,
+    Copy = 3,
+    ZoomIn = 4,
+    ZoomOut = 5,
+    ZoomReset = 6,
+};
+
+struct FormKey {
+    int code = KeyNone;
+    unsigned shift = 0;
+    WindowKey window = WindowKey::None;
+};
+
+// A DOM keydown (KeyboardEvent.key and the page's modifier bits, web::Modifier) as the
+// form sees it: a window key, a key code with its shift bits, or neither (a modifier
+// on its own, a key the layer has no code for, what an input method sends).
+FormKey formKey(std::u16string_view key, unsigned modifiers);
+
+} // namespace web

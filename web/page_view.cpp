@@ -1,0 +1,39 @@
+#include "page_view.h"
+
+#include <algorithm>
+
+namespace web {
+
+double pageZoom(core::Size content, core::Size area)
+{
+    const double step = core::largestStepThatFits(content, {}, area);
+    const core::Size shown = core::zoomedSize({double(content.width), double(content.height)}, step);
+    if (shown.width <= area.width && shown.height <= area.height)
+        return step;
+    const double fit
+        = core::fitZoom({double(content.width), double(content.height)}, {double(area.width), double(area.height)});
+    return std::max(SmallestPageZoom, fit);
+}
+
+core::Rect toCanvasBytes(const core::Image& image, const core::Rect& rect, std::vector<std::uint32_t>& rgba)
+{
+    if (image.isNull())
+        return {};
+    const core::Rect clipped = rect.intersected(core::boundsOf(image));
+    if (clipped.isEmpty())
+        return {};
+    rgba.resize(std::size_t(clipped.width) * std::size_t(clipped.height));
+    std::uint32_t* out = rgba.data();
+    // 0xAARRGGBB words hold B, G, R, A in memory on a little-endian machine (the
+    // browser's and the desktop's); the canvas takes R, G, B, A.
+    for (int y = clipped.top; y <= clipped.bottom(); ++y) {
+        const std::uint32_t* row = image.row(y);
+        for (int x = clipped.left; x <= clipped.right(); ++x) {
+            const std::uint32_t argb = row[x];
+            *out++ = (argb & 0xFF00FF00U) | ((argb >> 16) & 0xFFU) | ((argb & 0xFFU) << 16);
+        }
+    }
+    return clipped;
+}
+
+} // namespace web
