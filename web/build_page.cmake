@@ -2,7 +2,8 @@
 #       -DEMCMAKE=emcmake -DTESTS=ON|OFF
 #       -DNINJA=ninja -DJOBS=n -P build_page.cmake
 # Configures the tree with emscripten once (again when TESTS changed), builds it (with
-# core's tests for node where TESTS is on) and copies the page to OUT when it changed.
+# core's tests for node and the forms demo page where TESTS is on) and copies the pages
+# to OUT when they changed.
 
 # Debian's emcc runs its JavaScript tools with node and needs Debian's node modules
 # (acorn); a node from elsewhere first on the PATH does not look there by itself.
@@ -37,3 +38,6 @@ endif()
 
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD}/web/parastep.html ${OUT}/parastep.html)
+if(TESTS)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD}/web/demo/forms-demo.html ${OUT}/forms-demo.html)
+endif()

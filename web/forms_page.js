@@ -1,0 +1,553 @@
+'use strict';
+// The page around a form of the forms layer (web/forms_bridge.h): the form's canvas, its
+// windowed controls as HTML elements over it, the page's zoom, and the events of the
+// pointer, the keys and the controls, queued into the program, which waits for them
+// through Module.formsPage.wait (Asyncify).
+
+// What the page tells about itself, for the browser tests and the benchmark as well.
+var formsPage = {
+  waits: 0, waiting: false, queued: 0, shown: 0, firstPicture: null, ended: false, zoom: 1,
+  // Whether the program waits with every event handled.
+  idle() {
+    return formsPage.waiting && Module._formsEventsPending() === 0;
+  },
+};
+
+(function () {
+  // web::bridge::EventType, ControlKind; web::WindowKey; web::Modifier.
+  const EventType = {
+    Click: 0, ValueChanged: 1, TextChanged: 2, Return: 3, FocusLost: 4, FocusGained: 5, KeyDown: 6,
+    MouseDown: 7, MouseMove: 8, MouseUp: 9, Rescaled: 10,
+  };
+  const ControlKind = { Button: 0, CheckBox: 1, ComboBox: 2, TextBox: 3 };
+  // What the bridge's jsSetString and jsSetNumber set (forms_bridge.cpp).
+  const StringPart = { Caption: 0, Text: 1, Item: 2, FontFace: 3 };
+  const NumberPart = {
+    Enabled: 0, Visible: 1, Value: 2, Alignment: 3, ReadOnly: 4, MaxLength: 5, FontSize: 6, Bold: 7, FaceColour: 8,
+    TextColour: 9,
+  };
+  const WindowKey = { None: 0, Help: 1, FullScreen: 2, Copy: 3, ZoomIn: 4, ZoomOut: 5, ZoomReset: 6 };
+  const Modifiers = { Control: 1, Alt: 2, Meta: 4, Shift: 8 };
+  const FormCanvas = 0;
+  // The page's zoom after Ctrl and 0, as on the desktop.
+  const ResetZoom = 1;
+  // A form's shift bits and mouse buttons.
+  const Shift = { Shift: 1, Ctrl: 2, Alt: 4 };
+  const ButtonOfDom = [1, 4, 2];
+  const Alignments = ['left', 'right', 'center'];
+  const Justify = ['flex-start', 'flex-end', 'center'];
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const form = document.getElementById('form');
+  const bar = document.getElementById('bar');
+  const status = document.getElementById('status');
+  const helpDialog = document.getElementById('helpDialog');
+  const ended = document.getElementById('ended');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  let ready = false;
+  let formSize = [0, 0];
+  let zoom = 1;
+  // Set by Ctrl and +, - or 0; until then the page fits the form to its window.
+  let chosenZoom = null;
+  let scaleShown = 0;
+  let wakeProgram = null;
+  let restartProgram = null;
+  // The pointer of a drag on the canvas: a second finger is no second mouse.
+  let dragPointer = null;
+  const controls = new Map();
+
+  function wake() {
+    const resolve = wakeProgram;
+    wakeProgram = null;
+    if (resolve) resolve();
+  }
+
+  function writeText(text) {
+    const address = Module._formsEventText(text.length);
+    const units = new Uint16Array(HEAPU8.buffer, address, text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+  }
+
+  function queue(type, control, detail = {}) {
+    if (!ready || formsPage.ended) return;
+    const hasText = typeof detail.text === 'string';
+    if (hasText) writeText(detail.text);
+    Module._formsQueueEvent(type, control, detail.code || 0, detail.shift || 0, detail.x || 0, detail.y || 0,
+      detail.value || 0, hasText ? 1 : 0);
+    formsPage.queued += 1;
+    wake();
+  }
+
+  function modifiersOf(event) {
+    return (event.ctrlKey ? Modifiers.Control : 0) | (event.altKey ? Modifiers.Alt : 0) |
+      (event.metaKey ? Modifiers.Meta : 0) | (event.shiftKey ? Modifiers.Shift : 0);
+  }
+
+  function shiftOf(event) {
+    return (event.shiftKey ? Shift.Shift : 0) | (event.ctrlKey ? Shift.Ctrl : 0) | (event.altKey ? Shift.Alt : 0);
+  }
+
+  // --- The zoom ---------------------------------------------------------------------
+
+  function fittingZoom() {
+    if (!ready || !formSize[0] || !formSize[1]) return 1;
+    return Module._formsPageZoom(formSize[0], formSize[1], window.innerWidth, window.innerHeight - bar.offsetHeight);
+  }
+
+  function deviceScale() {
+    return zoom * (window.devicePixelRatio || 1);
+  }
+
+  function placeControl(control) {
+    const [left, top, width, height] = control.place;
+    const style = control.element.style;
+    style.left = left * zoom + 'px';
+    style.top = top * zoom + 'px';
+    style.width = width * zoom + 'px';
+    style.height = height * zoom + 'px';
+    style.fontSize = control.fontSize * zoom + 'px';
+  }
+
+  function layout() {
+    zoom = chosenZoom === null ? fittingZoom() : chosenZoom;
+    formsPage.zoom = zoom;
+    form.style.width = formSize[0] * zoom + 'px';
+    form.style.height = formSize[1] * zoom + 'px';
+    if (ready) form.style.setProperty('--focus-width', Module._formsFocusMarkWidth(zoom) + 'px');
+    for (const control of controls.values()) placeControl(control);
+    const scale = deviceScale();
+    if (ready && scale !== scaleShown) {
+      scaleShown = scale;
+      queue(EventType.Rescaled, FormCanvas);
+    }
+  }
+
+  function stepZoom(direction) {
+    chosenZoom = Module._formsZoomStep(zoom, direction);
+    layout();
+  }
+
+  // --- The controls -------------------------------------------------------------------
+
+  function makeElement(kind) {
+    if (kind === ControlKind.Button) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      return { element: button, focus: button, edit: null, caption: button };
+    }
+    if (kind === ControlKind.CheckBox) {
+      const label = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      const caption = document.createElement('span');
+      label.append(box, caption);
+      return { element: label, focus: box, edit: null, caption };
+    }
+    const edit = document.createElement('input');
+    edit.type = 'text';
+    edit.autocomplete = 'off';
+    edit.spellcheck = false;
+    if (kind === ControlKind.TextBox) return { element: edit, focus: edit, edit, caption: null };
+    const box = document.createElement('div');
+    box.className = 'combo';
+    const list = document.createElement('select');
+    list.tabIndex = -1;
+    list.setAttribute('aria-label', '一覧');
+    box.append(edit, list);
+    return { element: box, focus: edit, edit, caption: null, list };
+  }
+
+  // The text as the user left it, reported when it differs from the one last reported
+  // or set: an input method reports only what it commits.
+  function reportText(id, control) {
+    const text = control.edit.value;
+    if (text === control.reported) return;
+    control.reported = text;
+    queue(EventType.TextChanged, id, { text });
+  }
+
+  function connect(id, control) {
+    const { element, focus, edit, list } = control;
+    element.addEventListener('focusin', (event) => {
+      if (!element.contains(event.relatedTarget)) queue(EventType.FocusGained, id);
+    });
+    element.addEventListener('focusout', (event) => {
+      if (!element.contains(event.relatedTarget)) queue(EventType.FocusLost, id);
+    });
+    if (control.kind === ControlKind.Button) focus.addEventListener('click', () => queue(EventType.Click, id));
+    if (control.kind === ControlKind.CheckBox)
+      focus.addEventListener('change', () => queue(EventType.ValueChanged, id, { value: focus.checked ? 1 : 0 }));
+    if (!edit) return;
+    edit.addEventListener('input', (event) => {
+      if (!event.isComposing) reportText(id, control);
+    });
+    edit.addEventListener('compositionend', () => reportText(id, control));
+    // The program handles Return before the browser goes on with the key: were its
+    // keypress to follow, a button the program gave the focus to would take it too.
+    edit.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.isComposing || event.keyCode === 229) return;
+      event.preventDefault();
+      queue(EventType.Return, id);
+    });
+    if (!list) return;
+    list.addEventListener('change', () => {
+      if (list.selectedIndex < 0) return;
+      edit.value = list.value;
+      list.selectedIndex = -1;
+      reportText(id, control);
+      edit.focus({ preventScroll: true });
+    });
+  }
+
+  function createControl(id, kind, left, top, width, height) {
+    const control = Object.assign(makeElement(kind), { kind, place: [left, top, width, height], fontSize: 12, reported: '' });
+    control.element.classList.add('control');
+    control.element.dataset.control = id;
+    controls.set(id, control);
+    connect(id, control);
+    placeControl(control);
+    form.append(control.element);
+  }
+
+  function destroyControl(id) {
+    const control = controls.get(id);
+    if (!control) return;
+    controls.delete(id);
+    control.element.remove();
+  }
+
+  function setString(id, what, text) {
+    const control = controls.get(id);
+    if (!control) return;
+    if (what === StringPart.Caption && control.caption) control.caption.textContent = text;
+    if ((what === StringPart.Caption || what === StringPart.Text) && control.edit) {
+      control.edit.value = text;
+      control.reported = control.edit.value;
+    }
+    if (what === StringPart.Item && control.list) {
+      const option = document.createElement('option');
+      option.textContent = text;
+      control.list.append(option);
+      control.list.selectedIndex = -1;
+    }
+    if (what === StringPart.FontFace) control.element.style.fontFamily = `"${text.replace(/["\\]/g, '')}", "IPAGothic", sans-serif`;
+  }
+
+  function cssColour(value) {
+    return '#' + value.toString(16).padStart(6, '0');
+  }
+
+  function setNumber(id, what, value) {
+    const control = controls.get(id);
+    if (!control) return;
+    const { element, focus, edit, list } = control;
+    switch (what) {
+      case NumberPart.Enabled:
+        focus.disabled = !value;
+        if (list) list.disabled = !value;
+        element.classList.toggle('disabled', !value);
+        break;
+      case NumberPart.Visible:
+        element.hidden = !value;
+        break;
+      case NumberPart.Value:
+        if (control.kind === ControlKind.CheckBox) focus.checked = !!value;
+        break;
+      case NumberPart.Alignment:
+        if (edit) edit.style.textAlign = Alignments[value];
+        else element.style.justifyContent = Justify[value];
+        break;
+      case NumberPart.ReadOnly:
+        if (edit) edit.readOnly = !!value;
+        break;
+      case NumberPart.MaxLength:
+        if (!edit) break;
+        if (value > 0) edit.maxLength = value;
+        else edit.removeAttribute('maxlength');
+        break;
+      case NumberPart.FontSize:
+        control.fontSize = value;
+        placeControl(control);
+        break;
+      case NumberPart.Bold:
+        element.style.fontWeight = value ? 'bold' : 'normal';
+        break;
+      case NumberPart.FaceColour:
+        element.classList.toggle('face', value >= 0);
+        element.style.setProperty('--face', value >= 0 ? cssColour(value) : '');
+        if (control.kind !== ControlKind.Button) element.style.backgroundColor = value >= 0 ? cssColour(value) : '';
+        break;
+      case NumberPart.TextColour:
+        element.style.color = cssColour(value);
+        break;
+    }
+  }
+
+  function focusedControl() {
+    for (const [id, control] of controls) {
+      if (control.element.contains(document.activeElement)) return id;
+    }
+    return FormCanvas;
+  }
+
+  // Tab and Shift+Tab go round the form's controls in the order they were made, past
+  // the hidden and the disabled ones, as on the desktop; the page's bar is not in it.
+  function moveFocus(backwards) {
+    const usable = [...controls.values()].filter((c) => !c.element.hidden && !c.focus.disabled);
+    if (!usable.length) return;
+    const at = usable.findIndex((c) => c.element.contains(document.activeElement));
+    const next = at < 0 ? (backwards ? usable.length - 1 : 0) : (at + (backwards ? usable.length - 1 : 1)) % usable.length;
+    usable[next].focus.focus({ preventScroll: true });
+  }
+
+  // --- The picture --------------------------------------------------------------------
+
+  function show(rgba, left, top, width, height, imageWidth, imageHeight) {
+    if (canvas.width !== imageWidth || canvas.height !== imageHeight) {
+      canvas.width = imageWidth;
+      canvas.height = imageHeight;
+    }
+    context.putImageData(new ImageData(rgba, width, height), left, top);
+    formsPage.shown += 1;
+    if (formsPage.firstPicture === null) formsPage.firstPicture = performance.now();
+  }
+
+  // --- Pointer and keys ---------------------------------------------------------------
+
+  function formPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return { x: (event.clientX - box.left) / zoom, y: (event.clientY - box.top) / zoom };
+  }
+
+  function onPointerDown(event) {
+    event.preventDefault();
+    if (dragPointer !== null && dragPointer !== event.pointerId) return;
+    dragPointer = event.pointerId;
+    canvas.setPointerCapture(event.pointerId);
+    queue(EventType.MouseDown, FormCanvas, { code: ButtonOfDom[event.button] || 1, shift: shiftOf(event), ...formPoint(event) });
+  }
+
+  function onPointerMove(event) {
+    if (dragPointer !== null && dragPointer !== event.pointerId) return;
+    if (event.pointerType === 'touch' && dragPointer === null) return;
+    queue(EventType.MouseMove, FormCanvas, { code: event.buttons & 7, shift: shiftOf(event), ...formPoint(event) });
+  }
+
+  function onPointerUp(event) {
+    if (dragPointer !== event.pointerId) return;
+    // A mouse with a second button still down goes on dragging.
+    if (event.buttons === 0) dragPointer = null;
+    queue(EventType.MouseUp, FormCanvas, { code: ButtonOfDom[event.button] || 1, shift: shiftOf(event), ...formPoint(event) });
+  }
+
+  function focusedEditHasSelection() {
+    const element = document.activeElement;
+    return element instanceof HTMLInputElement && element.type === 'text' && element.selectionStart !== element.selectionEnd;
+  }
+
+  function onKeyDown(event) {
+    if (!ready || formsPage.ended || helpDialog.open) return;
+    // An input method composing: its text arrives through the text input.
+    if (event.isComposing || event.keyCode === 229) return;
+    writeText(event.key);
+    const windowKey = Module._formsKeyDown(focusedControl(), modifiersOf(event));
+    wake();
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      moveFocus(event.shiftKey);
+      return;
+    }
+    if (windowKey === WindowKey.None) return;
+    if (windowKey === WindowKey.Copy && focusedEditHasSelection()) return;
+    event.preventDefault();
+    if (windowKey === WindowKey.Help) openHelp();
+    else if (windowKey === WindowKey.FullScreen) toggleFullscreen();
+    else if (windowKey === WindowKey.Copy) copyPicture();
+    else if (windowKey === WindowKey.ZoomIn) stepZoom(1);
+    else if (windowKey === WindowKey.ZoomOut) stepZoom(-1);
+    else if (windowKey === WindowKey.ZoomReset) {
+      chosenZoom = ResetZoom;
+      layout();
+    }
+  }
+
+  // --- The page's own buttons ---------------------------------------------------------
+
+  function showStatus(text) {
+    status.textContent = text;
+    clearTimeout(showStatus.timer);
+    showStatus.timer = setTimeout(() => { status.textContent = ''; }, 4000);
+  }
+
+  function savePicture() {
+    const link = document.createElement('a');
+    link.href = canvas.toDataURL('image/png');
+    link.download = (document.title || 'form') + '.png';
+    link.click();
+  }
+
+  // The picture as shown, at the zoom and the screen's pixel ratio, as a PNG.
+  function copyPicture() {
+    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined') {
+      savePicture();
+      showStatus('このブラウザーではコピーできないので、画像として保存しました。');
+      return;
+    }
+    const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
+      () => showStatus('絵をコピーしました。'),
+      () => {
+        savePicture();
+        showStatus('コピーできなかったので、画像として保存しました。');
+      });
+  }
+
+  function openHelp() {
+    if (!helpDialog.open) helpDialog.showModal();
+  }
+
+  function isFullscreen() {
+    return !!(document.fullscreenElement || document.webkitFullscreenElement);
+  }
+
+  function toggleFullscreen() {
+    const page = document.documentElement;
+    if (isFullscreen()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    const request = page.requestFullscreen || page.webkitRequestFullscreen;
+    if (!request) return;
+    const result = request.call(page);
+    if (result && result.catch) result.catch(() => showStatus('全画面にできませんでした。'));
+  }
+
+  function onFullscreenChange() {
+    fullscreenButton.textContent = isFullscreen() ? '全画面をやめる' : '全画面';
+    layout();
+  }
+
+  function restart() {
+    ended.hidden = true;
+    formsPage.ended = false;
+    const resolve = restartProgram;
+    restartProgram = null;
+    if (resolve) resolve();
+  }
+
+  // The scale follows the screen's pixel ratio (a browser zoom, a move to another screen).
+  function watchPixelRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    const changed = () => {
+      query.removeEventListener('change', changed);
+      layout();
+      watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
+  }
+
+  // A turn for the browser that ends as soon as it has handled what it had queued.
+  const turns = new MessageChannel();
+  const turnsWaiting = [];
+  turns.port1.onmessage = () => {
+    const resolve = turnsWaiting.shift();
+    if (resolve) resolve();
+  };
+
+  window.Module = {
+    formsPage: {
+      text(address, length) {
+        let text = '';
+        const units = new Uint16Array(HEAPU8.buffer, address, length);
+        for (let start = 0; start < length; start += 0x2000)
+          text += String.fromCharCode.apply(null, units.subarray(start, start + 0x2000));
+        return text;
+      },
+      setForm(caption, width, height) {
+        if (caption) document.title = caption;
+        formSize = [width, height];
+        layout();
+      },
+      deviceScale() {
+        layout();
+        scaleShown = deviceScale();
+        return scaleShown;
+      },
+      show,
+      create: createControl,
+      destroy: destroyControl,
+      place(id, left, top, width, height) {
+        const control = controls.get(id);
+        if (!control) return;
+        control.place = [left, top, width, height];
+        placeControl(control);
+      },
+      setString,
+      setNumber,
+      focus(id) {
+        const control = controls.get(id);
+        if (control) control.focus.focus({ preventScroll: true });
+      },
+      focused: focusedControl,
+      wait(milliseconds) {
+        formsPage.waits += 1;
+        formsPage.waiting = true;
+        return new Promise((resolve) => {
+          let timer = null;
+          wakeProgram = () => {
+            clearTimeout(timer);
+            formsPage.waiting = false;
+            resolve();
+          };
+          if (Number.isFinite(milliseconds)) timer = setTimeout(wake, Math.max(0, milliseconds));
+        });
+      },
+      yieldTurn() {
+        return new Promise((resolve) => {
+          turnsWaiting.push(resolve);
+          turns.port2.postMessage(0);
+        });
+      },
+      ended() {
+        formsPage.ended = true;
+        ended.hidden = false;
+        document.getElementById('restart').focus();
+        return new Promise((resolve) => { restartProgram = resolve; });
+      },
+    },
+    onRuntimeInitialized() {
+      ready = true;
+      form.style.setProperty('--focus-colour', cssColour(Module._formsFocusMarkColour()));
+      layout();
+    },
+  };
+
+  window.addEventListener('keydown', onKeyDown, true);
+  canvas.addEventListener('pointerdown', onPointerDown);
+  canvas.addEventListener('pointermove', onPointerMove);
+  canvas.addEventListener('pointerup', onPointerUp);
+  canvas.addEventListener('pointercancel', onPointerUp);
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  document.getElementById('copy').addEventListener('click', copyPicture);
+  document.getElementById('help').addEventListener('click', openHelp);
+  document.getElementById('restart').addEventListener('click', restart);
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  if (!document.documentElement.requestFullscreen && !document.documentElement.webkitRequestFullscreen)
+    fullscreenButton.hidden = true;
+  document.addEventListener('fullscreenchange', onFullscreenChange);
+  document.addEventListener('webkitfullscreenchange', onFullscreenChange);
+  window.addEventListener('resize', layout);
+  // No pinch zoom, no page drag, no selection outside the text boxes: the page is the form.
+  window.addEventListener('wheel', (event) => { if (event.ctrlKey) event.preventDefault(); }, { passive: false });
+  document.addEventListener('gesturestart', (event) => event.preventDefault());
+  document.addEventListener('touchmove', (event) => {
+    if (!helpDialog.contains(event.target)) event.preventDefault();
+  }, { passive: false });
+  document.addEventListener('selectstart', (event) => {
+    if (!helpDialog.contains(event.target) && !(event.target instanceof HTMLInputElement)) event.preventDefault();
+  });
+  document.addEventListener('dragstart', (event) => event.preventDefault());
+  watchPixelRatio();
+})();
