@@ -1,6 +1,7 @@
 'use strict';
-// node page_load.js [PAGE]: how soon parastep's page shows its first picture, from the
-// start of its navigation (performance.now() when the first picture is on the canvas),
+// node page_load.js [PAGE]: how soon a page (parastep's, or a form's on the forms host)
+// shows its first picture, from the start of its navigation (performance.now() when the
+// first picture is on the canvas),
 // opened from file:// in headless chromium: the median of 10 loads (after one load to
 // warm up), at full speed and with the CPU throttled 4 times; and the page's size.
 // PAGE defaults to build/web/parastep.html; playwright-core comes from
@@ -29,8 +30,12 @@ async function firstPicture(browser, file, throttle) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   await page.goto(pageUrl(file));
-  await page.waitForFunction(() => parastep.firstPicture !== null);
-  const time = await page.evaluate(() => parastep.firstPicture);
+  // What the page tells about itself: parastep's page, or a form's page.
+  await page.waitForFunction(() => {
+    const told = window.parastep || window.formsPage;
+    return told && told.firstPicture !== null;
+  });
+  const time = await page.evaluate(() => (window.parastep || window.formsPage).firstPicture);
   await context.close();
   return time;
 }
