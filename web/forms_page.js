@@ -41,10 +41,13 @@ var formsPage = {
   const context = canvas.getContext('2d');
   const form = document.getElementById('form');
   const bar = document.getElementById('bar');
-  const status = document.getElementById('status');
   const helpDialog = document.getElementById('helpDialog');
   const ended = document.getElementById('ended');
-  const fullscreenButton = document.getElementById('fullscreen');
+
+  // Text is selected in the text boxes only.
+  const { copyPicture, openHelp, toggleFullscreen } = pageShell({
+    canvas, pictureName: () => document.title || 'form', layout, selectable: (target) => target instanceof HTMLInputElement,
+  });
 
   let ready = false;
   let formSize = [0, 0];
@@ -373,79 +376,12 @@ var formsPage = {
     }
   }
 
-  // --- The page's own buttons ---------------------------------------------------------
-
-  function showStatus(text) {
-    status.textContent = text;
-    clearTimeout(showStatus.timer);
-    showStatus.timer = setTimeout(() => { status.textContent = ''; }, 4000);
-  }
-
-  function savePicture() {
-    const link = document.createElement('a');
-    link.href = canvas.toDataURL('image/png');
-    link.download = (document.title || 'form') + '.png';
-    link.click();
-  }
-
-  // The picture as shown, at the zoom and the screen's pixel ratio, as a PNG.
-  function copyPicture() {
-    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined') {
-      savePicture();
-      showStatus('このブラウザーではコピーできないので、画像として保存しました。');
-      return;
-    }
-    const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
-    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
-      () => showStatus('絵をコピーしました。'),
-      () => {
-        savePicture();
-        showStatus('コピーできなかったので、画像として保存しました。');
-      });
-  }
-
-  function openHelp() {
-    if (!helpDialog.open) helpDialog.showModal();
-  }
-
-  function isFullscreen() {
-    return !!(document.fullscreenElement || document.webkitFullscreenElement);
-  }
-
-  function toggleFullscreen() {
-    const page = document.documentElement;
-    if (isFullscreen()) {
-      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-      return;
-    }
-    const request = page.requestFullscreen || page.webkitRequestFullscreen;
-    if (!request) return;
-    const result = request.call(page);
-    if (result && result.catch) result.catch(() => showStatus('全画面にできませんでした。'));
-  }
-
-  function onFullscreenChange() {
-    fullscreenButton.textContent = isFullscreen() ? '全画面をやめる' : '全画面';
-    layout();
-  }
-
   function restart() {
     ended.hidden = true;
     formsPage.ended = false;
     const resolve = restartProgram;
     restartProgram = null;
     if (resolve) resolve();
-  }
-
-  // The scale follows the screen's pixel ratio (a browser zoom, a move to another screen).
-  function watchPixelRatio() {
-    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    const changed = () => {
-      query.removeEventListener('change', changed);
-      layout();
-      watchPixelRatio();
-    };
-    query.addEventListener('change', changed);
   }
 
   // A turn for the browser that ends as soon as it has handled what it had queued.
@@ -530,24 +466,5 @@ var formsPage = {
   canvas.addEventListener('pointerup', onPointerUp);
   canvas.addEventListener('pointercancel', onPointerUp);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  document.getElementById('copy').addEventListener('click', copyPicture);
-  document.getElementById('help').addEventListener('click', openHelp);
   document.getElementById('restart').addEventListener('click', restart);
-  fullscreenButton.addEventListener('click', toggleFullscreen);
-  if (!document.documentElement.requestFullscreen && !document.documentElement.webkitRequestFullscreen)
-    fullscreenButton.hidden = true;
-  document.addEventListener('fullscreenchange', onFullscreenChange);
-  document.addEventListener('webkitfullscreenchange', onFullscreenChange);
-  window.addEventListener('resize', layout);
-  // No pinch zoom, no page drag, no selection outside the text boxes: the page is the form.
-  window.addEventListener('wheel', (event) => { if (event.ctrlKey) event.preventDefault(); }, { passive: false });
-  document.addEventListener('gesturestart', (event) => event.preventDefault());
-  document.addEventListener('touchmove', (event) => {
-    if (!helpDialog.contains(event.target)) event.preventDefault();
-  }, { passive: false });
-  document.addEventListener('selectstart', (event) => {
-    if (!helpDialog.contains(event.target) && !(event.target instanceof HTMLInputElement)) event.preventDefault();
-  });
-  document.addEventListener('dragstart', (event) => event.preventDefault());
-  watchPixelRatio();
 })();

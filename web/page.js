@@ -17,10 +17,10 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
   const input = document.getElementById('keys');
   const stage = document.getElementById('stage');
   const bar = document.getElementById('bar');
-  const status = document.getElementById('status');
   const helpDialog = document.getElementById('helpDialog');
   const ended = document.getElementById('ended');
-  const fullscreenButton = document.getElementById('fullscreen');
+
+  const { copyPicture, openHelp } = pageShell({ canvas, pictureName: () => 'parastep', layout });
 
   let ready = false;
   let wakeRoutine = null;
@@ -157,77 +157,12 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
     focusInput();
   }
 
-  function showStatus(text) {
-    status.textContent = text;
-    clearTimeout(showStatus.timer);
-    showStatus.timer = setTimeout(() => { status.textContent = ''; }, 4000);
-  }
-
-  function savePicture() {
-    const link = document.createElement('a');
-    link.href = canvas.toDataURL('image/png');
-    link.download = 'parastep.png';
-    link.click();
-  }
-
-  // The picture as shown, at the zoom and the screen's pixel ratio, as a PNG.
-  function copyPicture() {
-    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined') {
-      savePicture();
-      showStatus('このブラウザーではコピーできないので、画像として保存しました。');
-      return;
-    }
-    const png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
-    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
-      () => showStatus('絵をコピーしました。'),
-      () => {
-        savePicture();
-        showStatus('コピーできなかったので、画像として保存しました。');
-      });
-  }
-
-  function openHelp() {
-    if (!helpDialog.open) helpDialog.showModal();
-  }
-
-  function isFullscreen() {
-    return !!(document.fullscreenElement || document.webkitFullscreenElement);
-  }
-
-  function toggleFullscreen() {
-    const page = document.documentElement;
-    if (isFullscreen()) {
-      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-    } else {
-      const request = page.requestFullscreen || page.webkitRequestFullscreen;
-      const result = request.call(page);
-      if (result && result.catch) result.catch(() => showStatus('全画面にできませんでした。'));
-    }
-  }
-
-  function onFullscreenChange() {
-    fullscreenButton.textContent = isFullscreen() ? '全画面をやめる' : '全画面';
-    layout();
-  }
-
   function restart() {
     ended.hidden = true;
     parastep.ended = false;
     Module._pageRestart();
     wake();
     focusInput();
-  }
-
-  // The page's scale follows the window and the screen's pixel ratio (a browser zoom,
-  // a move to another screen).
-  function watchPixelRatio() {
-    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    const changed = () => {
-      query.removeEventListener('change', changed);
-      layout();
-      watchPixelRatio();
-    };
-    query.addEventListener('change', changed);
   }
 
   window.Module = {
@@ -266,27 +201,8 @@ var parastep = { waits: 0, waiting: false, shown: 0, firstPicture: null, ended: 
   input.addEventListener('compositionend', onCompositionEnd);
   stage.addEventListener('pointerdown', onPointerDown);
   stage.addEventListener('click', onClick);
-  document.getElementById('copy').addEventListener('click', copyPicture);
-  document.getElementById('help').addEventListener('click', openHelp);
   document.getElementById('restart').addEventListener('click', restart);
-  fullscreenButton.addEventListener('click', toggleFullscreen);
-  if (!document.documentElement.requestFullscreen && !document.documentElement.webkitRequestFullscreen)
-    fullscreenButton.hidden = true;
-  document.addEventListener('fullscreenchange', onFullscreenChange);
-  document.addEventListener('webkitfullscreenchange', onFullscreenChange);
-  window.addEventListener('resize', layout);
-  // No pinch zoom, no page drag, no selection: the page is the screen.
-  window.addEventListener('wheel', (event) => { if (event.ctrlKey) event.preventDefault(); }, { passive: false });
-  document.addEventListener('gesturestart', (event) => event.preventDefault());
-  document.addEventListener('touchmove', (event) => {
-    if (!helpDialog.contains(event.target)) event.preventDefault();
-  }, { passive: false });
-  document.addEventListener('selectstart', (event) => {
-    if (!helpDialog.contains(event.target)) event.preventDefault();
-  });
-  document.addEventListener('dragstart', (event) => event.preventDefault());
   helpDialog.addEventListener('close', focusInput);
-  watchPixelRatio();
   layout();
   focusInput();
 })();

@@ -379,3 +379,76 @@ test('the end of the program: the page says so and starts it again', async () =>
     await context.close();
   }
 });
+
+// The clipboard's picture: its size and the pixel under a point of the form.
+async function clipboardPicture(page, x, y) {
+  return page.evaluate(async ([x, y]) => {
+    const items = await navigator.clipboard.read();
+    const png = items.find((item) => item.types.includes('image/png'));
+    if (!png) return null;
+    const bitmap = await createImageBitmap(await png.getType('image/png'));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const scale = bitmap.width / 480;
+    const data = context.getImageData(Math.floor(x * scale), Math.floor(y * scale), 1, 1).data;
+    return { width: bitmap.width, height: bitmap.height, pixel: [data[0], data[1], data[2]] };
+  }, [x, y]);
+}
+
+async function clearClipboard(page) {
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+}
+
+const CopyCases = [
+  { name: 'the copy button', copy: (page) => page.click('#copy') },
+  { name: 'Ctrl+C', copy: (page) => page.keyboard.press('Control+C') },
+];
+
+for (const c of CopyCases) {
+  test(`${c.name} copies the picture as shown`, async () => {
+    const { context, page } = await openDemo({ viewport: { width: 720, height: 480 } });
+    try {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await clearClipboard(page);
+      const got = await eventsOf(page, () => c.copy(page));
+      assert.deepEqual(got.filter((line) => line.startsWith('KeyDown')), []);
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+      assert.equal(await page.textContent('#status'), '絵をコピーしました。');
+      assert.deepEqual(await clipboardPicture(page, DiscCentre[0], DiscCentre[1]),
+        { width: 600, height: 400, pixel: Colours.red });
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('Ctrl+C in a text box with text selected copies the text, not the picture', async () => {
+  const { context, page } = await openDemo();
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await clearClipboard(page);
+    await focusable(page, Pause).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press('Control+C');
+    await waitUntilIdle(page);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '500');
+    assert.equal(await page.textContent('#status'), '');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the help button shows the program\'s help', async () => {
+  const { context, page } = await openDemo();
+  try {
+    assert.equal(await page.isVisible('#helpDialog'), false);
+    await page.click('#help');
+    assert.equal(await page.isVisible('#helpDialog'), true);
+    assert.match(await page.textContent('#helpText'), /［ストップ］/);
+    await page.click('#closeHelp');
+    assert.equal(await page.isVisible('#helpDialog'), false);
+  } finally {
+    await context.close();
+  }
+});
