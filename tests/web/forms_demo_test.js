@@ -18,6 +18,9 @@ const End = 3;
 const Grid = 4;
 const Colour = 5;
 const Pause = 6;
+// Hidden until the first step.
+const Count = 7;
+const CountPlace = [360, 280, 110, 26];
 const Places = {
   [Start]: [10, 240, 90, 30],
   [Stop]: [110, 240, 90, 30],
@@ -346,6 +349,7 @@ test('a run waiting between its steps leaves the page live and stops at once', a
     await control(page, Stop).click();
     await page.waitForFunction(() => !formsDemo.state.running);
     assert.equal((await state(page)).steps, 1);
+    assert.equal(await control(page, Count).inputValue(), '1');
     assert.equal(await control(page, Start).evaluate((element) => element.disabled), false);
     assert.deepEqual(await pixelAt(page, 12, 12), Colours.step);
   } finally {
@@ -364,7 +368,7 @@ test('the end of the program: the page says so and starts it again', async () =>
     assert.match(await page.locator('#ended').textContent(), /プログラムは終了しました/);
     assert.equal(await page.locator('[data-control]').count(), 0, 'the form\'s controls are gone');
     await page.locator('#restart').click();
-    await page.waitForFunction(() => !formsPage.ended && document.querySelectorAll('[data-control]').length === 6);
+    await page.waitForFunction(() => !formsPage.ended && document.querySelectorAll('[data-control]').length === 7);
     await waitUntilIdle(page);
     assert.equal(await page.locator('#ended').isVisible(), false);
     assert.deepEqual(await state(page), { running: false, steps: 0, pause: 500, colour: 0xff0000, grid: false });
@@ -448,6 +452,89 @@ test('the help button shows the program\'s help', async () => {
     assert.match(await page.textContent('#helpText'), /［ストップ］/);
     await page.click('#closeHelp');
     assert.equal(await page.isVisible('#helpDialog'), false);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a text box keeps to its max length and alignment; a read-only one takes no typing', async () => {
+  const { context, page } = await openDemo();
+  try {
+    await focusable(page, Pause).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('123456789012');
+    await waitUntilIdle(page);
+    assert.equal(await control(page, Pause).inputValue(), '12345678');
+    assert.equal((await state(page)).pause, 12345678);
+    assert.equal(await control(page, Pause).evaluate((element) => getComputedStyle(element).textAlign), 'right');
+
+    assert.equal(await control(page, Count).isVisible(), false, 'no count before the first step');
+    await focusable(page, Pause).fill('600000');
+    await control(page, Start).click();
+    await page.waitForFunction(() => formsDemo.state.steps === 1);
+    await waitUntilIdle(page);
+    const rect = await control(page, Count).boundingBox();
+    const box = await canvasBox(page);
+    assert.deepEqual([rect.x - box.x, rect.y - box.y, rect.width, rect.height], CountPlace);
+    assert.equal(await control(page, Count).inputValue(), '1');
+    assert.equal(await control(page, Count).evaluate((element) => getComputedStyle(element).textAlign), 'center');
+    const typed = await eventsOf(page, async () => {
+      await control(page, Count).click();
+      await page.keyboard.type('99');
+    });
+    assert.deepEqual(typed.filter((line) => line.startsWith('TextChanged')), []);
+    assert.equal(await control(page, Count).inputValue(), '1');
+    await control(page, Stop).click();
+    await page.waitForFunction(() => !formsDemo.state.running);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a move without a button shows only the disc\'s old and new places again', async () => {
+  const { context, page } = await openDemo();
+  try {
+    await control(page, Grid).click();
+    await waitUntilIdle(page);
+    const shownBefore = await page.evaluate(() => formsPage.shown);
+    const to = await pagePoint(page, 300, 150);
+    const got = await eventsOf(page, () => page.mouse.move(to.x, to.y));
+    assert.deepEqual(got.filter((line) => line.startsWith('MouseMove')), ['MouseMove 0 0 0 300 150']);
+    assert.equal(await page.evaluate(() => formsPage.shown) - shownBefore, 2, 'two rectangles shown');
+    assert.deepEqual(await pixelAt(page, 300, 150), Colours.red, 'the disc at its new place');
+    assert.deepEqual(await pixelAt(page, DiscCentre[0] + 3, DiscCentre[1]), Colours.back, 'and gone from the old one');
+    assert.deepEqual(await pixelAt(page, GridPitch, 50), Colours.grid, 'the rest of the picture as it was');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a drag goes on reaching the form over its controls and outside it', async () => {
+  const { context, page } = await openDemo();
+  try {
+    const points = [];
+    for (const [x, y] of [[100, 40], [50, 255], [-20, 400]]) points.push(await pagePoint(page, x, y));
+    const got = await eventsOf(page, () => mouseDrag(page, points, 0));
+    const mouse = got.filter((line) => /^Mouse(Down|Up)/.test(line) || /^MouseMove 0 1 /.test(line));
+    assert.deepEqual(mouse, ['MouseDown 0 1 0 100 40', 'MouseMove 0 1 0 50 255', 'MouseMove 0 1 0 -20 400',
+      'MouseUp 0 1 0 -20 400']);
+    assert.ok(!got.includes(`Click ${Start}`), 'the button under the drag took no click');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page has the program\'s title and icon', async () => {
+  const { context, page } = await openDemo();
+  try {
+    assert.equal(await page.title(), 'フォームの試験');
+    const icon = await page.evaluate(() => new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+      image.onerror = () => resolve(null);
+      image.src = document.querySelector('link[rel="icon"]').href;
+    }));
+    assert.deepEqual(icon, [64, 64]);
   } finally {
     await context.close();
   }

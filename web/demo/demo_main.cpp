@@ -1,7 +1,8 @@
 // A small form on the web host of the forms layer, for the browser tests: a command
 // button that starts an automatic run of steps with pauses, one that stops it, one that
-// ends the program, a check box, an editable combo box and a text box, and a picture
-// drawn by core that follows the mouse. Every event that reaches it is written to the
+// ends the program, a check box, an editable combo box, a text box for the pause, a
+// read-only box that counts the steps once there are any, and a picture drawn by core
+// that follows the mouse. Every event that reaches it is written to the
 // page's formsDemo.log, and its state to formsDemo.state.
 
 #include "form_keys.h"
@@ -39,6 +40,8 @@ constexpr int PictureHeight = 230;
 constexpr int GridPitch = 20;
 constexpr int MaxSteps = 20;
 constexpr int DefaultPause = 500;
+// Eight digits: up to a day and more.
+constexpr int PauseMaxLength = 8;
 
 constexpr core::Colour BackColour = core::rgb(255, 255, 224);
 constexpr core::Colour GridColour = core::rgb(192, 192, 192);
@@ -118,7 +121,7 @@ int pauseFrom(std::u16string_view text, int fallback)
     const std::u16string ascii = core::foldFullWidth(text);
     std::string digits;
     for (const char16_t c : ascii) {
-        if (c < u'0' || c > u'9' || digits.size() > 6)
+        if (c < u'0' || c > u'9' || digits.size() >= std::size_t(PauseMaxLength))
             return fallback;
         digits += char(c);
     }
@@ -147,8 +150,12 @@ public:
         m_pause = bridge::createControl(bridge::ControlKind::TextBox, {250, 280, 100, 26});
         bridge::setText(m_pause, number(DefaultPause));
         bridge::setAlignment(m_pause, 1);
-        bridge::setMaxLength(m_pause, 8);
-        for (const bridge::ControlId control : {m_grid, m_colour, m_pause})
+        bridge::setMaxLength(m_pause, PauseMaxLength);
+        m_count = bridge::createControl(bridge::ControlKind::TextBox, {360, 280, 110, 26});
+        bridge::setReadOnly(m_count, true);
+        bridge::setAlignment(m_count, 2);
+        bridge::setVisible(m_count, false);
+        for (const bridge::ControlId control : {m_grid, m_colour, m_pause, m_count})
             bridge::setFont(control, u"IPAGothic", 14, false);
         bridge::setEventHandler([this](const bridge::Event& event) { handle(event); });
         bridge::setFocus(m_start);
@@ -159,7 +166,7 @@ public:
     ~DemoForm()
     {
         bridge::setEventHandler({});
-        for (const bridge::ControlId control : {m_start, m_stop, m_end, m_grid, m_colour, m_pause})
+        for (const bridge::ControlId control : {m_start, m_stop, m_end, m_grid, m_colour, m_pause, m_count})
             bridge::destroyControl(control);
     }
 
@@ -224,6 +231,9 @@ private:
         publish();
         while (!m_stopped && m_steps < MaxSteps) {
             ++m_steps;
+            // The count shows from the first step on.
+            bridge::setText(m_count, number(m_steps));
+            bridge::setVisible(m_count, true);
             redraw();
             publish();
             bridge::waitForEvents(m_pauseMs);
@@ -350,6 +360,7 @@ private:
     bridge::ControlId m_grid = 0;
     bridge::ControlId m_colour = 0;
     bridge::ControlId m_pause = 0;
+    bridge::ControlId m_count = 0;
     core::ImageBuffer m_image;
     double m_scale = 1;
     bool m_running = false;
