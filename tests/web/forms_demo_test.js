@@ -539,3 +539,28 @@ test('the page has the program\'s title and icon', async () => {
     await context.close();
   }
 });
+
+test('a run with no pause still leaves the page live and stops at once', async () => {
+  const { context, page } = await openDemo();
+  try {
+    await focusable(page, Pause).fill('0');
+    await waitUntilIdle(page);
+    assert.equal((await state(page)).pause, 0);
+    await control(page, Start).click();
+    await page.waitForFunction(() => formsDemo.state.running && formsDemo.state.steps > 10);
+    const earlier = (await state(page)).steps;
+    await control(page, Grid).click();
+    await page.waitForFunction(() => formsDemo.state.grid);
+    const later = (await state(page)).steps;
+    assert.ok(later > earlier, `the run went on (${earlier}, then ${later} steps) while the page took a click`);
+    assert.equal((await state(page)).running, true);
+    await control(page, Stop).click();
+    await page.waitForFunction(() => !formsDemo.state.running);
+    await waitUntilIdle(page);
+    const stopped = (await state(page)).steps;
+    assert.equal(await control(page, Count).inputValue(), String(stopped));
+    assert.equal((await state(page)).steps, stopped, 'no step after the stop');
+  } finally {
+    await context.close();
+  }
+});

@@ -38,7 +38,8 @@ constexpr core::Size FormSize{480, 320};
 // The picture above the controls, in form pixels.
 constexpr int PictureHeight = 230;
 constexpr int GridPitch = 20;
-constexpr int MaxSteps = 20;
+// The steps the picture shows as boxes; a run goes on until it is stopped.
+constexpr int ShownSteps = 20;
 constexpr int DefaultPause = 500;
 // Eight digits: up to a day and more.
 constexpr int PauseMaxLength = 8;
@@ -218,7 +219,7 @@ private:
             end();
     }
 
-    // The automatic run: a step, a pause, until the steps are done or a stop.
+    // The automatic run: a step, a pause, until a stop.
     void runSteps()
     {
         if (m_running)
@@ -229,14 +230,18 @@ private:
         bridge::setEnabled(m_stop, true);
         bridge::setFocus(m_stop);
         publish();
-        while (!m_stopped && m_steps < MaxSteps) {
+        while (!m_stopped) {
             ++m_steps;
             // The count shows from the first step on.
             bridge::setText(m_count, number(m_steps));
             bridge::setVisible(m_count, true);
             redraw();
             publish();
-            bridge::waitForEvents(m_pauseMs);
+            // With no pause the run only lets the page handle what came, as fast as it can.
+            if (m_pauseMs > 0)
+                bridge::waitForEvents(m_pauseMs);
+            else
+                bridge::processPendingEvents();
         }
         m_running = false;
         if (!m_ended) {
@@ -325,7 +330,7 @@ private:
                 core::drawLine(image, {0, at}, {image.width - 1, at}, pixel(GridColour));
             }
         }
-        for (int i = 0; i < m_steps; ++i) {
+        for (int i = 0; i < std::min(m_steps, ShownSteps); ++i) {
             const core::Rect step{
                 int((10 + i * 12) * m_scale), int(10 * m_scale), int(10 * m_scale), int(10 * m_scale)};
             core::fillRect(image, step, pixel(StepColour));
