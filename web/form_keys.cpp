@@ -13,23 +13,39 @@ struct NamedKey {
     int code;
 };
 
-constexpr std::array<NamedKey, 14> NamedKeys = {{
+constexpr std::array<NamedKey, 15> NamedKeys = {{
+    {u"Backspace", KeyBack},
     {u"Tab", KeyTab},
     {u"Enter", KeyReturn},
     {u"Escape", KeyEscape},
     {u" ", KeySpace},
     {u"PageUp", KeyPageUp},
     {u"PageDown", KeyPageDown},
+    {u"End", KeyEnd},
+    {u"Home", KeyHome},
     {u"ArrowLeft", KeyLeft},
     {u"ArrowUp", KeyUp},
     {u"ArrowRight", KeyRight},
     {u"ArrowDown", KeyDown},
-    {u"F1", KeyF1},
-    {u"F11", KeyF11},
-    // "=" shares the key of "+" on US keyboards, as Ctrl+= zooms in on the desktop.
-    {u"+", KeyPlus},
-    {u"=", KeyPlus},
+    {u"Insert", KeyInsert},
+    {u"Delete", KeyDelete},
 }};
+
+// "F1" to "F12".
+int functionKeyCode(std::u16string_view key)
+{
+    if (key.size() < 2 || key.size() > 3 || key[0] != u'F' || key[1] == u'0')
+        return KeyNone;
+    int number = 0;
+    for (const char16_t c : key.substr(1)) {
+        if (c < u'0' || c > u'9')
+            return KeyNone;
+        number = number * 10 + (c - u'0');
+    }
+    if (number < 1 || number > KeyF12 - KeyF1 + 1)
+        return KeyNone;
+    return KeyF1 + number - 1;
+}
 
 int codeOf(std::u16string_view key)
 {
@@ -37,8 +53,8 @@ int codeOf(std::u16string_view key)
         if (key == named.name)
             return named.code;
     }
-    if (key == u"-")
-        return KeyMinus;
+    if (const int function = functionKeyCode(key))
+        return function;
     if (key.size() != 1)
         return KeyNone;
     const char16_t c = key[0];
@@ -54,44 +70,42 @@ int codeOf(std::u16string_view key)
 // Command on a Mac is Control, as Qt maps it there.
 unsigned shiftOf(unsigned modifiers)
 {
-    return ((modifiers & Shift) ? ShiftMask : 0U) | ((modifiers & (Control | Meta)) ? CtrlMask : 0U)
-        | ((modifiers & Alt) ? AltMask : 0U);
+    return ((modifiers & Shift) ? ShiftKey : 0U) | ((modifiers & (Control | Meta)) ? CtrlKey : 0U)
+        | ((modifiers & Alt) ? AltKey : 0U);
 }
 
-WindowKey windowKeyOf(int code, unsigned shift)
+WindowKey windowKeyOf(std::u16string_view key, unsigned shift)
 {
-    if (code == KeyF1)
+    if (key == u"F1")
         return WindowKey::Help;
-    if (code == KeyF11)
+    if (key == u"F11")
         return WindowKey::FullScreen;
     // Control alone: with Alt it is AltGr typing a character (Windows).
-    if ((shift & (CtrlMask | AltMask)) != CtrlMask)
+    if ((shift & (CtrlKey | AltKey)) != CtrlKey)
         return WindowKey::None;
-    switch (code) {
-    case KeyC:
+    if (key == u"c" || key == u"C")
         return WindowKey::Copy;
-    case KeyPlus:
+    // "=" shares the key of "+" on US keyboards, and Ctrl+= zooms in on the desktop.
+    if (key == u"+" || key == u"=")
         return WindowKey::ZoomIn;
-    case KeyMinus:
+    if (key == u"-")
         return WindowKey::ZoomOut;
-    case Key0:
+    if (key == u"0")
         return WindowKey::ZoomReset;
-    default:
-        return WindowKey::None;
-    }
+    return WindowKey::None;
 }
 
 } // namespace
 
 FormKey formKey(std::u16string_view key, unsigned modifiers)
 {
+    const unsigned shift = shiftOf(modifiers);
+    const WindowKey window = windowKeyOf(key, shift);
+    if (window != WindowKey::None)
+        return {KeyNone, 0, window};
     const int code = codeOf(key);
     if (code == KeyNone)
         return {};
-    const unsigned shift = shiftOf(modifiers);
-    const WindowKey window = windowKeyOf(code, shift);
-    if (window != WindowKey::None)
-        return {KeyNone, 0, window};
     return {code, shift, WindowKey::None};
 }
 

@@ -4,34 +4,38 @@
 
 namespace web {
 
-// The key codes a form's KeyDown gets: the classic virtual-key values, as the desktop's
-// host gives them for the same keys.
+// The key codes a form's KeyDown gets: the classic values, as the desktop's host gives
+// them for the same keys (letters and digits are their ASCII capitals and figures).
 enum FormKeyCode : int {
     KeyNone = 0,
+    KeyBack = 8,
     KeyTab = 9,
     KeyReturn = 13,
     KeyEscape = 27,
     KeySpace = 32,
     KeyPageUp = 33,
     KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
     KeyLeft = 37,
     KeyUp = 38,
     KeyRight = 39,
     KeyDown = 40,
+    KeyInsert = 45,
+    KeyDelete = 46,
     Key0 = 48,
+    Key9 = 57,
     KeyA = 65,
-    KeyC = 67,
+    KeyZ = 90,
     KeyF1 = 112,
-    KeyF11 = 122,
-    KeyPlus = 187,
-    KeyMinus = 189,
+    KeyF12 = 123,
 };
 
 // Shift bits of a form's key and mouse events.
 enum FormShift : unsigned {
-    ShiftMask = 1,
-    CtrlMask = 2,
-    AltMask = 4,
+    ShiftKey = 1,
+    CtrlKey = 2,
+    AltKey = 4,
 };
 
 // The desktop's window keys, which the page acts on itself rather than hand to the form.
