@@ -33,7 +33,8 @@ EM_JS(void, jsPlace, (int id, int left, int top, int width, int height),
 EM_JS(void, jsSetString, (int id, int what, const char16_t* text, int length),
     { Module.formsPage.setString(id, what, Module.formsPage.text(text, length)); });
 // `what`: 0 enabled, 1 visible, 2 value, 3 alignment, 4 read-only, 5 max length,
-// 6 font size, 7 bold, 8 face colour (-1 none), 9 text colour, as 0xRRGGBB.
+// 6 font size, 7 bold, 8 face colour (-1 none), 9 text colour, as 0xRRGGBB, 10 raise,
+// 11 cursor position, 12 clear the items.
 EM_JS(void, jsSetNumber, (int id, int what, int value), { Module.formsPage.setNumber(id, what, value); });
 EM_JS(void, jsFocus, (int id), { Module.formsPage.focus(id); });
 EM_JS(int, jsFocused, (), { return Module.formsPage.focused(); });
@@ -54,6 +55,9 @@ enum class NumberPart : int {
     Bold = 7,
     FaceColour = 8,
     TextColour = 9,
+    Raise = 10,
+    CursorPosition = 11,
+    ClearItems = 12,
 };
 
 struct Bridge {
@@ -219,6 +223,21 @@ void setMaxLength(ControlId control, int length)
 void setFocus(ControlId control)
 {
     jsFocus(control);
+}
+
+void raise(ControlId control)
+{
+    setNumber(control, NumberPart::Raise, 0);
+}
+
+void setCursorPosition(ControlId control, int position)
+{
+    setNumber(control, NumberPart::CursorPosition, std::max(0, position));
+}
+
+void clearItems(ControlId control)
+{
+    setNumber(control, NumberPart::ClearItems, 0);
 }
 
 ControlId focusedControl()

@@ -112,6 +112,12 @@ void setReadOnly(ControlId control, bool readOnly);
 // 0 or less: no limit.
 void setMaxLength(ControlId control, int length);
 void setFocus(ControlId control);
+// Above the other controls of the form; the order Tab goes in stays.
+void raise(ControlId control);
+// Where a text box's or combo box's cursor stands, in UTF-16 code units from the start.
+void setCursorPosition(ControlId control, int position);
+// A combo box's list empties.
+void clearItems(ControlId control);
 // The control that has the keyboard focus; FormCanvas for none.
 ControlId focusedControl();
 

@@ -24,7 +24,7 @@ var formsPage = {
   const StringPart = { Caption: 0, Text: 1, Item: 2, FontFace: 3 };
   const NumberPart = {
     Enabled: 0, Visible: 1, Value: 2, Alignment: 3, ReadOnly: 4, MaxLength: 5, FontSize: 6, Bold: 7, FaceColour: 8,
-    TextColour: 9,
+    TextColour: 9, Raise: 10, CursorPosition: 11, ClearItems: 12,
   };
   const WindowKey = { None: 0, Help: 1, FullScreen: 2, Copy: 3, ZoomIn: 4, ZoomOut: 5, ZoomReset: 6 };
   const Modifiers = { Control: 1, Alt: 2, Meta: 4, Shift: 8 };
@@ -60,6 +60,8 @@ var formsPage = {
   // The pointer of a drag on the canvas: a second finger is no second mouse.
   let dragPointer = null;
   const controls = new Map();
+  // The z-index of the control raised last.
+  let topLayer = 0;
 
   function wake() {
     const resolve = wakeProgram;
@@ -284,6 +286,16 @@ var formsPage = {
         break;
       case NumberPart.TextColour:
         element.style.color = cssColour(value);
+        break;
+      case NumberPart.Raise:
+        // Stacking, not the elements' order, which is the order Tab goes in.
+        element.style.zIndex = ++topLayer;
+        break;
+      case NumberPart.CursorPosition:
+        if (edit) edit.setSelectionRange(value, value);
+        break;
+      case NumberPart.ClearItems:
+        if (list) list.replaceChildren();
         break;
     }
   }

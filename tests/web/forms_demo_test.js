@@ -564,3 +564,39 @@ test('a run with no pause still leaves the page live and stops at once', async (
     await context.close();
   }
 });
+
+async function colourItems(page) {
+  return page.locator(`[data-control="${Colour}"] option`).allTextContents();
+}
+
+test('the program empties and fills a combo box\'s list, places the cursor, raises a control', async () => {
+  const { context, page } = await openDemo();
+  try {
+    assert.deepEqual(await colourItems(page), ['赤', '青', '緑']);
+    await control(page, Grid).click();
+    await waitUntilIdle(page);
+    assert.deepEqual(await colourItems(page), ['赤', '青', '緑', '黒']);
+    await control(page, Grid).click();
+    await waitUntilIdle(page);
+    assert.deepEqual(await colourItems(page), ['赤', '青', '緑']);
+
+    await focusable(page, Pause).click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('9');
+    await waitUntilIdle(page);
+    assert.equal((await state(page)).pause, 5009);
+    await page.keyboard.press('Escape');
+    await waitUntilIdle(page);
+    assert.equal(await control(page, Pause).inputValue(), '500');
+    assert.equal((await state(page)).pause, 500);
+    assert.deepEqual(await control(page, Pause).evaluate((element) => [element.selectionStart, element.selectionEnd]), [0, 0]);
+
+    const layers = await page.evaluate(() => [...document.querySelectorAll('[data-control]')].map((element) =>
+      [Number(element.dataset.control), Number(getComputedStyle(element).zIndex) || 0]));
+    assert.deepEqual(layers.map(([id]) => id), [Start, Stop, End, Grid, Colour, Pause, Count], 'the order Tab goes in');
+    const top = Math.max(...layers.map(([, z]) => z));
+    assert.deepEqual(layers.filter(([, z]) => z === top).map(([id]) => id), [End]);
+  } finally {
+    await context.close();
+  }
+});

@@ -56,11 +56,14 @@ struct NamedColour {
     std::u16string_view name;
     core::Colour colour;
 };
-constexpr std::array<NamedColour, 3> DiscColours = {{
+constexpr std::array<NamedColour, 4> DiscColours = {{
     {u"赤", core::rgb(255, 0, 0)},
     {u"青", core::rgb(0, 0, 255)},
     {u"緑", core::rgb(0, 160, 0)},
+    // Offered only with the grid, on which it stands out.
+    {u"黒", core::rgb(0, 0, 0)},
 }};
+constexpr std::size_t ColoursWithoutGrid = 3;
 
 constexpr std::array<std::string_view, 11> EventNames = {"Click", "ValueChanged", "TextChanged", "Return", "FocusLost",
     "FocusGained", "KeyDown", "MouseDown", "MouseMove", "MouseUp", "Rescaled"};
@@ -141,12 +144,12 @@ public:
         m_stop = makeButton({110, 240, 90, 30}, u"ストップ");
         bridge::setEnabled(m_stop, false);
         m_end = makeButton({210, 240, 90, 30}, u"終了");
+        bridge::raise(m_end);
         m_grid = bridge::createControl(bridge::ControlKind::CheckBox, {10, 280, 100, 26});
         bridge::setCaption(m_grid, u"格子");
         bridge::setColours(m_grid, ControlsBackColour, core::rgb(0, 0, 0));
         m_colour = bridge::createControl(bridge::ControlKind::ComboBox, {120, 280, 120, 26});
-        for (const NamedColour& c : DiscColours)
-            bridge::addItem(m_colour, c.name);
+        offerColours();
         bridge::setText(m_colour, DiscColours[0].name);
         m_pause = bridge::createControl(bridge::ControlKind::TextBox, {250, 280, 100, 26});
         bridge::setText(m_pause, number(DefaultPause));
@@ -206,6 +209,8 @@ private:
             m_pauseMs = pauseFrom(event.text, m_pauseMs);
         else if (event.type == bridge::EventType::Return && event.control == m_pause)
             bridge::setFocus(m_start);
+        else if (event.type == bridge::EventType::KeyDown && event.control == m_pause && event.code == web::KeyEscape)
+            resetPause();
         publish();
     }
 
@@ -264,9 +269,26 @@ private:
         stop();
     }
 
+    // Escape in the pause box brings back the usual pause, the cursor at its start.
+    void resetPause()
+    {
+        m_pauseMs = DefaultPause;
+        bridge::setText(m_pause, number(DefaultPause));
+        bridge::setCursorPosition(m_pause, 0);
+    }
+
+    void offerColours()
+    {
+        bridge::clearItems(m_colour);
+        const std::size_t count = m_gridShown ? DiscColours.size() : ColoursWithoutGrid;
+        for (std::size_t i = 0; i < count; ++i)
+            bridge::addItem(m_colour, DiscColours[i].name);
+    }
+
     void setGrid(bool grid)
     {
         m_gridShown = grid;
+        offerColours();
         redraw();
     }
 
