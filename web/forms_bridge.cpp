@@ -360,6 +360,16 @@ EMSCRIPTEN_KEEPALIVE double formsPageZoom(int formWidth, int formHeight, int wid
     return web::pageZoom({formWidth, formHeight}, {width, height});
 }
 
+// Where a form of `formWidth` x `formHeight` shown at `scale` device pixels a form pixel
+// stands centred in an area of `width` x `height` device pixels, as the desktop's projector
+// places it: its left (`part` 0) or top (1) in whole device pixels of the area.
+EMSCRIPTEN_KEEPALIVE int formsCentredCorner(
+    int formWidth, int formHeight, double scale, int width, int height, int part)
+{
+    const core::Rect place = core::centredRect({double(formWidth), double(formHeight)}, scale, {width, height});
+    return part == 0 ? place.left : place.top;
+}
+
 // The next or previous zoom step from `zoom` (`direction` +1 or -1), as Ctrl and + or -
 // step the desktop's window.
 EMSCRIPTEN_KEEPALIVE double formsZoomStep(double zoom, int direction)

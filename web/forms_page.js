@@ -120,6 +120,7 @@ var formsPage = {
     formsPage.zoom = zoom;
     form.style.width = formSize[0] * zoom + 'px';
     form.style.height = formSize[1] * zoom + 'px';
+    placeForm();
     if (ready) form.style.setProperty('--focus-width', Module._formsFocusMarkWidth(zoom) + 'px');
     for (const control of controls.values()) placeControl(control);
     const scale = deviceScale();
@@ -127,6 +128,17 @@ var formsPage = {
       scaleShown = scale;
       queue(EventType.Rescaled, FormCanvas);
     }
+  }
+
+  // Centred below the bar, on whole device pixels, so the canvas's pixels are the screen's.
+  function placeForm() {
+    if (!ready) return;
+    const ratio = window.devicePixelRatio || 1;
+    const area = [Math.round(window.innerWidth * ratio), Math.round((window.innerHeight - bar.offsetHeight) * ratio)];
+    const corner = [0, 1].map((part) =>
+      Module._formsCentredCorner(formSize[0], formSize[1], zoom * ratio, area[0], area[1], part) / ratio);
+    form.style.left = corner[0] + 'px';
+    form.style.top = corner[1] + 'px';
   }
 
   function stepZoom(direction) {

@@ -128,6 +128,8 @@ async function focusedControl(page) {
 
 const Layouts = [
   { name: 'at 100 %', viewport: { width: 480, height: 356 }, deviceScaleFactor: 1, zoom: 1 },
+  { name: 'at 100 % off centre by half a pixel', viewport: { width: 481, height: 357 }, deviceScaleFactor: 1, zoom: 1 },
+  { name: 'at 125 % on a screen of pixel ratio 1.5', viewport: { width: 701, height: 451 }, deviceScaleFactor: 1.5, zoom: 1.25 },
   { name: 'at 125 % on a wider window', viewport: { width: 720, height: 480 }, deviceScaleFactor: 1, zoom: 1.25 },
   { name: 'at 200 % on a screen of pixel ratio 2', viewport: { width: 1000, height: 700 }, deviceScaleFactor: 2, zoom: 2 },
   { name: 'below 100 % on a small window', viewport: { width: 240, height: 196 }, deviceScaleFactor: 1, zoom: 0.5 },
@@ -140,6 +142,17 @@ for (const layout of Layouts) {
       assert.equal(await page.evaluate(() => formsPage.zoom), layout.zoom);
       const box = await canvasBox(page);
       assert.deepEqual([box.width, box.height], FormSize.map((side) => side * layout.zoom));
+      // Centred below the bar within a device pixel, on whole device pixels (as far as
+      // the page's layout units of 1/64 pixel go), so that the picture stays sharp.
+      const ratio = layout.deviceScaleFactor;
+      const area = [layout.viewport.width, layout.viewport.height - BarHeight];
+      const corner = [box.x, box.y - BarHeight];
+      for (const i of [0, 1]) {
+        const centred = (area[i] - FormSize[i] * layout.zoom) / 2;
+        assert.ok(Math.abs(corner[i] - centred) <= 1 / ratio, `corner ${corner} is not centred at ${centred}`);
+        const devicePixels = corner[i] * ratio;
+        assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) <= ratio / 64, `corner ${corner} between device pixels`);
+      }
       const canvasSize = await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         return [canvas.width, canvas.height];
