@@ -297,20 +297,26 @@ test('the window keys are the page\'s: help, and the zoom steps', async () => {
   }
 });
 
+// The form's button and shift bits: left 1, right 2; Shift 1, Ctrl 2.
 const Drags = [
-  { name: 'mouse', hasTouch: false, shift: 0 },
-  { name: 'mouse with Shift held', hasTouch: false, shift: 1 },
-  { name: 'touch', hasTouch: true, shift: 0 },
+  { name: 'mouse', hasTouch: false, shift: 0, button: 1 },
+  { name: 'mouse with Shift held', hasTouch: false, shift: 1, button: 1 },
+  { name: 'mouse with Control held', hasTouch: false, shift: 2, button: 1 },
+  { name: 'right mouse button', hasTouch: false, shift: 0, button: 2 },
+  { name: 'touch', hasTouch: true, shift: 0, button: 1 },
 ];
+const ShiftKeys = [[1, 'Shift'], [2, 'Control']];
+const MouseButtons = { 1: 'left', 2: 'right' };
 
-async function mouseDrag(page, points, shift) {
-  if (shift) await page.keyboard.down('Shift');
+async function mouseDrag(page, points, shift, button = 1) {
+  const held = ShiftKeys.filter(([bit]) => shift & bit).map(([, key]) => key);
+  for (const key of held) await page.keyboard.down(key);
   const [first, ...rest] = points;
   await page.mouse.move(first.x, first.y);
-  await page.mouse.down();
+  await page.mouse.down({ button: MouseButtons[button] });
   for (const point of rest) await page.mouse.move(point.x, point.y);
-  await page.mouse.up();
-  if (shift) await page.keyboard.up('Shift');
+  await page.mouse.up({ button: MouseButtons[button] });
+  for (const key of held) await page.keyboard.up(key);
 }
 
 async function touchDrag(context, page, points) {
@@ -329,12 +335,14 @@ for (const drag of Drags) {
       const points = [];
       for (const [x, y] of formPoints) points.push(await pagePoint(page, x, y));
       const got = await eventsOf(page, () =>
-        drag.hasTouch ? touchDrag(context, page, points) : mouseDrag(page, points, drag.shift));
-      const mouse = got.filter((line) => /^Mouse(Down|Up)/.test(line) || /^MouseMove 0 1 /.test(line));
-      const s = drag.shift;
-      assert.deepEqual(mouse, [`MouseDown 0 1 ${s} 100 40`, `MouseMove 0 1 ${s} 140 60`, `MouseMove 0 1 ${s} 180 80`,
-        `MouseUp 0 1 ${s} 180 80`]);
-      assert.deepEqual(await pixelAt(page, 120, 50), Colours.trail, 'the trail between the first two points');
+        drag.hasTouch ? touchDrag(context, page, points) : mouseDrag(page, points, drag.shift, drag.button));
+      const mouse = got.filter((line) => /^Mouse(Down|Up)/.test(line) || /^MouseMove 0 [1-7] /.test(line));
+      const [s, b] = [drag.shift, drag.button];
+      assert.deepEqual(mouse, [`MouseDown 0 ${b} ${s} 100 40`, `MouseMove 0 ${b} ${s} 140 60`, `MouseMove 0 ${b} ${s} 180 80`,
+        `MouseUp 0 ${b} ${s} 180 80`]);
+      // The demo draws a trail for the left button only.
+      const trail = b === 1 ? Colours.trail : Colours.back;
+      assert.deepEqual(await pixelAt(page, 120, 50), trail, 'between the first two points');
       assert.deepEqual(await pixelAt(page, 180, 80), Colours.red, 'the disc where the drag ended');
       assert.equal(await focusedControl(page), Start, 'a press on the form leaves the focus where it was');
       const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.getSelection().toString()]);
