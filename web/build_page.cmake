@@ -1,9 +1,10 @@
-# cmake -DSOURCE=tree -DBUILD=web-build -DOUT=web -DHELP=help.html -DGLYPHS=glyphs.cpp
+# cmake -DSOURCE=tree -DBUILD=web-build -DOUT=web -DDEMO=forms-demo.html
+#       -DHELP=help.html -DGLYPHS=glyphs.cpp
 #       -DEMCMAKE=emcmake -DTESTS=ON|OFF
 #       -DNINJA=ninja -DJOBS=n -P build_page.cmake
 # Configures the tree with emscripten once (again when TESTS changed), builds it (with
-# core's tests for node and the forms demo page where TESTS is on) and copies the pages
-# to OUT when they changed.
+# core's tests for node and the forms demo page where TESTS is on) and copies the page
+# to OUT, and the demo to DEMO, when they changed.
 
 # Debian's emcc runs its JavaScript tools with node and needs Debian's node modules
 # (acorn); a node from elsewhere first on the PATH does not look there by itself.
@@ -39,5 +40,11 @@ endif()
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD}/web/parastep.html ${OUT}/parastep.html)
 if(TESTS)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD}/web/demo/forms-demo.html ${OUT}/forms-demo.html)
+  get_filename_component(demo_folder ${DEMO} DIRECTORY)
+  file(MAKE_DIRECTORY ${demo_folder})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD}/web/demo/forms-demo.html ${DEMO}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "copying the forms demo page to ${DEMO} failed")
+  endif()
 endif()
