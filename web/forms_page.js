@@ -262,11 +262,13 @@ var formsPage = {
     const { element, focus, edit, list } = control;
     switch (what) {
       case NumberPart.Enabled:
+        if (!value) passFocusOn(control);
         focus.disabled = !value;
         if (list) list.disabled = !value;
         element.classList.toggle('disabled', !value);
         break;
       case NumberPart.Visible:
+        if (!value) passFocusOn(control);
         element.hidden = !value;
         break;
       case NumberPart.Value:
@@ -319,14 +321,40 @@ var formsPage = {
     return FormCanvas;
   }
 
+  function canTakeFocus(control) {
+    return !control.element.hidden && !control.focus.disabled;
+  }
+
+  // Gives the focus to the next control after `from` (from the first or the last where
+  // `from` is none) that can take it, in the order the controls were made, round the
+  // form. `leaving`: `from` is about to be disabled or hidden, so not it; with no other,
+  // the form keeps no focus.
+  function focusNext(from, backwards, leaving) {
+    const all = [...controls.values()];
+    const count = all.length;
+    const at = all.indexOf(from);
+    const start = at >= 0 ? at : (backwards ? 0 : -1);
+    for (let step = 1; step <= count; ++step) {
+      const candidate = all[(((start + (backwards ? -step : step)) % count) + count) % count];
+      if (leaving && candidate === from) break;
+      if (!canTakeFocus(candidate)) continue;
+      candidate.focus.focus({ preventScroll: true });
+      return;
+    }
+    if (leaving && document.activeElement) document.activeElement.blur();
+  }
+
   // Tab and Shift+Tab go round the form's controls in the order they were made, past
   // the hidden and the disabled ones, as on the desktop; the page's bar is not in it.
   function moveFocus(backwards) {
-    const usable = [...controls.values()].filter((c) => !c.element.hidden && !c.focus.disabled);
-    if (!usable.length) return;
-    const at = usable.findIndex((c) => c.element.contains(document.activeElement));
-    const next = at < 0 ? (backwards ? usable.length - 1 : 0) : (at + (backwards ? usable.length - 1 : 1)) % usable.length;
-    usable[next].focus.focus({ preventScroll: true });
+    const id = focusedControl();
+    focusNext(controls.get(id) || null, backwards, false);
+  }
+
+  // A control that is disabled or hidden with the focus passes it on first, as on the
+  // desktop; a browser would leave it on the disabled element.
+  function passFocusOn(control) {
+    if (control.element.contains(document.activeElement)) focusNext(control, false, true);
   }
 
   // --- The picture --------------------------------------------------------------------

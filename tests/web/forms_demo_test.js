@@ -621,3 +621,26 @@ test('the program empties and fills a combo box\'s list, places the cursor, rais
     await context.close();
   }
 });
+
+// The start button disables itself with the focus on it, then gives the focus to the stop
+// button: on the way the focus passes to the next control that can take it (the end
+// button, the stop button being still disabled then), as the desktop passes it on.
+test('a control disabled with the focus passes it on to the next one', async () => {
+  const { context, page } = await openDemo();
+  try {
+    await focusable(page, Pause).fill('600000');
+    await focusable(page, Start).focus();
+    await waitUntilIdle(page);
+    const got = await eventsOf(page, () => page.keyboard.press('Space'));
+    const focus = got.filter((line) => /^(Click|Focus)/.test(line));
+    assert.deepEqual(focus, [`Click ${Start}`, `FocusLost ${Start}`, `FocusGained ${End}`, `FocusLost ${End}`,
+      `FocusGained ${Stop}`]);
+    assert.equal(await focusedControl(page), Stop);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => !formsDemo.state.running);
+    await waitUntilIdle(page);
+    assert.equal(await focusedControl(page), Start, 'the program gave the focus back to the start button');
+  } finally {
+    await context.close();
+  }
+});
