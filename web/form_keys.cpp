@@ -103,10 +103,9 @@ FormKey formKey(std::u16string_view key, unsigned modifiers)
     const WindowKey window = windowKeyOf(key, shift);
     if (window != WindowKey::None)
         return {KeyNone, 0, window};
-    const int code = codeOf(key);
-    if (code == KeyNone)
+    if (key.empty())
         return {};
-    return {code, shift, WindowKey::None};
+    return {codeOf(key), shift, WindowKey::None};
 }
 
 } // namespace web

@@ -56,8 +56,9 @@ struct FormKey {
 };
 
 // A DOM keydown (KeyboardEvent.key and the page's modifier bits, web::Modifier) as the
-// form sees it: a window key, a key code with its shift bits, or neither (a modifier
-// on its own, a key the layer has no code for, what an input method sends).
+// form sees it: a window key, or a key code with its shift bits; KeyNone for a key the
+// layer has no code for (a modifier on its own, a character of no key of its own), as
+// the desktop's host gives it.
 FormKey formKey(std::u16string_view key, unsigned modifiers);
 
 } // namespace web

@@ -336,8 +336,7 @@ EMSCRIPTEN_KEEPALIVE int formsKeyDown(int control, unsigned modifiers)
     const web::FormKey key = web::formKey(state().eventText, modifiers);
     if (key.window != web::WindowKey::None)
         return int(key.window);
-    if (key.code != web::KeyNone)
-        state().events.push_back({web::bridge::EventType::KeyDown, control, key.code, key.shift, 0, 0, 0, {}});
+    state().events.push_back({web::bridge::EventType::KeyDown, control, key.code, key.shift, 0, 0, 0, {}});
     return int(web::WindowKey::None);
 }
 

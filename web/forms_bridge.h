@@ -49,8 +49,11 @@ enum class EventType : int {
     Return = 3,
     FocusLost = 4,
     FocusGained = 5,
-    // `code` is the layer's key code (web::FormKeyCode), `shift` its shift bits. The
-    // desktop's window keys (F1, F11, Ctrl+C, Ctrl and +, - or 0) are the page's own.
+    // `code` is the layer's key code (web::FormKeyCode, KeyNone for a key without one),
+    // `shift` its shift bits, `control` the control with the focus: every key the page
+    // sees but the keys of an input method composing. The desktop's window keys (F1,
+    // F11, Ctrl+C, Ctrl and +, - or 0) are the page's own. Which keys a form takes (the
+    // desktop gives it none typed into a text box) is the layer's to decide.
     KeyDown = 6,
     // On the form's canvas, at (x, y) in form pixels, with `shift` bits: `code` is the
     // button pressed or released (MouseButton), or for a move the buttons held.

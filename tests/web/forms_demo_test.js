@@ -89,6 +89,11 @@ async function eventsOf(page, action) {
   return (await log(page)).slice(before);
 }
 
+// The KeyDown lines of keys with a code: a modifier pressed on its own comes as KeyNone.
+function keysWithCodes(lines) {
+  return lines.filter((line) => line.startsWith('KeyDown') && !/^KeyDown \d+ 0 /.test(line));
+}
+
 function control(page, id) {
   return page.locator(`[data-control="${id}"]`);
 }
@@ -254,13 +259,16 @@ test('an input method composing "５０" delivers the text once, when it commits
 test('keys reach the program as the layer\'s key codes, and Tab keeps the controls\' order', async () => {
   const { context, page } = await openDemo();
   try {
+    // A modifier's own press comes first, as KeyNone with its bit.
     const KeyCases = [
-      ['ArrowLeft', 37, 0], ['ArrowUp', 38, 0], ['ArrowRight', 39, 0], ['ArrowDown', 40, 0],
-      ['PageUp', 33, 0], ['PageDown', 34, 0], ['Escape', 27, 0], ['Shift+ArrowRight', 39, 1], ['Alt+ArrowDown', 40, 4],
+      ['ArrowLeft', [[37, 0]]], ['ArrowUp', [[38, 0]]], ['ArrowRight', [[39, 0]]], ['ArrowDown', [[40, 0]]],
+      ['PageUp', [[33, 0]]], ['PageDown', [[34, 0]]], ['Escape', [[27, 0]]], ['Home', [[36, 0]]], ['F5', [[116, 0]]],
+      ['Shift+ArrowRight', [[0, 1], [39, 1]]], ['Alt+ArrowDown', [[0, 4], [40, 4]]], ['Shift+KeyQ', [[0, 1], [81, 1]]],
     ];
-    for (const [key, code, shift] of KeyCases) {
+    for (const [key, expected] of KeyCases) {
       const got = await eventsOf(page, () => page.keyboard.press(key));
-      assert.deepEqual(got.filter((line) => line.startsWith('KeyDown')), [`KeyDown ${Start} ${code} ${shift}`], key);
+      assert.deepEqual(got.filter((line) => line.startsWith('KeyDown')),
+        expected.map(([code, shift]) => `KeyDown ${Start} ${code} ${shift}`), key);
     }
     const Order = [[End, 'Tab'], [Grid, 'Tab'], [Colour, 'Tab'], [Pause, 'Tab'], [Start, 'Tab'], [Pause, 'Shift+Tab'],
       [Colour, 'Shift+Tab']];
@@ -277,7 +285,7 @@ test('the window keys are the page\'s: help, and the zoom steps', async () => {
   const { context, page } = await openDemo({ viewport: { width: 720, height: 480 } });
   try {
     const help = await eventsOf(page, () => page.keyboard.press('F1'));
-    assert.deepEqual(help.filter((line) => line.startsWith('KeyDown')), []);
+    assert.deepEqual(help.filter((line) => line.startsWith('KeyDown')), [], 'F1 is the page\'s');
     assert.equal(await page.evaluate(() => document.getElementById('helpDialog').open), true);
     await page.keyboard.press('Escape');
     await waitUntilIdle(page);
@@ -285,7 +293,7 @@ test('the window keys are the page\'s: help, and the zoom steps', async () => {
       ['Control+0', 1]];
     for (const [key, zoom] of ZoomCases) {
       const got = await eventsOf(page, () => page.keyboard.press(key));
-      assert.deepEqual(got.filter((line) => line.startsWith('KeyDown')), [], key);
+      assert.deepEqual(keysWithCodes(got), [], key);
       assert.equal(await page.evaluate(() => formsPage.zoom), zoom, key);
       const canvasWidth = await page.evaluate(() => document.getElementById('screen').width);
       assert.equal(canvasWidth, FormSize[0] * zoom, `the picture redrawn at ${zoom} after ${key}`);
@@ -437,7 +445,7 @@ for (const c of CopyCases) {
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
       await clearClipboard(page);
       const got = await eventsOf(page, () => c.copy(page));
-      assert.deepEqual(got.filter((line) => line.startsWith('KeyDown')), []);
+      assert.deepEqual(keysWithCodes(got), []);
       await page.waitForFunction(() => document.getElementById('status').textContent !== '');
       assert.equal(await page.textContent('#status'), '絵をコピーしました。');
       assert.deepEqual(await clipboardPicture(page, DiscCentre[0], DiscCentre[1]),

@@ -60,12 +60,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, FormKeys,
         FormKeyCase{"Delete", u"Delete", 0, 46, 0, None}, FormKeyCase{"F2", u"F2", 0, 113, 0, None},
         FormKeyCase{"F10", u"F10", 0, 121, 0, None}, FormKeyCase{"F12", u"F12", 0, 123, 0, None},
         FormKeyCase{"LastLetter", u"z", 0, 90, 0, None}, FormKeyCase{"LastDigit", u"9", 0, 57, 0, None},
-        // Keys the desktop has no code for.
-        FormKeyCase{"Plus", u"+", web::Shift, 0, 0, None}, FormKeyCase{"Minus", u"-", 0, 0, 0, None},
+        // Keys the desktop has no code for come with none, and their shift bits.
+        FormKeyCase{"Plus", u"+", web::Shift, 0, web::ShiftKey, None}, FormKeyCase{"Minus", u"-", 0, 0, 0, None},
         FormKeyCase{"F13", u"F13", 0, 0, 0, None}, FormKeyCase{"F0", u"F0", 0, 0, 0, None},
         FormKeyCase{"F01", u"F01", 0, 0, 0, None}, FormKeyCase{"ShiftedF", u"F", web::Shift, 70, web::ShiftKey, None},
-        FormKeyCase{"PlainC", u"c", 0, 67, 0, None}, FormKeyCase{"ShiftOnItsOwn", u"Shift", web::Shift, 0, 0, None},
-        FormKeyCase{"InputMethod", u"Process", 0, 0, 0, None}, FormKeyCase{"Empty", u"", 0, 0, 0, None},
+        FormKeyCase{"PlainC", u"c", 0, 67, 0, None},
+        FormKeyCase{"ShiftOnItsOwn", u"Shift", web::Shift, 0, web::ShiftKey, None},
+        FormKeyCase{"InputMethod", u"Process", 0, 0, 0, None}, FormKeyCase{"Empty", u"", web::Shift, 0, 0, None},
         FormKeyCase{"FullWidthDigit", u"５", 0, 0, 0, None}, FormKeyCase{"Kana", u"あ", 0, 0, 0, None}),
     [](const testing::TestParamInfo<FormKeyCase>& info) { return std::string(info.param.name); });
 
