@@ -1,0 +1,45 @@
+#pragma once
+
+#include "font.h"
+#include "qt_text.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace forms {
+class Label;
+}
+
+// What a program draws as text through labels and Print, found by building its real
+// window: the glyph sets hold these characters in these fonts and no others.
+namespace text_glyphs {
+
+// Every character a printed number can hold.
+inline const QString NumberCharacters = QStringLiteral("0123456789-+.E ");
+
+// A text a program draws in a font. A printed one also takes the program's other
+// printed literals (its ASCII string literals).
+struct DrawnText {
+    forms::Font font;
+    QString text;
+    bool printed = false;
+};
+
+struct ProgramTexts {
+    // The name of the program's set in text_glyphs.h.
+    QString setName;
+    std::vector<DrawnText> texts;
+};
+
+// A label of a window under the name the window gives it.
+struct NamedLabel {
+    std::string name;
+    forms::Label* label = nullptr;
+};
+
+// The texts of the program the tool is built with.
+ProgramTexts programTexts();
+
+} // namespace text_glyphs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "text.h"
+
+#include <string_view>
+
+// The glyph sets of the text funcboard and ratetri draw through Print and labels, made at
+// build time by text_glyph_maker from the desktop's own fonts and painter, so that core
+// draws the page's text in the desktop's pixels without a font of its own.
+namespace text_glyphs {
+
+// A layout font (its face name as the programs give it, its size in points, its weight)
+// through one scale, and its glyphs.
+struct Face {
+    const char16_t* name = nullptr;
+    double points = 0;
+    bool bold = false;
+    core::GlyphFont font;
+};
+
+// The fonts of one program, each through each scale the sets were made for.
+struct FaceSet {
+    const Face* faces = nullptr;
+    int count = 0;
+
+    // The set of a layout font through a scale; null where none was made.
+    const core::GlyphFont* find(std::u16string_view name, double points, bool bold, double scale) const;
+};
+
+extern const FaceSet Funcboard;
+extern const FaceSet Ratetri;
+
+} // namespace text_glyphs
