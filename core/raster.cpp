@@ -1,5 +1,8 @@
 #include "raster.h"
 
+#include "raster_scan.h"
+#include "raster_stroke.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +17,12 @@ namespace {
 int toF26Dot6(double value)
 {
     return static_cast<int>(value * 64);
+}
+
+// Halves away from zero, as Qt rounds.
+int roundHalfAway(double value)
+{
+    return static_cast<int>(value + std::copysign(0.5, value));
 }
 
 int fixedDivide(int numerator, int denominator)
@@ -67,11 +76,18 @@ bool cutLine(double& x1, double& y1, double& x2, double& y2, double xmin, double
 
 void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit)
 {
+    stepLineF({double(from.x), double(from.y)}, {double(to.x), double(to.y)}, clip, visit);
+}
+
+void stepLineF(PointF from, PointF to, const Rect& clip, const PixelVisitor& visit)
+{
     if (clip.isEmpty())
         return;
-    if (from == to) {
-        if (clip.contains(from.x, from.y))
-            visit(from.x, from.y);
+    if (from.x == to.x && from.y == to.y) {
+        const int x = roundHalfAway(from.x);
+        const int y = roundHalfAway(from.y);
+        if (clip.contains(x, y))
+            visit(x, y);
         return;
     }
     double rx1 = from.x;
@@ -122,6 +138,47 @@ void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit)
 void drawLine(const Image& image, Point from, Point to, std::uint32_t colour)
 {
     stepLine(from, to, boundsOf(image), [&image, colour](int x, int y) { image.setPixel(x, y, colour); });
+}
+
+void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF to, double width, const Scaling& scaling,
+    std::uint32_t colour)
+{
+    const Rect area = clip.intersected(boundsOf(image));
+    if (area.isEmpty() || image.isNull() || !(width > 0) || !(scaling.scale > 0))
+        return;
+    const PointF a = scaling.map(from);
+    const PointF b = scaling.map(to);
+    if (width * scaling.scale <= 1) {
+        stepLineF(a, b, area, [&image, colour](int x, int y) { image.setPixel(x, y, colour); });
+        return;
+    }
+    // The outline is made in logical pixels, its curves cut finely enough for the device.
+    const std::vector<PointF> outline = roundLineOutline(from, to, width, 0.25 / scaling.scale);
+    if (outline.empty())
+        return;
+    std::vector<FixedPoint> corners;
+    corners.reserve(outline.size());
+    for (const PointF& p : outline) {
+        const PointF d = scaling.map(p);
+        corners.push_back({toFixed26Dot6(d.x), toFixed26Dot6(d.y)});
+    }
+    fillFixedPolygons(image, area, {corners}, colour);
+}
+
+void fillRectF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
+    const Scaling& scaling, std::uint32_t colour)
+{
+    const double x = scaling.scale * topLeft.x + scaling.dx;
+    const double y = scaling.scale * topLeft.y + scaling.dy;
+    int x1 = roundHalfAway(x);
+    int y1 = roundHalfAway(y);
+    int x2 = roundHalfAway(x + scaling.scale * width);
+    int y2 = roundHalfAway(y + scaling.scale * height);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    fillRect(image, Rect{x1, y1, x2 - x1, y2 - y1}.intersected(clip), colour);
 }
 
 void fillRect(const Image& image, const Rect& rect, std::uint32_t colour)

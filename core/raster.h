@@ -25,6 +25,34 @@ using PixelVisitor = std::function<void(int x, int y)>;
 void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit);
 void drawLine(const Image& image, Point from, Point to, std::uint32_t colour);
 
+// The same between device positions anywhere, as Qt's cosmetic stroker steps a line of
+// one device pixel: ends that coincide set the pixel they round to.
+void stepLineF(PointF from, PointF to, const Rect& clip, const PixelVisitor& visit);
+
+// How a painter maps its logical pixels to device pixels: the same scale both ways,
+// then a shift.
+struct Scaling {
+    double scale = 1;
+    double dx = 0;
+    double dy = 0;
+
+    PointF map(PointF p) const { return {scale * p.x + dx, scale * p.y + dy}; }
+};
+
+// A line `width` logical pixels wide with round caps between two logical points, aliased
+// and in its colour whatever lies beneath, the pixels of QPainter::drawLine with
+// QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) under `scaling`. Where
+// the width maps to at most one device pixel, that is the cosmetic stroker's line;
+// wider, the path stroker's outline filled as the aliased rasteriser fills it. Only
+// pixels inside `clip` (device pixels, cut to the image) are set.
+void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF to, double width, const Scaling& scaling,
+    std::uint32_t colour);
+
+// The pixels of QPainter::fillRect(QRectF, colour) under `scaling`, aliased: each side
+// of the mapped rectangle rounded to the nearest pixel boundary. Cut to `clip`.
+void fillRectF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
+    const Scaling& scaling, std::uint32_t colour);
+
 void fillRect(const Image& image, const Rect& rect, std::uint32_t colour);
 
 // Fills a polygon, non-zero winding, sampling each pixel at its centre (pixel (x, y)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "raster.h"
+
+#include <vector>
+
+namespace core {
+
+// The outline of a line `width` wide with round caps, as Qt's path stroker makes it: the
+// two sides offset by half the width, each cap two cubic quarter-circles, the cubics cut
+// into straight pieces until they stray less than `flatness` (in the outline's units)
+// from them. The points run round the outline once, the last one closing it onto the
+// first. Empty when the ends coincide: such a stroke has no outline.
+std::vector<PointF> roundLineOutline(PointF from, PointF to, double width, double flatness);
+
+// Appends the straight pieces of a cubic from `start` (not itself appended) through the
+// control points to `end`, split in halves until each piece is flat within `flatness`,
+// nine halvings at most, as Qt flattens a curve for the aliased fill.
+void appendFlattenedCubic(
+    std::vector<PointF>& points, PointF start, PointF control1, PointF control2, PointF end, double flatness);
+
+} // namespace core

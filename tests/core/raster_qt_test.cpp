@@ -1,0 +1,231 @@
+#include "raster.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+// core's lines and figures against the pixels QPainter gives the forms layer today: each
+// case is drawn by both into images of the same size, and every pixel must agree.
+
+namespace {
+
+constexpr QRgb Ink = qRgb(255, 255, 255);
+constexpr QRgb Blank = qRgb(0, 0, 0);
+
+// The device scales of the classroom: the zoom steps, and a projector's fit.
+constexpr double Scales[] = {1, 1.25, 1.5, 1.75, 2, 2.5, 3, 1.89};
+
+core::Image viewOf(QImage& image)
+{
+    return {
+        reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(), int(image.bytesPerLine() / 4)};
+}
+
+QImage blankImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Blank);
+    return image;
+}
+
+// Where two pictures differ, as text: how many pixels, and the first few of them.
+std::string difference(const QImage& qt, const QImage& core)
+{
+    std::ostringstream out;
+    int count = 0;
+    for (int y = 0; y < qt.height(); ++y) {
+        for (int x = 0; x < qt.width(); ++x) {
+            const QRgb expected = qt.pixel(x, y) & 0xFFFFFF;
+            if (expected == (core.pixel(x, y) & 0xFFFFFF))
+                continue;
+            if (++count <= 6)
+                out << (expected == (Ink & 0xFFFFFF) ? " Qt only" : " core only") << " (" << x << ", " << y << ")";
+        }
+    }
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " pixels differ:" + out.str();
+}
+
+// A pen of odd width is centred on a pixel's middle, one of even width on its corner,
+// as the forms layer places it.
+double centreOffset(int width)
+{
+    return width % 2 == 1 ? 0.5 : 0.0;
+}
+
+struct Stroke {
+    QSize size;
+    QPointF from;
+    QPointF to;
+    int width;
+    core::Scaling scaling;
+};
+
+QImage qtStroke(const Stroke& s)
+{
+    QImage image = blankImage(s.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setTransform(QTransform(s.scaling.scale, 0, 0, s.scaling.scale, s.scaling.dx, s.scaling.dy));
+    painter.setPen(QPen(QColor::fromRgb(Ink), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF offset(centreOffset(s.width), centreOffset(s.width));
+    painter.drawLine(s.from + offset, s.to + offset);
+    return image;
+}
+
+QImage coreStroke(const Stroke& s)
+{
+    QImage image = blankImage(s.size);
+    const core::Image view = viewOf(image);
+    const double offset = centreOffset(s.width);
+    core::strokeRoundLine(view, core::boundsOf(view), {s.from.x() + offset, s.from.y() + offset},
+        {s.to.x() + offset, s.to.y() + offset}, s.width, s.scaling, Ink);
+    return image;
+}
+
+std::string strokeDifference(const Stroke& s)
+{
+    return difference(qtStroke(s), coreStroke(s));
+}
+
+// A line in logical pixels on a device of `size` device pixels.
+struct LineCase {
+    const char* name;
+    QSize size;
+    QPointF from;
+    QPointF to;
+    // The painter's shift in device pixels: a window's content centred on a projector.
+    double dx = 0;
+    double dy = 0;
+};
+
+constexpr QSize Board(200, 160);
+
+const LineCase Lines[] = {
+    {"Horizontal", Board, {10, 20}, {50, 20}},
+    {"Vertical", Board, {30, 5}, {30, 45}},
+    {"Diagonal", Board, {5, 5}, {45, 45}},
+    {"AntiDiagonal", Board, {45, 5}, {5, 45}},
+    {"Shallow", Board, {3, 10}, {60, 17}},
+    {"ShallowBackwards", Board, {60, 17}, {3, 10}},
+    {"Steep", Board, {12, 2}, {19, 50}},
+    {"SteepFallingLeft", Board, {40, 3}, {31, 49}},
+    {"AlmostHorizontal", Board, {2, 30}, {64, 31}},
+    {"AlmostVertical", Board, {20, 2}, {21, 52}},
+    {"OnePixelLong", Board, {10, 10}, {11, 10}},
+    {"ShortSlant", Board, {10, 10}, {12, 11}},
+    {"Long", Board, {1, 2}, {63, 51}},
+    {"SubPixelEnds", Board, {10.3, 7.6}, {41.85, 28.2}},
+    {"TwipEnds", Board, {4.0 / 15, 11.0 / 15}, {577.0 / 15, 341.0 / 15}},
+    {"QuarterPixelSlope", Board, {2.25, 40.75}, {60.5, 12.25}},
+    {"Tiny", Board, {20, 20}, {20.1, 20.05}},
+    {"LeavesOnTheRight", Board, {40, 10}, {120, 40}},
+    {"LeavesAtTheBottom", Board, {10, 30}, {40, 90}},
+    {"EntersFromTheLeft", Board, {-30, 10}, {30, 25}},
+    {"EntersFromAbove", Board, {15, -40}, {35, 30}},
+    {"CrossesTheBoard", Board, {-50, -20}, {120, 80}},
+    {"AlongTheTopEdge", Board, {5, 0}, {50, 0.4}},
+    {"AlongTheLeftEdge", Board, {0, 3}, {0.3, 50}},
+    {"WhollyOutside", Board, {-40, -30}, {-10, -2}},
+    {"Shifted", Board, {3.5, 4}, {44, 27}, 17, 9},
+    {"ShiftedBySubPixels", Board, {3.5, 4}, {44, 27}, 10.5, 3.25},
+};
+
+struct StrokeCase {
+    LineCase line;
+    int width;
+    double scale;
+};
+
+std::string caseName(const StrokeCase& c)
+{
+    std::string scale = std::to_string(int(c.scale * 100 + 0.5));
+    return std::string(c.line.name) + "_W" + std::to_string(c.width) + "_S" + scale;
+}
+
+void PrintTo(const StrokeCase& c, std::ostream* os)
+{
+    *os << caseName(c);
+}
+
+std::vector<StrokeCase> strokeCases()
+{
+    std::vector<StrokeCase> cases;
+    for (const LineCase& line : Lines) {
+        for (int width : {1, 2, 3}) {
+            for (double scale : Scales)
+                cases.push_back({line, width, scale});
+        }
+    }
+    return cases;
+}
+
+class StrokesAsQt : public testing::TestWithParam<StrokeCase> {};
+
+TEST_P(StrokesAsQt, PixelForPixel)
+{
+    const StrokeCase& c = GetParam();
+    const Stroke stroke{c.line.size, c.line.from, c.line.to, c.width, {c.scale, c.line.dx, c.line.dy}};
+    EXPECT_EQ(strokeDifference(stroke), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StrokesAsQt, testing::ValuesIn(strokeCases()),
+    [](const testing::TestParamInfo<StrokeCase>& info) { return caseName(info.param); });
+
+// Many lines at random, their ends on sixteenths of a pixel, some reaching far off the
+// device, at every width and scale.
+struct RandomCase {
+    const char* name;
+    QSize size;
+    // The ends are drawn from this many device sizes around the device.
+    int reach;
+    int count;
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RandomStrokesAsQt : public testing::TestWithParam<RandomCase> {};
+
+TEST_P(RandomStrokesAsQt, PixelForPixel)
+{
+    const RandomCase& c = GetParam();
+    std::mt19937 generator(20270102);
+    int failures = 0;
+    for (double scale : Scales) {
+        const double w = c.size.width() / scale;
+        const double h = c.size.height() / scale;
+        std::uniform_int_distribution<int> xs(int(-w * c.reach * 16), int(w * (c.reach + 1) * 16));
+        std::uniform_int_distribution<int> ys(int(-h * c.reach * 16), int(h * (c.reach + 1) * 16));
+        for (int width : {1, 2, 3}) {
+            for (int i = 0; i < c.count && failures < 8; ++i) {
+                const QPointF from(xs(generator) / 16.0, ys(generator) / 16.0);
+                const QPointF to(xs(generator) / 16.0, ys(generator) / 16.0);
+                const std::string diff = strokeDifference({c.size, from, to, width, {scale, 0, 0}});
+                if (!diff.empty()) {
+                    ADD_FAILURE() << "width " << width << " at scale " << scale << " (" << from.x() << ", " << from.y()
+                                  << ") to (" << to.x() << ", " << to.y() << "): " << diff;
+                    ++failures;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RandomStrokesAsQt,
+    testing::Values(RandomCase{"InsideTheDevice", QSize(96, 64), 0, 150},
+        RandomCase{"AroundTheDevice", QSize(96, 64), 1, 150}, RandomCase{"ShortLines", QSize(24, 16), 0, 150}),
+    [](const testing::TestParamInfo<RandomCase>& info) { return info.param.name; });
+
+} // namespace
