@@ -149,18 +149,31 @@ void fillEdges(const Image& image, std::vector<Edge>& edges, int lastRow, std::u
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
     std::vector<Edge*> active;
     std::vector<Crossing> crossings;
+    active.reserve(edges.size());
+    crossings.reserve(edges.size());
     std::size_t next = 0;
     for (int y = edges.front().top; y <= lastRow; ++y) {
         while (next < edges.size() && edges[next].top == y)
             active.push_back(&edges[next++]);
-        if (active.empty() && next == edges.size())
-            break;
-        crossings.clear();
-        for (Edge* edge : active) {
-            crossings.push_back({fixedToInt(edge->x), edge->winding});
-            edge->x += edge->delta;
+        if (active.empty()) {
+            if (next == edges.size())
+                break;
+            y = edges[next].top - 1;
+            continue;
         }
-        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        // Few edges cross a row, and mostly in the order of the last one: sorted by
+        // insertion.
+        crossings.clear();
+        bool ending = false;
+        for (Edge* edge : active) {
+            const Crossing crossing{fixedToInt(edge->x), edge->winding};
+            auto at = crossings.end();
+            while (at != crossings.begin() && (at - 1)->x > crossing.x)
+                --at;
+            crossings.insert(at, crossing);
+            edge->x += edge->delta;
+            ending = ending || edge->bottom == y;
+        }
         std::uint32_t* row = image.row(y);
         int winding = 0;
         for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -168,7 +181,8 @@ void fillEdges(const Image& image, std::vector<Edge>& edges, int lastRow, std::u
             if (winding != 0 && crossings[i + 1].x > crossings[i].x)
                 std::fill(row + crossings[i].x, row + crossings[i + 1].x, colour);
         }
-        std::erase_if(active, [y](const Edge* edge) { return edge->bottom == y; });
+        if (ending)
+            std::erase_if(active, [y](const Edge* edge) { return edge->bottom == y; });
     }
 }
 
