@@ -149,7 +149,12 @@ void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF t
     const PointF a = scaling.map(from);
     const PointF b = scaling.map(to);
     if (width * scaling.scale <= 1) {
-        stepLineF(a, b, area, [&image, colour](int x, int y) { image.setPixel(x, y, colour); });
+        // The cosmetic stroker steps the line as on the whole device, whatever the clip,
+        // so that a line steps alike however it is clipped.
+        stepLineF(a, b, boundsOf(image), [&image, &area, colour](int x, int y) {
+            if (area.contains(x, y))
+                image.setPixel(x, y, colour);
+        });
         return;
     }
     // The outline is made in logical pixels, its curves cut finely enough for the device.

@@ -42,7 +42,8 @@ struct Scaling {
 // A line `width` logical pixels wide with round caps between two logical points, aliased
 // and in its colour whatever lies beneath, the pixels of QPainter::drawLine with
 // QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) under `scaling`. Where
-// the width maps to at most one device pixel, that is the cosmetic stroker's line;
+// the width maps to at most one device pixel, that is the cosmetic stroker's line
+// (stepped as on the whole image, then clipped);
 // wider, the path stroker's outline filled as the aliased rasteriser fills it. Only
 // pixels inside `clip` (device pixels, cut to the image) are set.
 void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF to, double width, const Scaling& scaling,

@@ -67,7 +67,14 @@ struct Stroke {
     QPointF to;
     int width;
     core::Scaling scaling;
+    // In device pixels; empty for the whole image.
+    QRect clip;
 };
+
+core::Rect toCore(QRect r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
 
 QImage qtStroke(const Stroke& s)
 {
@@ -75,6 +82,8 @@ QImage qtStroke(const Stroke& s)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!s.clip.isEmpty())
+        painter.setClipRect(s.clip);
     painter.setTransform(QTransform(s.scaling.scale, 0, 0, s.scaling.scale, s.scaling.dx, s.scaling.dy));
     painter.setPen(QPen(QColor::fromRgb(Ink), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF offset(centreOffset(s.width), centreOffset(s.width));
@@ -87,7 +96,8 @@ QImage coreStroke(const Stroke& s)
     QImage image = blankImage(s.size);
     const core::Image view = viewOf(image);
     const double offset = centreOffset(s.width);
-    core::strokeRoundLine(view, core::boundsOf(view), {s.from.x() + offset, s.from.y() + offset},
+    const core::Rect clip = s.clip.isEmpty() ? core::boundsOf(view) : toCore(s.clip);
+    core::strokeRoundLine(view, clip, {s.from.x() + offset, s.from.y() + offset},
         {s.to.x() + offset, s.to.y() + offset}, s.width, s.scaling, Ink);
     return image;
 }
@@ -180,6 +190,89 @@ TEST_P(StrokesAsQt, PixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(Lines, StrokesAsQt, testing::ValuesIn(strokeCases()),
     [](const testing::TestParamInfo<StrokeCase>& info) { return caseName(info.param); });
+
+// The same lines inside a clip smaller than the device, as a container clips its
+// windowless controls to its client area: edges that leave the clip on its left and
+// right still count where they pass the clip.
+constexpr QRect Clip(13, 9, 61, 37);
+
+class ClippedStrokesAsQt : public testing::TestWithParam<StrokeCase> {};
+
+TEST_P(ClippedStrokesAsQt, PixelForPixel)
+{
+    const StrokeCase& c = GetParam();
+    const Stroke stroke{c.line.size, c.line.from, c.line.to, c.width, {c.scale, c.line.dx, c.line.dy}, Clip};
+    EXPECT_EQ(strokeDifference(stroke), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ClippedStrokesAsQt, testing::ValuesIn(strokeCases()),
+    [](const testing::TestParamInfo<StrokeCase>& info) { return caseName(info.param); });
+
+// A label's opaque box: a rectangle of logical pixels, its corner rounded to whole ones
+// as the label places it, or not.
+struct BoxCase {
+    const char* name;
+    QRectF box;
+    double dx = 0;
+    double dy = 0;
+};
+
+const BoxCase Boxes[] = {
+    {"Whole", {10, 6, 40, 12}},
+    {"FractionalSize", {10, 6, 40.4667, 12.8}},
+    {"FractionalCorner", {3.5333, 7.2, 20, 9.0667}},
+    {"HalfPixels", {2.5, 3.5, 10.5, 4.5}},
+    {"PastTheEdges", {-5.2, -3.1, 300, 14.4}},
+    {"Thin", {4, 4, 0.4, 30}},
+    {"Shifted", {4.2, 8, 31.6, 6.4}, 7.5, 3.25},
+};
+
+struct BoxScaleCase {
+    BoxCase box;
+    double scale;
+};
+
+std::vector<BoxScaleCase> boxCases()
+{
+    std::vector<BoxScaleCase> cases;
+    for (const BoxCase& box : Boxes) {
+        for (double scale : Scales)
+            cases.push_back({box, scale});
+    }
+    return cases;
+}
+
+std::string boxName(const BoxScaleCase& c)
+{
+    return std::string(c.box.name) + "_S" + std::to_string(int(c.scale * 100 + 0.5));
+}
+
+void PrintTo(const BoxScaleCase& c, std::ostream* os)
+{
+    *os << boxName(c);
+}
+
+class BoxesAsQt : public testing::TestWithParam<BoxScaleCase> {};
+
+TEST_P(BoxesAsQt, PixelForPixel)
+{
+    const BoxScaleCase& c = GetParam();
+    QImage expected = blankImage(Board);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setTransform(QTransform(c.scale, 0, 0, c.scale, c.box.dx, c.box.dy));
+        painter.fillRect(c.box.box, QColor::fromRgb(Ink));
+    }
+    QImage actual = blankImage(Board);
+    const core::Image view = viewOf(actual);
+    core::fillRectF(view, core::boundsOf(view), {c.box.box.x(), c.box.box.y()}, c.box.box.width(), c.box.box.height(),
+        {c.scale, c.box.dx, c.box.dy}, Ink);
+    EXPECT_EQ(difference(expected, actual), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxesAsQt, testing::ValuesIn(boxCases()),
+    [](const testing::TestParamInfo<BoxScaleCase>& info) { return boxName(info.param); });
 
 // Many lines at random, their ends on sixteenths of a pixel, some reaching far off the
 // device, at every width and scale.
