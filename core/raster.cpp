@@ -1,5 +1,6 @@
 #include "raster.h"
 
+#include "raster_cosmetic.h"
 #include "raster_scan.h"
 #include "raster_stroke.h"
 
@@ -70,6 +71,126 @@ bool cutLine(double& x1, double& y1, double& x2, double& y2, double xmin, double
         y2 = ymax;
     }
     return true;
+}
+
+// The ellipse in a box as Qt builds it: the point at three o'clock, then four cubics
+// clockwise on screen through six, nine and twelve o'clock back to it.
+std::vector<PointF> ellipseCubics(PointF topLeft, double w, double h)
+{
+    constexpr double Kappa = 0.5522847498;
+    const double x = topLeft.x;
+    const double y = topLeft.y;
+    const double w2 = w / 2;
+    const double w2k = w2 * Kappa;
+    const double h2 = h / 2;
+    const double h2k = h2 * Kappa;
+    return {{x + w, y + h2}, {x + w, y + h2 + h2k}, {x + w2 + w2k, y + h}, {x + w2, y + h}, {x + w2 - w2k, y + h},
+        {x, y + h2 + h2k}, {x, y + h2}, {x, y + h2 - h2k}, {x + w2 - w2k, y}, {x + w2, y}, {x + w2 + w2k, y},
+        {x + w, y + h2 - h2k}, {x + w, y + h2}};
+}
+
+// How far the path stroker lets an offset curve stray from the true offset, in logical
+// pixels whatever the scale: so the painter strokes a curve.
+constexpr double StrokerCurveThreshold = 0.25;
+
+std::vector<FixedPoint> toDevice(const std::vector<PointF>& points, const Scaling& scaling)
+{
+    std::vector<FixedPoint> corners;
+    corners.reserve(points.size());
+    for (const PointF& p : points) {
+        const PointF d = scaling.map(p);
+        corners.push_back({toFixed26Dot6(d.x), toFixed26Dot6(d.y)});
+    }
+    return corners;
+}
+
+// Equal to about twelve digits, or both within 1e-12 of zero where one is zero, as Qt
+// compares coordinates.
+bool fuzzyEqual(double a, double b)
+{
+    if (a == 0 || b == 0)
+        return std::abs(a - b) <= 1e-12;
+    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
+
+// The box in whole device pixels when the mapped box falls on them, as the painter
+// tells that it may draw the ellipse by the midpoint rule.
+bool wholePixelBox(double x, double y, double w, double h, Rect& box)
+{
+    box = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w) - static_cast<int>(x),
+        static_cast<int>(y + h) - static_cast<int>(y)};
+    return fuzzyEqual(box.left, x) && fuzzyEqual(box.top, y) && fuzzyEqual(box.width, w) && fuzzyEqual(box.height, h);
+}
+
+void fillRowSpan(const Image& image, const Rect& clip, int y, int x, int length, std::uint32_t colour)
+{
+    fillRect(image, Rect{x, y, length, 1}.intersected(clip), colour);
+}
+
+// The four mirrored runs of the midpoint ellipse at (x, y) from the box's middle, and
+// the fill between them.
+void ellipseRuns(
+    const Image& image, const Rect& clip, int x, int y, int length, const Rect& box, const FigurePaint& paint)
+{
+    if (length == 0)
+        return;
+    const int midx = box.left + (box.width + 1) / 2;
+    const int midy = box.top + (box.height + 1) / 2;
+    x = x + midx;
+    y = midy - y;
+    const int leftX = midx + (midx - x) - (length - 1) - (box.width & 0x1);
+    const int leftLength = std::min(length, x - leftX);
+    const int bottomY = midy + (midy - y) - (box.height & 0x1);
+    if (paint.filled && leftX + leftLength < x) {
+        const int fillX = leftX + leftLength - 1;
+        const int fillLength = std::max(0, x - fillX);
+        fillRowSpan(image, clip, y, fillX, fillLength, paint.fillColour);
+        if (y < bottomY)
+            fillRowSpan(image, clip, bottomY, fillX, fillLength, paint.fillColour);
+    }
+    if (!paint.outlined)
+        return;
+    fillRowSpan(image, clip, y, leftX, leftLength, paint.borderColour);
+    fillRowSpan(image, clip, y, x, length, paint.borderColour);
+    if (y < bottomY) {
+        fillRowSpan(image, clip, bottomY, leftX, leftLength, paint.borderColour);
+        fillRowSpan(image, clip, bottomY, x, length, paint.borderColour);
+    }
+}
+
+// The ellipse in a box of whole pixels by the integer midpoint rule.
+void midpointEllipse(const Image& image, const Rect& clip, const Rect& box, const FigurePaint& paint)
+{
+    const double a = double(box.width) / 2;
+    const double b = double(box.height) / 2;
+    double d = b * b - (a * a * b) + 0.25 * a * a;
+    int x = 0;
+    int y = (box.height + 1) / 2;
+    int startx = x;
+    while (a * a * (2 * y - 1) > 2 * b * b * (x + 1)) {
+        if (d < 0) {
+            d += b * b * (2 * x + 3);
+            ++x;
+        } else {
+            d += b * b * (2 * x + 3) + a * a * (-2 * y + 2);
+            ellipseRuns(image, clip, startx, y, x - startx + 1, box, paint);
+            startx = ++x;
+            --y;
+        }
+    }
+    ellipseRuns(image, clip, startx, y, x - startx + 1, box, paint);
+    d = b * b * (x + 0.5) * (x + 0.5) + a * a * ((y - 1) * (y - 1) - b * b);
+    const int miny = box.height & 0x1;
+    while (y > miny) {
+        if (d < 0) {
+            d += b * b * (2 * x + 2) + a * a * (-2 * y + 3);
+            ++x;
+        } else {
+            d += a * a * (-2 * y + 3);
+        }
+        --y;
+        ellipseRuns(image, clip, x, y, 1, box, paint);
+    }
 }
 
 } // namespace
@@ -161,13 +282,55 @@ void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF t
     const std::vector<PointF> outline = roundLineOutline(from, to, width, 0.25 / scaling.scale);
     if (outline.empty())
         return;
-    std::vector<FixedPoint> corners;
-    corners.reserve(outline.size());
-    for (const PointF& p : outline) {
-        const PointF d = scaling.map(p);
-        corners.push_back({toFixed26Dot6(d.x), toFixed26Dot6(d.y)});
+    fillFixedPolygons(image, area, {toDevice(outline, scaling)}, colour);
+}
+
+void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
+    const Scaling& scaling, const FigurePaint& paint)
+{
+    const Rect area = clip.intersected(boundsOf(image));
+    if (area.isEmpty() || image.isNull() || !(scaling.scale > 0) || (width == 0 && height == 0))
+        return;
+    if (width < 0) {
+        topLeft.x += width;
+        width = -width;
     }
-    fillFixedPolygons(image, area, {corners}, colour);
+    if (height < 0) {
+        topLeft.y += height;
+        height = -height;
+    }
+    // A box that maps onto whole pixels, with no pen or one no wider than a pixel, is
+    // drawn by the midpoint rule.
+    Rect box;
+    if ((!paint.outlined || scaling.scale <= 1) && width > 0 && height > 0
+        && wholePixelBox(scaling.scale * topLeft.x + scaling.dx, scaling.scale * topLeft.y + scaling.dy,
+            scaling.scale * width, scaling.scale * height, box)) {
+        midpointEllipse(image, area, box, paint);
+        return;
+    }
+    const std::vector<PointF> path = ellipseCubics(topLeft, width, height);
+    // Curves are cut finely enough for the device.
+    const double flatness = 0.25 / scaling.scale;
+    if (paint.filled) {
+        std::vector<PointF> outline{path.front()};
+        for (std::size_t i = 1; i + 2 < path.size(); i += 3)
+            appendFlattenedCubic(outline, outline.back(), path[i], path[i + 1], path[i + 2], flatness);
+        fillFixedPolygons(image, area, {toDevice(outline, scaling)}, paint.fillColour);
+    }
+    if (!paint.outlined)
+        return;
+    if (scaling.scale <= 1) {
+        std::vector<PointF> device;
+        device.reserve(path.size());
+        for (const PointF& p : path)
+            device.push_back(scaling.map(p));
+        CosmeticStroker(image, boundsOf(image), area, paint.borderColour).strokeClosedCubics(device);
+        return;
+    }
+    std::vector<std::vector<FixedPoint>> contours;
+    for (const std::vector<PointF>& contour : closedCubicsOutline(path, 1, StrokerCurveThreshold, flatness))
+        contours.push_back(toDevice(contour, scaling));
+    fillFixedPolygons(image, area, contours, paint.borderColour);
 }
 
 void fillRectF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,

@@ -49,6 +49,22 @@ struct Scaling {
 void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF to, double width, const Scaling& scaling,
     std::uint32_t colour);
 
+// How a figure is painted: its inside with a solid brush, its border with a solid pen
+// one logical pixel wide (QPen(colour, 1)); either may be left out.
+struct FigurePaint {
+    bool filled = false;
+    std::uint32_t fillColour = 0;
+    bool outlined = false;
+    std::uint32_t borderColour = 0;
+};
+
+// The pixels of QPainter::drawEllipse(QRectF) under `scaling`, aliased: the ellipse in
+// the box as four cubics, filled as the aliased rasteriser fills their flattened
+// outline, its border the cosmetic stroker's where the pen maps to at most a device
+// pixel, else the path stroker's outline of the offset cubics. Cut to `clip`.
+void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
+    const Scaling& scaling, const FigurePaint& paint);
+
 // The pixels of QPainter::fillRect(QRectF, colour) under `scaling`, aliased: each side
 // of the mapped rectangle rounded to the nearest pixel boundary. Cut to `clip`.
 void fillRectF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,

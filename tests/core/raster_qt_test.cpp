@@ -46,7 +46,8 @@ std::string difference(const QImage& qt, const QImage& core)
             if (expected == (core.pixel(x, y) & 0xFFFFFF))
                 continue;
             if (++count <= 6)
-                out << (expected == (Ink & 0xFFFFFF) ? " Qt only" : " core only") << " (" << x << ", " << y << ")";
+                out << " (" << x << ", " << y << ") Qt " << std::hex << expected << " core "
+                    << (core.pixel(x, y) & 0xFFFFFF) << std::dec;
         }
     }
     if (count == 0)
@@ -273,6 +274,92 @@ TEST_P(BoxesAsQt, PixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxesAsQt, testing::ValuesIn(boxCases()),
     [](const testing::TestParamInfo<BoxScaleCase>& info) { return boxName(info.param); });
+
+// A shape's figure: a box of logical pixels, as Shape::draw paints it. The border runs
+// on the figure's outermost pixels, so the ellipse of a bordered figure is half a pixel
+// inside it. The fill and the border differ in colour, so that each is checked.
+constexpr QRgb Fill = qRgb(128, 128, 128);
+
+struct FigureCase {
+    const char* name;
+    QRectF figure;
+    bool filled;
+    bool bordered;
+    double dx = 0;
+    double dy = 0;
+};
+
+const FigureCase Figures[] = {
+    // funcboard's point marker: a red dot of 8 pixels, filled and bordered alike, placed
+    // on whole and on fractional pixels of the board.
+    {"Marker", {1, 0, 8, 8}, true, true},
+    {"MarkerOnABoardPoint", {296.5 - 4, 120.25 - 4, 8, 8}, true, true},
+    {"MarkerAtTwips", {107.0 / 15 - 4, 1133.0 / 15 - 4, 8, 8}, true, true},
+    {"MarkerShifted", {20, 12, 8, 8}, true, true, 6.5, 2.25},
+    {"BorderOnly", {10, 8, 8, 8}, false, true},
+    {"FillOnly", {10.5, 8.25, 8, 8}, true, false},
+    // Boxes that map to whole device pixels, which the painter draws by the midpoint rule.
+    {"FillOnlyOnWholePixels", {10, 8, 8, 8}, true, false},
+    {"OvalOnWholePixels", {4, 6, 31, 12}, true, false},
+    {"MarkerOnHalfPixels", {1.5, 0.5, 8, 8}, true, true},
+    {"BorderOnlyOnHalfPixels", {10.5, 4.5, 11, 7}, false, true},
+    {"Oval", {6, 5, 40, 22}, true, true},
+    {"TallOval", {6.2, 5.6, 13, 29.4}, true, true},
+    {"LargeCircle", {4, 3, 44.8, 44.8}, true, true},
+    {"SmallCircle", {3.3, 4.7, 3, 3}, true, true},
+    {"PastTheEdges", {-6.5, -4, 30, 20}, true, true},
+};
+
+struct FigureScaleCase {
+    FigureCase figure;
+    double scale;
+};
+
+std::vector<FigureScaleCase> figureCases()
+{
+    std::vector<FigureScaleCase> cases;
+    for (const FigureCase& figure : Figures) {
+        for (double scale : Scales)
+            cases.push_back({figure, scale});
+    }
+    return cases;
+}
+
+std::string figureName(const FigureScaleCase& c)
+{
+    return std::string(c.figure.name) + "_S" + std::to_string(int(c.scale * 100 + 0.5));
+}
+
+void PrintTo(const FigureScaleCase& c, std::ostream* os)
+{
+    *os << figureName(c);
+}
+
+class EllipsesAsQt : public testing::TestWithParam<FigureScaleCase> {};
+
+TEST_P(EllipsesAsQt, PixelForPixel)
+{
+    const FigureScaleCase& c = GetParam();
+    const FigureCase& f = c.figure;
+    const QRectF inner = f.bordered ? f.figure.adjusted(0.5, 0.5, -0.5, -0.5) : f.figure;
+    QImage expected = blankImage(Board);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setTransform(QTransform(c.scale, 0, 0, c.scale, f.dx, f.dy));
+        painter.setBrush(f.filled ? QBrush(QColor::fromRgb(Fill)) : QBrush(Qt::NoBrush));
+        painter.setPen(f.bordered ? QPen(QColor::fromRgb(Ink), 1) : QPen(Qt::NoPen));
+        painter.drawEllipse(inner);
+    }
+    QImage actual = blankImage(Board);
+    const core::Image view = viewOf(actual);
+    core::drawEllipseF(view, core::boundsOf(view), {inner.x(), inner.y()}, inner.width(), inner.height(),
+        {c.scale, f.dx, f.dy}, {f.filled, Fill, f.bordered, Ink});
+    EXPECT_EQ(difference(expected, actual), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, EllipsesAsQt, testing::ValuesIn(figureCases()),
+    [](const testing::TestParamInfo<FigureScaleCase>& info) { return figureName(info.param); });
 
 // Many lines at random, their ends on sixteenths of a pixel, some reaching far off the
 // device, at every width and scale.
