@@ -193,6 +193,83 @@ void midpointEllipse(const Image& image, const Rect& clip, const Rect& box, cons
     }
 }
 
+// Whether two coordinates fall within a 64th of a pixel of each other.
+bool sameIn26Dot6(double a, double b)
+{
+    return static_cast<int>((b - a) * 64.) == 0;
+}
+
+// A box filled as the rasteriser fills a horizontal line `width` (relative to its
+// length) wide from `a` to `b`: turned into a vertical one and filled by rows, pixels
+// whose centres lie inside. The ends are cut to the clip widened by the line's half
+// width first, so that the box's pixels do not depend on how far it reaches out.
+void fillHorizontalBar(const Image& image, const Rect& clip, PointF a, PointF b, double width, std::uint32_t colour)
+{
+    if ((a.x == b.x && a.y == b.y) || !(width > 0.0) || clip.isEmpty())
+        return;
+    PointF pa = a;
+    PointF pb = b;
+    const PointF offs{std::abs(b.y - a.y) * width * 0.5, std::abs(b.x - a.x) * width * 0.5};
+    const double low[2] = {clip.left - offs.x, clip.top - offs.y};
+    const double high[2] = {clip.right() + 1 + offs.x, clip.bottom() + 1 + offs.y};
+    const auto inside = [&](PointF p) { return p.x >= low[0] && p.x <= high[0] && p.y >= low[1] && p.y <= high[1]; };
+    if (!inside(pa) || !inside(pb)) {
+        double t1 = 0;
+        double t2 = 1;
+        const double o[2] = {pa.x, pa.y};
+        const double d[2] = {pb.x - pa.x, pb.y - pa.y};
+        for (int i = 0; i < 2; ++i) {
+            if (d[i] == 0) {
+                if (o[i] <= low[i] || o[i] >= high[i])
+                    return;
+                continue;
+            }
+            const double inverse = 1 / d[i];
+            double tLow = (low[i] - o[i]) * inverse;
+            double tHigh = (high[i] - o[i]) * inverse;
+            if (tLow > tHigh)
+                std::swap(tLow, tHigh);
+            t1 = std::max(t1, tLow);
+            t2 = std::min(t2, tHigh);
+            if (t1 >= t2)
+                return;
+        }
+        const PointF from = pa;
+        pa = {from.x + (pb.x - from.x) * t1, from.y + (pb.y - from.y) * t1};
+        pb = {from.x + (pb.x - from.x) * t2, from.y + (pb.y - from.y) * t2};
+    }
+    {
+        const double w0 = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+        const double w = (pa.x - pb.x) * (pa.x - pb.x) + (pa.y - pb.y) * (pa.y - pb.y);
+        if (w == 0)
+            return;
+        width *= std::sqrt(w0 / w);
+    }
+    if (!sameIn26Dot6(pa.y, pb.y))
+        return;
+    const double x = (pa.x + pb.x) * 0.5;
+    const double dx = std::abs(pb.x - pa.x) * 0.5;
+    const double y = pa.y;
+    const double dy = width * dx;
+    pa = {x, y - dy};
+    pb = {x, y + dy};
+    width = 1 / width;
+    if (pa.y > pb.y)
+        std::swap(pa, pb);
+    const double halfWidth = 0.5 * width * (pb.y - pa.y);
+    const double left = std::clamp(pa.x - halfWidth, double(clip.left), double(clip.right() + 1));
+    const double right = std::clamp(pa.x + halfWidth, double(clip.left), double(clip.right() + 1));
+    pa.y = std::clamp(pa.y, double(clip.top), double(clip.bottom() + 1));
+    pb.y = std::clamp(pb.y, double(clip.top), double(clip.bottom() + 1));
+    if (sameIn26Dot6(left, right) || sameIn26Dot6(pa.y, pb.y))
+        return;
+    const int top = static_cast<int>(pa.y + 0.5);
+    const int bottom = pb.y < 0.5 ? -1 : static_cast<int>(pb.y - 0.5);
+    const int first = static_cast<int>(left + 0.5);
+    const int last = right < 0.5 ? -1 : static_cast<int>(right - 0.5);
+    fillRect(image, Rect{first, top, last - first + 1, bottom - top + 1}.intersected(clip), colour);
+}
+
 } // namespace
 
 void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit)
@@ -329,6 +406,43 @@ void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double w
     }
     std::vector<std::vector<FixedPoint>> contours;
     for (const std::vector<PointF>& contour : closedCubicsOutline(path, 1, StrokerCurveThreshold, flatness))
+        contours.push_back(toDevice(contour, scaling));
+    fillFixedPolygons(image, area, contours, paint.borderColour);
+}
+
+void drawRectangleF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
+    const Scaling& scaling, const FigurePaint& paint)
+{
+    const Rect area = clip.intersected(boundsOf(image));
+    if (area.isEmpty() || image.isNull() || !(scaling.scale > 0))
+        return;
+    if (width < 0) {
+        topLeft.x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        topLeft.y += height;
+        height = -height;
+    }
+    if (paint.filled && width > 0 && height > 0) {
+        const PointF a = scaling.map({topLeft.x, (topLeft.y + (topLeft.y + height)) * 0.5});
+        const PointF b = scaling.map({topLeft.x + width, (topLeft.y + (topLeft.y + height)) * 0.5});
+        fillHorizontalBar(image, area, a, b, height / width, paint.fillColour);
+    }
+    if (!paint.outlined)
+        return;
+    const double right = topLeft.x + width;
+    const double bottom = topLeft.y + height;
+    const std::vector<PointF> corners{topLeft, {right, topLeft.y}, {right, bottom}, {topLeft.x, bottom}};
+    if (scaling.scale <= 1) {
+        std::vector<PointF> device;
+        for (const PointF& p : corners)
+            device.push_back(scaling.map(p));
+        CosmeticStroker(image, boundsOf(image), area, paint.borderColour).strokeClosedPolygon(device);
+        return;
+    }
+    std::vector<std::vector<FixedPoint>> contours;
+    for (const std::vector<PointF>& contour : closedPolygonOutline(corners, 1))
         contours.push_back(toDevice(contour, scaling));
     fillFixedPolygons(image, area, contours, paint.borderColour);
 }

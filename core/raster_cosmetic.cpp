@@ -237,10 +237,11 @@ void CosmeticStroker::renderCubic(PointF* points, int level, int caps)
 
 // One piece, stepped along its major axis; where it meets the last piece, the shared
 // pixel is set once and a corner pixel the turn would skip is added.
-void CosmeticStroker::stroke(double rx1, double ry1, double rx2, double ry2, int caps)
+bool CosmeticStroker::stroke(double rx1, double ry1, double rx2, double ry2, int caps)
 {
+    bool drawn = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
     if (cut(rx1, ry1, rx2, ry2))
-        return;
+        return true;
     int x1 = toF26Dot6(rx1);
     int y1 = toF26Dot6(ry1);
     int x2 = toF26Dot6(rx2);
@@ -250,7 +251,7 @@ void CosmeticStroker::stroke(double rx1, double ry1, double rx2, double ry2, int
     Pixel last = m_lastPixel;
     const bool vertical = dx < dy;
     if (!vertical && !dx)
-        return;
+        return true;
     // Along y for a steep piece, along x for a shallow one: major and minor axes.
     int& major1 = vertical ? y1 : x1;
     int& major2 = vertical ? y2 : x2;
@@ -312,8 +313,29 @@ void CosmeticStroker::stroke(double rx1, double ry1, double rx2, double ry2, int
             setPixel(p.x, p.y);
             minor += increment;
         } while (++major < majorEnd);
+        drawn = true;
     }
     m_lastPixel = last;
+    return drawn;
+}
+
+void CosmeticStroker::strokeClosedPolygon(const std::vector<PointF>& corners)
+{
+    if (corners.size() < 2)
+        return;
+    m_lastPixel = {};
+    const PointF moved = corners.front();
+    findLastPixel(corners.back().x, corners.back().y, moved.x, moved.y);
+    PointF p = moved;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const PointF next = corners[i];
+        const bool drawn = stroke(p.x, p.y, next.x, next.y, NoCaps);
+        // A corner too close to the last to set a pixel is passed over, so that a run
+        // of tiny pieces leaves no gap; the second and last corners are always taken.
+        if (drawn || i == 1 || i == corners.size() - 1)
+            p = next;
+    }
+    stroke(p.x, p.y, moved.x, moved.y, NoCaps);
 }
 
 } // namespace core

@@ -18,6 +18,8 @@ public:
 
     // `path` is the start point and then three points a cubic, the last end on the start.
     void strokeClosedCubics(const std::vector<PointF>& path);
+    // The corners of a closed polygon, the last joined to the first.
+    void strokeClosedPolygon(const std::vector<PointF>& corners);
 
 private:
     enum Direction { NoDirection = 0, TopToBottom = 1, BottomToTop = 2, LeftToRight = 4, RightToLeft = 8 };
@@ -32,7 +34,8 @@ private:
     bool cut(double& x1, double& y1, double& x2, double& y2);
     void findLastPixel(double x1, double y1, double x2, double y2);
     void renderCubic(PointF* points, int level, int caps);
-    void stroke(double x1, double y1, double x2, double y2, int caps);
+    // False when a piece set no pixel and was shorter than a pixel.
+    bool stroke(double x1, double y1, double x2, double y2, int caps);
     void setPixel(int x, int y);
 
     Image m_image;

@@ -574,7 +574,49 @@ void strokeClosedSide(
         writer.bevel(previous, startTangent);
 }
 
+// One side of a closed polygon, `corners` closed onto its first, walked forwards or
+// backwards.
+void strokePolygonSide(OutlineWriter& writer, const std::vector<PointF>& corners, bool backwards, double half)
+{
+    const auto at = [&](std::size_t i) { return backwards ? corners[corners.size() - 1 - i] : corners[i]; };
+    const PointF begin = at(0);
+    PointF previous = begin;
+    bool first = true;
+    Segment startTangent;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const PointF next = at(i);
+        if (fuzzyEqual(previous, next))
+            continue;
+        const Segment side = offsetSide(previous, next, half);
+        if (first) {
+            writer.moveTo(side.p1);
+            startTangent = side;
+            first = false;
+        } else {
+            writer.bevel(previous, side);
+        }
+        writer.lineTo(side.p2);
+        previous = next;
+    }
+    if (!first && relativelyEqual(begin.x, previous.x) && relativelyEqual(begin.y, previous.y))
+        writer.bevel(previous, startTangent);
+}
+
 } // namespace
+
+std::vector<std::vector<PointF>> closedPolygonOutline(const std::vector<PointF>& corners, double width)
+{
+    if (corners.size() < 2)
+        return {};
+    std::vector<PointF> closed = corners;
+    closed.push_back(corners.front());
+    const double half = width / 2;
+    // Straight sides only: no curve to flatten.
+    OutlineWriter writer(half, 1);
+    strokePolygonSide(writer, closed, false, half);
+    strokePolygonSide(writer, closed, true, half);
+    return writer.take();
+}
 
 std::vector<std::vector<PointF>> closedCubicsOutline(
     const std::vector<PointF>& path, double width, double curveThreshold, double flatness)

@@ -22,6 +22,12 @@ std::vector<PointF> roundLineOutline(PointF from, PointF to, double width, doubl
 std::vector<std::vector<PointF>> closedCubicsOutline(
     const std::vector<PointF>& path, double width, double curveThreshold, double flatness);
 
+// The outline of a closed polygon, `width` wide, as Qt's path stroker makes it for a pen
+// with bevel joins: each side offset by half the width, the corners bevelled outside
+// and drawn through the corner itself inside. `corners` need not repeat the first
+// point at the end. Two closed outlines, to be filled with the winding rule.
+std::vector<std::vector<PointF>> closedPolygonOutline(const std::vector<PointF>& corners, double width);
+
 // Appends the straight pieces of a cubic from `start` (not itself appended) through the
 // control points to `end`, split in halves until each piece is flat within `flatness`,
 // nine halvings at most, as Qt flattens a curve for the aliased fill.

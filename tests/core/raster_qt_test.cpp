@@ -185,7 +185,7 @@ class StrokesAsQt : public testing::TestWithParam<StrokeCase> {};
 TEST_P(StrokesAsQt, PixelForPixel)
 {
     const StrokeCase& c = GetParam();
-    const Stroke stroke{c.line.size, c.line.from, c.line.to, c.width, {c.scale, c.line.dx, c.line.dy}};
+    const Stroke stroke{c.line.size, c.line.from, c.line.to, c.width, {c.scale, c.line.dx, c.line.dy}, {}};
     EXPECT_EQ(strokeDifference(stroke), "");
 }
 
@@ -275,7 +275,8 @@ TEST_P(BoxesAsQt, PixelForPixel)
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxesAsQt, testing::ValuesIn(boxCases()),
     [](const testing::TestParamInfo<BoxScaleCase>& info) { return boxName(info.param); });
 
-// A shape's figure: a box of logical pixels, as Shape::draw paints it. The border runs
+// A shape's figure, an ellipse or a rectangle in a box of logical pixels, as Shape::draw
+// paints it. The border runs
 // on the figure's outermost pixels, so the ellipse of a bordered figure is half a pixel
 // inside it. The fill and the border differ in colour, so that each is checked.
 constexpr QRgb Fill = qRgb(128, 128, 128);
@@ -310,24 +311,30 @@ const FigureCase Figures[] = {
     {"PastTheEdges", {-6.5, -4, 30, 20}, true, true},
 };
 
+enum class Kind { Ellipse, Rectangle };
+
 struct FigureScaleCase {
     FigureCase figure;
+    Kind kind;
     double scale;
 };
 
 std::vector<FigureScaleCase> figureCases()
 {
     std::vector<FigureScaleCase> cases;
-    for (const FigureCase& figure : Figures) {
-        for (double scale : Scales)
-            cases.push_back({figure, scale});
+    for (Kind kind : {Kind::Ellipse, Kind::Rectangle}) {
+        for (const FigureCase& figure : Figures) {
+            for (double scale : Scales)
+                cases.push_back({figure, kind, scale});
+        }
     }
     return cases;
 }
 
 std::string figureName(const FigureScaleCase& c)
 {
-    return std::string(c.figure.name) + "_S" + std::to_string(int(c.scale * 100 + 0.5));
+    return std::string(c.kind == Kind::Ellipse ? "Ellipse" : "Rectangle") + c.figure.name + "_S"
+        + std::to_string(int(c.scale * 100 + 0.5));
 }
 
 void PrintTo(const FigureScaleCase& c, std::ostream* os)
@@ -335,9 +342,9 @@ void PrintTo(const FigureScaleCase& c, std::ostream* os)
     *os << figureName(c);
 }
 
-class EllipsesAsQt : public testing::TestWithParam<FigureScaleCase> {};
+class FiguresAsQt : public testing::TestWithParam<FigureScaleCase> {};
 
-TEST_P(EllipsesAsQt, PixelForPixel)
+TEST_P(FiguresAsQt, PixelForPixel)
 {
     const FigureScaleCase& c = GetParam();
     const FigureCase& f = c.figure;
@@ -349,16 +356,25 @@ TEST_P(EllipsesAsQt, PixelForPixel)
         painter.setTransform(QTransform(c.scale, 0, 0, c.scale, f.dx, f.dy));
         painter.setBrush(f.filled ? QBrush(QColor::fromRgb(Fill)) : QBrush(Qt::NoBrush));
         painter.setPen(f.bordered ? QPen(QColor::fromRgb(Ink), 1) : QPen(Qt::NoPen));
-        painter.drawEllipse(inner);
+        if (c.kind == Kind::Ellipse)
+            painter.drawEllipse(inner);
+        else
+            painter.drawRect(inner);
     }
     QImage actual = blankImage(Board);
     const core::Image view = viewOf(actual);
-    core::drawEllipseF(view, core::boundsOf(view), {inner.x(), inner.y()}, inner.width(), inner.height(),
-        {c.scale, f.dx, f.dy}, {f.filled, Fill, f.bordered, Ink});
+    const core::Scaling scaling{c.scale, f.dx, f.dy};
+    const core::FigurePaint paint{f.filled, Fill, f.bordered, Ink};
+    if (c.kind == Kind::Ellipse)
+        core::drawEllipseF(
+            view, core::boundsOf(view), {inner.x(), inner.y()}, inner.width(), inner.height(), scaling, paint);
+    else
+        core::drawRectangleF(
+            view, core::boundsOf(view), {inner.x(), inner.y()}, inner.width(), inner.height(), scaling, paint);
     EXPECT_EQ(difference(expected, actual), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, EllipsesAsQt, testing::ValuesIn(figureCases()),
+INSTANTIATE_TEST_SUITE_P(Figures, FiguresAsQt, testing::ValuesIn(figureCases()),
     [](const testing::TestParamInfo<FigureScaleCase>& info) { return figureName(info.param); });
 
 // Many lines at random, their ends on sixteenths of a pixel, some reaching far off the
@@ -392,7 +408,7 @@ TEST_P(RandomStrokesAsQt, PixelForPixel)
             for (int i = 0; i < c.count && failures < 8; ++i) {
                 const QPointF from(xs(generator) / 16.0, ys(generator) / 16.0);
                 const QPointF to(xs(generator) / 16.0, ys(generator) / 16.0);
-                const std::string diff = strokeDifference({c.size, from, to, width, {scale, 0, 0}});
+                const std::string diff = strokeDifference({c.size, from, to, width, {scale, 0, 0}, {}});
                 if (!diff.empty()) {
                     ADD_FAILURE() << "width " << width << " at scale " << scale << " (" << from.x() << ", " << from.y()
                                   << ") to (" << to.x() << ", " << to.y() << "): " << diff;
