@@ -92,6 +92,24 @@ QImage qtStroke(const Stroke& s)
     return image;
 }
 
+// As a surface strokes a segment: on an image of the device's pixel ratio, the
+// painter's own transform left alone.
+QImage qtStrokeOnRatioImage(const Stroke& s)
+{
+    QImage image = blankImage(s.size);
+    image.setDevicePixelRatio(s.scaling.scale);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(QColor::fromRgb(Ink), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF offset(centreOffset(s.width), centreOffset(s.width));
+        painter.drawLine(s.from + offset, s.to + offset);
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
 QImage coreStroke(const Stroke& s)
 {
     QImage image = blankImage(s.size);
@@ -190,6 +208,19 @@ TEST_P(StrokesAsQt, PixelForPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, StrokesAsQt, testing::ValuesIn(strokeCases()),
+    [](const testing::TestParamInfo<StrokeCase>& info) { return caseName(info.param); });
+
+// The same lines, unshifted, on an image of the scale's pixel ratio.
+class StrokesOnARatioImageAsQt : public testing::TestWithParam<StrokeCase> {};
+
+TEST_P(StrokesOnARatioImageAsQt, PixelForPixel)
+{
+    const StrokeCase& c = GetParam();
+    const Stroke stroke{c.line.size, c.line.from, c.line.to, c.width, {c.scale, 0, 0}, {}};
+    EXPECT_EQ(difference(qtStrokeOnRatioImage(stroke), coreStroke(stroke)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StrokesOnARatioImageAsQt, testing::ValuesIn(strokeCases()),
     [](const testing::TestParamInfo<StrokeCase>& info) { return caseName(info.param); });
 
 // The same lines inside a clip smaller than the device, as a container clips its
