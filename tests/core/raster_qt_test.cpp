@@ -1,4 +1,5 @@
 #include "raster.h"
+#include "raster_pictures.h"
 
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <string>
@@ -407,6 +409,59 @@ TEST_P(FiguresAsQt, PixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(Figures, FiguresAsQt, testing::ValuesIn(figureCases()),
     [](const testing::TestParamInfo<FigureScaleCase>& info) { return figureName(info.param); });
+
+// The pictures whose digests core's own tests hold core to, in the browser too: the
+// painter must still give those digests, and core the painter's pixels.
+using raster_pictures::Picture;
+
+std::string hex(std::uint64_t value)
+{
+    std::ostringstream out;
+    out << "0x" << std::hex << std::setw(16) << std::setfill('0') << value;
+    return out.str();
+}
+
+QImage qtPicture(const Picture& p)
+{
+    QImage image(raster_pictures::Width, raster_pictures::Height, QImage::Format_RGB32);
+    image.fill(raster_pictures::Background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setTransform(QTransform(p.scaling.scale, 0, 0, p.scaling.scale, p.scaling.dx, p.scaling.dy));
+    if (p.kind == raster_pictures::Kind::Line) {
+        const double o = raster_pictures::lineOffset(p);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(
+            QPen(QColor::fromRgb(raster_pictures::Ink), p.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(QPointF(p.a + o, p.b + o), QPointF(p.c + o, p.d + o));
+        return image;
+    }
+    const double i = raster_pictures::figureInset(p);
+    const QRectF box(p.a + i, p.b + i, p.c - 2 * i, p.d - 2 * i);
+    painter.setBrush(p.filled ? QBrush(QColor::fromRgb(raster_pictures::Fill)) : QBrush(Qt::NoBrush));
+    painter.setPen(p.bordered ? QPen(QColor::fromRgb(raster_pictures::Ink), 1) : QPen(Qt::NoPen));
+    if (p.kind == raster_pictures::Kind::Ellipse)
+        painter.drawEllipse(box);
+    else
+        painter.drawRect(box);
+    return image;
+}
+
+class PicturesOfThePainter : public testing::TestWithParam<Picture> {};
+
+TEST_P(PicturesOfThePainter, KeepTheirDigestsAndCoreMatches)
+{
+    const Picture& p = GetParam();
+    QImage expected = qtPicture(p);
+    EXPECT_EQ(hex(raster_pictures::digestOf(viewOf(expected))), hex(p.digest));
+    QImage actual(expected.size(), QImage::Format_RGB32);
+    actual.fill(raster_pictures::Background);
+    raster_pictures::drawWithCore(viewOf(actual), p);
+    EXPECT_EQ(difference(expected, actual), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, PicturesOfThePainter, testing::ValuesIn(raster_pictures::Pictures),
+    [](const testing::TestParamInfo<Picture>& info) { return info.param.name; });
 
 // Many lines at random, their ends on sixteenths of a pixel, some reaching far off the
 // device, at every width and scale.
