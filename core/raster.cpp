@@ -362,9 +362,12 @@ void strokeRoundLine(const Image& image, const Rect& clip, PointF from, PointF t
     fillFixedPolygons(image, area, {toDevice(outline, scaling)}, colour);
 }
 
-void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
-    const Scaling& scaling, const FigurePaint& paint)
+void drawEllipseF(
+    const Image& image, const Rect& clip, const RectF& box, const Scaling& scaling, const FigurePaint& paint)
 {
+    PointF topLeft{box.left, box.top};
+    double width = box.width;
+    double height = box.height;
     const Rect area = clip.intersected(boundsOf(image));
     if (area.isEmpty() || image.isNull() || !(scaling.scale > 0) || (width == 0 && height == 0))
         return;
@@ -378,11 +381,11 @@ void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double w
     }
     // A box that maps onto whole pixels, with no pen or one no wider than a pixel, is
     // drawn by the midpoint rule.
-    Rect box;
+    Rect pixels;
     if ((!paint.outlined || scaling.scale <= 1) && width > 0 && height > 0
         && wholePixelBox(scaling.scale * topLeft.x + scaling.dx, scaling.scale * topLeft.y + scaling.dy,
-            scaling.scale * width, scaling.scale * height, box)) {
-        midpointEllipse(image, area, box, paint);
+            scaling.scale * width, scaling.scale * height, pixels)) {
+        midpointEllipse(image, area, pixels, paint);
         return;
     }
     const std::vector<PointF> path = ellipseCubics(topLeft, width, height);
@@ -410,9 +413,12 @@ void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double w
     fillFixedPolygons(image, area, contours, paint.borderColour);
 }
 
-void drawRectangleF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
-    const Scaling& scaling, const FigurePaint& paint)
+void drawRectangleF(
+    const Image& image, const Rect& clip, const RectF& box, const Scaling& scaling, const FigurePaint& paint)
 {
+    PointF topLeft{box.left, box.top};
+    double width = box.width;
+    double height = box.height;
     const Rect area = clip.intersected(boundsOf(image));
     if (area.isEmpty() || image.isNull() || !(scaling.scale > 0))
         return;
@@ -447,9 +453,11 @@ void drawRectangleF(const Image& image, const Rect& clip, PointF topLeft, double
     fillFixedPolygons(image, area, contours, paint.borderColour);
 }
 
-void fillRectF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
-    const Scaling& scaling, std::uint32_t colour)
+void fillRectF(const Image& image, const Rect& clip, const RectF& box, const Scaling& scaling, std::uint32_t colour)
 {
+    const PointF topLeft{box.left, box.top};
+    const double width = box.width;
+    const double height = box.height;
     const double x = scaling.scale * topLeft.x + scaling.dx;
     const double y = scaling.scale * topLeft.y + scaling.dy;
     int x1 = roundHalfAway(x);

@@ -62,20 +62,19 @@ struct FigurePaint {
 // the box as four cubics, filled as the aliased rasteriser fills their flattened
 // outline, its border the cosmetic stroker's where the pen maps to at most a device
 // pixel, else the path stroker's outline of the offset cubics. Cut to `clip`.
-void drawEllipseF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
-    const Scaling& scaling, const FigurePaint& paint);
+void drawEllipseF(
+    const Image& image, const Rect& clip, const RectF& box, const Scaling& scaling, const FigurePaint& paint);
 
 // The pixels of QPainter::drawRect(QRectF) under `scaling`, aliased: the inside filled
 // as the rasteriser fills a wide horizontal line through the box's middle, the border
 // the cosmetic stroker's where the pen maps to at most a device pixel, else the path
 // stroker's outline with bevelled corners. Cut to `clip`.
-void drawRectangleF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
-    const Scaling& scaling, const FigurePaint& paint);
+void drawRectangleF(
+    const Image& image, const Rect& clip, const RectF& box, const Scaling& scaling, const FigurePaint& paint);
 
 // The pixels of QPainter::fillRect(QRectF, colour) under `scaling`, aliased: each side
 // of the mapped rectangle rounded to the nearest pixel boundary. Cut to `clip`.
-void fillRectF(const Image& image, const Rect& clip, PointF topLeft, double width, double height,
-    const Scaling& scaling, std::uint32_t colour);
+void fillRectF(const Image& image, const Rect& clip, const RectF& box, const Scaling& scaling, std::uint32_t colour);
 
 void fillRect(const Image& image, const Rect& rect, std::uint32_t colour);
 

@@ -65,9 +65,9 @@ inline void drawWithCore(const core::Image& image, const Picture& p)
     const double i = figureInset(p);
     const core::FigurePaint paint{p.filled, Fill, p.bordered, Ink};
     if (p.kind == Kind::Ellipse)
-        core::drawEllipseF(image, all, {p.a + i, p.b + i}, p.c - 2 * i, p.d - 2 * i, p.scaling, paint);
+        core::drawEllipseF(image, all, {p.a + i, p.b + i, p.c - 2 * i, p.d - 2 * i}, p.scaling, paint);
     else
-        core::drawRectangleF(image, all, {p.a + i, p.b + i}, p.c - 2 * i, p.d - 2 * i, p.scaling, paint);
+        core::drawRectangleF(image, all, {p.a + i, p.b + i, p.c - 2 * i, p.d - 2 * i}, p.scaling, paint);
 }
 
 // FNV-1a over the pixels' colours, row by row, without their alpha.

@@ -79,6 +79,11 @@ core::Rect toCore(QRect r)
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+core::RectF toCore(const QRectF& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
 QImage qtStroke(const Stroke& s)
 {
     QImage image = blankImage(s.size);
@@ -300,8 +305,7 @@ TEST_P(BoxesAsQt, PixelForPixel)
     }
     QImage actual = blankImage(Board);
     const core::Image view = viewOf(actual);
-    core::fillRectF(view, core::boundsOf(view), {c.box.box.x(), c.box.box.y()}, c.box.box.width(), c.box.box.height(),
-        {c.scale, c.box.dx, c.box.dy}, Ink);
+    core::fillRectF(view, core::boundsOf(view), toCore(c.box.box), {c.scale, c.box.dx, c.box.dy}, Ink);
     EXPECT_EQ(difference(expected, actual), "");
 }
 
@@ -399,11 +403,9 @@ TEST_P(FiguresAsQt, PixelForPixel)
     const core::Scaling scaling{c.scale, f.dx, f.dy};
     const core::FigurePaint paint{f.filled, Fill, f.bordered, Ink};
     if (c.kind == Kind::Ellipse)
-        core::drawEllipseF(
-            view, core::boundsOf(view), {inner.x(), inner.y()}, inner.width(), inner.height(), scaling, paint);
+        core::drawEllipseF(view, core::boundsOf(view), toCore(inner), scaling, paint);
     else
-        core::drawRectangleF(
-            view, core::boundsOf(view), {inner.x(), inner.y()}, inner.width(), inner.height(), scaling, paint);
+        core::drawRectangleF(view, core::boundsOf(view), toCore(inner), scaling, paint);
     EXPECT_EQ(difference(expected, actual), "");
 }
 
