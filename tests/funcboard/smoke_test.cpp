@@ -224,6 +224,8 @@ const QRgb PanelYellow = qRgb(255, 255, 192);
 // requests in order, so once a move asked after them shows, the sizes asked before it
 // have had their answers. Qt asks for a size together with the place it knows, so a
 // size still on its way can put the window back: the move is asked again until it holds.
+// The program then learns of the move before the keys that follow, which would otherwise
+// ask for their sizes at the place from before.
 bool settle(smoke::Session& session)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -231,7 +233,7 @@ bool settle(smoke::Session& session)
         // A small move, so that a large window stays on the screen.
         session.requestMove(before.x() < 10 ? QPoint(12, 0) : QPoint(0, 0));
         if (session.waitUntil([&] { return session.clientGeometry().topLeft() != before; }, 1000))
-            return true;
+            return session.waitForWindowManager();
     }
     return false;
 }

@@ -142,6 +142,8 @@ TEST_P(PictureSmoke, EscComesBackToTheZoomAndPlaceFromBefore)
     ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().size() == zoomed; }));
     session.requestMove(QPoint(70, 50));
     ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().x() < 100; }));
+    // The screen shows the move before the program is told of it.
+    ASSERT_TRUE(session.waitForWindowManager());
     const QRect before = session.clientGeometry();
 
     session.key(QStringLiteral("F11"));
@@ -173,6 +175,7 @@ TEST_P(PictureSmoke, CtrlPlusStopsAtTheLargestZoomThatFitsTheScreen)
         - QPoint(p.client.width() - 631, p.client.height() - 560);
     session.requestMove(corner);
     ASSERT_TRUE(session.waitUntil([&] { return session.clientGeometry().x() >= corner.x(); }));
+    ASSERT_TRUE(session.waitForWindowManager());
     ASSERT_TRUE(QRect(QPoint(0, 0), session.screenSize()).contains(session.clientGeometry()));
     for (int i = 0; i < 10; ++i)
         session.key(QStringLiteral("ctrl+plus"));

@@ -312,6 +312,29 @@ void Session::requestMove(QPoint topLeft)
         {QStringLiteral("windowmove"), m_window, QString::number(topLeft.x()), QString::number(topLeft.y())});
 }
 
+int Session::desktopCount()
+{
+    QByteArray count;
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("get_num_desktops")}, &count))
+        return 0;
+    return count.trimmed().toInt();
+}
+
+// The round trip is a change of the number of desktops: the manager answers it on the
+// root window, after all it sent for the requests before. The count steps down and up by
+// one in turn, so that it stays near the manager's own.
+bool Session::waitForWindowManager(int timeoutMs)
+{
+    if (!m_windowManager)
+        return ok();
+    const int count = desktopCount();
+    if (count < 1)
+        return false;
+    const int next = count % 2 == 1 && count > 1 ? count - 1 : count + 1;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("set_num_desktops"), QString::number(next)});
+    return waitUntil([&] { return desktopCount() == next; }, timeoutMs);
+}
+
 QImage Session::clipboardImage()
 {
     QByteArray png;

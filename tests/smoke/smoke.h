@@ -63,6 +63,12 @@ public:
     // Asks the window manager to move the window's frame there. It handles its requests in
     // order, so once the move shows, an earlier size request has had its answer.
     void requestMove(QPoint topLeft);
+    // Waits until the window manager has handled all that was asked of it so far and what
+    // it sent the program in answer lies in the program's queue, ahead of any input sent
+    // after: a window manager moves the frame first and tells the client afterwards, so a
+    // key sent the moment a move shows may reach the program while it keeps its old
+    // place. True at once without a window manager, false when it does not answer.
+    bool waitForWindowManager(int timeoutMs = 10000);
 
     // The clipboard's image (PNG) or text, read with xclip; null or empty when it holds
     // none.
@@ -109,6 +115,7 @@ public:
 private:
     QProcessEnvironment toolEnvironment() const;
     bool runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr);
+    int desktopCount();
     void pointer(int x, int y, const QStringList& action);
     void focusWindow();
     bool startServer();
