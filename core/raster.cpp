@@ -272,6 +272,34 @@ void fillHorizontalBar(const Image& image, const Rect& clip, PointF a, PointF b,
 
 } // namespace
 
+bool clipSegment(PointF& a, PointF& b, const RectF& r)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - r.left, r.right() - a.x, a.y - r.top, r.bottom() - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const PointF start = a;
+    a = {start.x + t0 * dx, start.y + t0 * dy};
+    b = {start.x + t1 * dx, start.y + t1 * dy};
+    return true;
+}
+
 void stepLine(Point from, Point to, const Rect& clip, const PixelVisitor& visit)
 {
     stepLineF({double(from.x), double(from.y)}, {double(to.x), double(to.y)}, clip, visit);

@@ -21,6 +21,55 @@ std::uint32_t blendPixel(std::uint32_t below, std::uint32_t colour, std::uint8_t
     return result;
 }
 
+namespace {
+
+std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
+{
+    std::uint32_t t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+inline void blendOver(std::uint32_t& target, std::uint32_t over)
+{
+    const std::uint32_t alpha = over >> 24;
+    if (alpha == 255)
+        target = over;
+    else if (alpha != 0)
+        target = over + byteMul(target, 255 - alpha);
+}
+
+} // namespace
+
+std::uint32_t blendPremultiplied(std::uint32_t below, std::uint32_t over)
+{
+    blendOver(below, over);
+    return below;
+}
+
+void blendPremultipliedRow(std::uint32_t* target, const std::uint32_t* source, int count)
+{
+    // Most of a drawn transient tile is transparent: a block of eight such pixels is
+    // passed over at once (a transparent premultiplied pixel is all zero).
+    constexpr int Block = 8;
+    int x = 0;
+    for (; x + Block <= count; x += Block) {
+        std::uint32_t any = 0;
+        for (int i = 0; i < Block; ++i)
+            any |= source[x + i];
+        if (any == 0)
+            continue;
+        for (int i = 0; i < Block; ++i)
+            blendOver(target[x + i], source[x + i]);
+    }
+    for (; x < count; ++x)
+        blendOver(target[x], source[x]);
+}
+
 void blendStamp(const Image& image, const Stamp& stamp, int x, int y, std::uint32_t colour, const Rect& clip)
 {
     const Rect area = Rect{x, y, stamp.width, stamp.height}.intersected(clip).intersected(boundsOf(image));

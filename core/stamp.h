@@ -23,6 +23,13 @@ struct Stamp {
 // where it is 0, else mixed per channel and rounded. The result is opaque.
 std::uint32_t blendPixel(std::uint32_t below, std::uint32_t colour, std::uint8_t coverage);
 
+// A premultiplied pixel laid over an opaque one, per channel pair with Qt's rounding of
+// x * a / 255, so that a transient layer composes over a persistent one as the desktop's
+// painter composes it.
+std::uint32_t blendPremultiplied(std::uint32_t below, std::uint32_t over);
+// The same along a row of `count` pixels.
+void blendPremultipliedRow(std::uint32_t* target, const std::uint32_t* source, int count);
+
 // Lays the stamp with its top-left pixel at (x, y), kept inside `clip` and the image.
 void blendStamp(const Image& image, const Stamp& stamp, int x, int y, std::uint32_t colour, const Rect& clip);
 

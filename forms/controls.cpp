@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "qt_geometry.h"
+#include "qt_raster.h"
 #include "qt_text.h"
 #include "runtime.h"
 #include "surface.h"

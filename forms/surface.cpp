@@ -352,7 +352,7 @@ void Surface::setDrawWidth(int pixels)
 
 bool Surface::tooFar(QPointF p) const
 {
-    if (!finite(p))
+    if (!core::isFinite(fromQPointF(p)))
         return true;
     return p.x() < -DrawingMargin || p.y() < -DrawingMargin || p.x() > m_clientSize.width() + DrawingMargin
         || p.y() > m_clientSize.height() + DrawingMargin;
@@ -368,12 +368,16 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
     m_currentY = endY;
     QPointF from = snapped(toQPointF(toPixels(startX, startY)));
     QPointF to = snapped(toQPointF(toPixels(endX, endY)));
-    if (!finite(from) || !finite(to))
+    if (!core::isFinite(fromQPointF(from)) || !core::isFinite(fromQPointF(to)))
         return;
     const double reach = DrawingMargin + m_drawWidth;
-    const QRectF bounds(-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach);
-    if (!clipSegment(from, to, bounds))
+    const core::RectF bounds{-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach};
+    core::PointF start = fromQPointF(from);
+    core::PointF end = fromQPointF(to);
+    if (!core::clipSegment(start, end, bounds))
         return;
+    from = toQPointF(start);
+    to = toQPointF(end);
     DrawOp op{DrawOp::Segment, m_autoRedraw, from, to, (flags & LineColourGiven) ? colour : m_foreColor, m_drawWidth,
         {}, {}, 0, 0};
     if (from == to)
@@ -469,17 +473,17 @@ bool Surface::draw(DrawOp& op)
         break;
     }
     case DrawOp::AxisLine: {
-        SpanWriter writer(image, rgb);
+        core::SpanWriter writer(imageView(image), rgb);
         drawAxisLine(writer, image.size(), op);
-        reach = logicalRect(writer.written(), m_dpr);
-        changed = logicalRect(writer.changedPixels(), m_dpr);
+        reach = logicalRect(toQRect(writer.written()), m_dpr);
+        changed = logicalRect(toQRect(writer.changedPixels()), m_dpr);
         break;
     }
     case DrawOp::Dot: {
-        SpanWriter writer(image, rgb);
+        core::SpanWriter writer(imageView(image), rgb);
         writeDot(writer, image.rect(), op);
-        reach = logicalRect(writer.written(), m_dpr);
-        changed = logicalRect(writer.changedPixels(), m_dpr);
+        reach = logicalRect(toQRect(writer.written()), m_dpr);
+        changed = logicalRect(toQRect(writer.changedPixels()), m_dpr);
         break;
     }
     case DrawOp::Text: {
@@ -496,8 +500,8 @@ bool Surface::draw(DrawOp& op)
         break;
     }
     case DrawOp::Fill: {
-        const int dx = floorInt((op.a.x() + 0.5) * m_dpr);
-        const int dy = floorInt((op.a.y() + 0.5) * m_dpr);
+        const int dx = core::floorInt((op.a.x() + 0.5) * m_dpr);
+        const int dy = core::floorInt((op.a.y() + 0.5) * m_dpr);
         QRect filled;
         if (forms::floodFill(image, dx, dy, op.colour, op.fillType, op.fillColour, &filled) == 0)
             return false;
@@ -539,11 +543,11 @@ QRect Surface::segmentReach(const DrawOp& op)
 
 // Written straight into the image: a chain of a thousand dots is the common case, and a
 // painter per dot would cost more than the dots.
-void Surface::writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op) const
+void Surface::writeDot(core::SpanWriter& writer, const QRect& bounds, const DrawOp& op) const
 {
     const QPointF centre = (op.a + QPointF(centreOffset(op.width), centreOffset(op.width))) * m_dpr;
-    const int baseX = floorInt(centre.x());
-    const int baseY = floorInt(centre.y());
+    const int baseX = core::floorInt(centre.x());
+    const int baseY = core::floorInt(centre.y());
     if (const DiscStamp* stamp = discStamp(op.width, centre.x() - baseX, centre.y() - baseY)) {
         for (const TextStamp::Run& run : stamp->runs) {
             const int y = baseY + run.y;
@@ -554,7 +558,7 @@ void Surface::writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op
         }
         return;
     }
-    forEachDiscSpan(centre.x(), centre.y(), op.width * m_dpr / 2, bounds,
+    core::forEachDiscSpan(centre.x(), centre.y(), op.width * m_dpr / 2, fromQRect(bounds),
         [&writer](int row, int first, int last) { writer.write(row, first, last); });
 }
 
@@ -569,11 +573,13 @@ void Surface::drawText(QImage& image, const DrawOp& op) const
 
 // Grids, outlines and axes are made of lines along an axis, so they skip the painter
 // and its path stroking.
-void Surface::drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const
+void Surface::drawAxisLine(core::SpanWriter& writer, QSize image, const DrawOp& op) const
 {
     const QPointF offset(centreOffset(op.width), centreOffset(op.width));
-    forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, image.width() - 1,
-        image.height() - 1, [&writer](int row, int first, int last) { writer.write(row, first, last); },
+    core::forEachAxisLineRun(
+        fromQPointF((op.a + offset) * m_dpr), fromQPointF((op.b + offset) * m_dpr), op.width * m_dpr / 2,
+        image.width() - 1, image.height() - 1,
+        [&writer](int row, int first, int last) { writer.write(row, first, last); },
         [&writer](int top, int bottom, int first, int last) { writer.writeColumn(top, bottom, first, last); });
 }
 

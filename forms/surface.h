@@ -22,9 +22,11 @@
 
 class QPainter;
 
-namespace forms {
-
+namespace core {
 class SpanWriter;
+}
+
+namespace forms {
 
 enum ScaleModeKind : int {
     ScaleUser = 0,
@@ -64,19 +66,6 @@ constexpr double centreOffset(int width)
 // made, a surface holds at most this many pixels each way, so its memory stays bounded;
 // the window shows its BackColor beyond.
 using classroom::MaxImageSide;
-
-// A filled round dot: every device pixel whose centre lies inside the circle, so that a
-// dot is as wide and as high as its diameter and symmetric about its centre. `centre`
-// and `diameter` are in the painter's logical pixels; `dpr` is its device pixel ratio.
-void fillDisc(QPainter& painter, QPointF centre, double diameter, const QColor& colour, qreal dpr);
-
-// A line along an axis from `from` to `to` (the painter's logical pixels) of `width`
-// logical pixels with round ends, as the painter strokes it, filled as runs of device
-// pixels. Only where the painter maps logical pixels to device pixels by a whole scale
-// and a whole-pixel shift (at a fractional scale the stroke's edges fall on half pixels,
-// which the painter rounds its own way); returns false, drawing nothing, elsewhere and
-// for a slanted line.
-bool fillAxisLine(QPainter& painter, QPointF from, QPointF to, int width, const QColor& colour);
 
 // A drawing surface: a persistent image (AutoRedraw on) and a transparent transient
 // overlay (AutoRedraw off) of the client size, with a scale, a pen and a font.
@@ -280,14 +269,14 @@ private:
     void drawText(QImage& image, const DrawOp& op) const;
     const TextStamp& textStamp(const DrawOp& op, QPoint& origin) const;
     static QRect applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
-    static void writeStamp(SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at);
-    void writeDot(SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
+    static void writeStamp(core::SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at);
+    void writeDot(core::SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
     static void strokeSegment(QPainter& painter, const DrawOp& op);
     static QRect segmentReach(const DrawOp& op);
     // The rows of a dot of a width at this ratio (see discStamp).
     struct DiscStamp;
     const DiscStamp* discStamp(int width, double fractionX, double fractionY) const;
-    void drawAxisLine(SpanWriter& writer, QSize image, const DrawOp& op) const;
+    void drawAxisLine(core::SpanWriter& writer, QSize image, const DrawOp& op) const;
     bool paintDirect(QPainter& painter, const QRegion& region) const;
     QImage composedAsSettled() const;
     QImage& transientLayer() const;

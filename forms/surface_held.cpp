@@ -211,7 +211,7 @@ void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) co
         image.setDevicePixelRatio(ratio);
         return;
     }
-    SpanWriter writer(image, toQRgb(op.colour), clip);
+    core::SpanWriter writer(imageView(image), toQRgb(op.colour), fromQRect(clip));
     if (op.kind == DrawOp::AxisLine) {
         drawAxisLine(writer, image.size(), op);
     } else if (op.kind == DrawOp::Dot) {
@@ -273,7 +273,9 @@ Surface::LinesAcross Surface::linesAcross(QSize image) const
         bool across = true;
         rows.clear();
         std::optional<LinesAcross::Column> column;
-        forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, maxX, maxY,
+        core::forEachAxisLineRun(
+            fromQPointF((op.a + offset) * m_dpr), fromQPointF((op.b + offset) * m_dpr), op.width * m_dpr / 2, maxX,
+            maxY,
             [&](int row, int first, int last) {
                 across = across && first == 0 && last == maxX && !column;
                 rows.push_back(row);

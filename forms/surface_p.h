@@ -4,7 +4,7 @@
 // logical and device pixels, the images' allocation, and the caches of what dots, texts
 // and fonts look like.
 
-#include "raster_spans.h"
+#include "qt_raster.h"
 #include "surface.h"
 
 #include <QFont>

@@ -1,6 +1,8 @@
 #include "surface.h"
 #include "surface_p.h"
 
+#include "stamp.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
@@ -162,47 +164,6 @@ QImage* directTarget(QPainter& painter, qreal dpr, QPoint& offset)
     return image;
 }
 
-// One channel pair at a time, the painter's own rounding of x * a / 255.
-QRgb byteMul(QRgb x, uint a)
-{
-    uint t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
-    x &= 0xff00ff00;
-    return x | t;
-}
-
-// A premultiplied pixel over an opaque one, as the painter blends it.
-void blendPixel(QRgb& target, QRgb over)
-{
-    const uint alpha = qAlpha(over);
-    if (alpha == 255)
-        target = over;
-    else if (alpha != 0)
-        target = over + byteMul(target, 255 - alpha);
-}
-
-void blendRow(QRgb* target, const QRgb* source, int count)
-{
-    // Most of a drawn tile is transparent: a block of eight such pixels is passed over
-    // at once (a transparent premultiplied pixel is all zero).
-    constexpr int Block = 8;
-    int x = 0;
-    for (; x + Block <= count; x += Block) {
-        QRgb any = 0;
-        for (int i = 0; i < Block; ++i)
-            any |= source[x + i];
-        if (any == 0)
-            continue;
-        for (int i = 0; i < Block; ++i)
-            blendPixel(target[x + i], source[x + i]);
-    }
-    for (; x < count; ++x)
-        blendPixel(target[x], source[x]);
-}
-
 } // namespace
 
 // Both layers copied and blended straight into the painter's image, a row at a time:
@@ -266,7 +227,7 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
                     continue;
                 const int first = std::max(source.left(), column * TileSize);
                 const int last = std::min(source.right(), column * TileSize + TileSize - 1);
-                blendRow(to + first, from + first, last - first + 1);
+                core::blendPremultipliedRow(to + first, from + first, last - first + 1);
             }
         }
     }

@@ -30,8 +30,8 @@ const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double
         m_caches->discStamps.clear();
     DiscStamp stamp{width, m_dpr, fractionX, fractionY, {}};
     const int side = static_cast<int>(LargestRadius) + 1;
-    forEachDiscSpan(
-        fractionX, fractionY, radius, QRect(-side, -side, 2 * side, 2 * side), [&stamp](int row, int first, int last) {
+    core::forEachDiscSpan(fractionX, fractionY, radius, core::Rect{-side, -side, 2 * side, 2 * side},
+        [&stamp](int row, int first, int last) {
             stamp.runs.push_back({row, first, last});
         });
     m_caches->discStamps.push_back(std::move(stamp));
@@ -99,12 +99,12 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) c
 // Sets the pixels of the mask placed at `at` in the colour; the device pixels that changed.
 QRect Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
 {
-    SpanWriter writer(image, rgb);
+    core::SpanWriter writer(imageView(image), rgb);
     writeStamp(writer, image.rect(), stamp, at);
-    return writer.changedPixels();
+    return toQRect(writer.changedPixels());
 }
 
-void Surface::writeStamp(SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at)
+void Surface::writeStamp(core::SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at)
 {
     for (const TextStamp::Run& run : stamp.runs) {
         const int y = at.y() + run.y;

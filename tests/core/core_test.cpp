@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <random>
-
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -320,5 +322,174 @@ TEST(Stamp, ScalesByNearestPixel)
     EXPECT_EQ(oneAndAHalf.width, 3);
     EXPECT_EQ(oneAndAHalf.alpha, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0}));
 }
+
+// A dot is every pixel whose centre lies inside its circle, within the clip, each row
+// once.
+struct DiscCase {
+    const char* name;
+    core::PointF centre;
+    double radius;
+    core::Rect clip;
+};
+
+void PrintTo(const DiscCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Disc : public testing::TestWithParam<DiscCase> {};
+
+TEST_P(Disc, TakesThePixelsWhoseCentresLieInside)
+{
+    const DiscCase& c = GetParam();
+    constexpr int Side = 48;
+    core::ImageBuffer buffer(Side, Side, 0);
+    const core::Image image = buffer.view();
+    std::vector<int> rows;
+    core::forEachDiscSpan(c.centre.x, c.centre.y, c.radius, c.clip, [&](int row, int first, int last) {
+        rows.push_back(row);
+        for (int x = first; x <= last; ++x)
+            image.setPixel(x, row, image.pixel(x, row) + 1);
+    });
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && std::adjacent_find(rows.begin(), rows.end()) == rows.end())
+        << "each row once, top to bottom";
+    int inside = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const double dx = x + 0.5 - c.centre.x;
+            const double dy = y + 0.5 - c.centre.y;
+            const bool expected = dx * dx + dy * dy <= c.radius * c.radius && c.clip.contains(x, y);
+            inside += expected;
+            ASSERT_EQ(image.pixel(x, y), expected ? 1u : 0u) << "pixel (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GT(inside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dots, Disc,
+    testing::Values(DiscCase{"OnePixel", {20.5, 20.5}, 0.5, {0, 0, 48, 48}},
+        DiscCase{"TwoWideOnACorner", {20, 20}, 1, {0, 0, 48, 48}},
+        DiscCase{"ThreeWide", {20.5, 20.5}, 1.5, {0, 0, 48, 48}},
+        // The pixels (3, 4) away from the centre lie exactly on the circle.
+        DiscCase{"TenWideWithCentresOnTheCircle", {20.5, 20.5}, 5, {0, 0, 48, 48}},
+        DiscCase{"OffThePixelGrid", {17.3, 22.8}, 6.4, {0, 0, 48, 48}},
+        DiscCase{"CutByTheClip", {10, 10}, 9, {6, 4, 20, 9}}, DiscCase{"OverTheImageCorner", {1, 2}, 7, {0, 0, 48, 48}},
+        DiscCase{"LargerThanTheClip", {24, 24}, 100, {5, 7, 30, 20}}),
+    [](const testing::TestParamInfo<DiscCase>& info) { return std::string(info.param.name); });
+
+// The span writer notes what it wrote and, narrower, what it changed: a figure drawn
+// again over itself changes nothing.
+struct SpanCase {
+    const char* name;
+    // Spans written over a board whose rows 10 to 19 are already Red between x 10 and 29.
+    std::vector<std::array<int, 3>> spans;
+    // A column (top, bottom, first, last), written after the spans; none when top > bottom.
+    std::array<int, 4> column;
+    core::Rect clip;
+    core::Rect written;
+    core::Rect changed;
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Spans : public testing::TestWithParam<SpanCase> {};
+
+TEST_P(Spans, NoteWhatTheyWroteAndWhatChanged)
+{
+    constexpr std::uint32_t Red = 0xFFFF0000u;
+    constexpr std::uint32_t Back = 0xFFFFFFFFu;
+    const SpanCase& c = GetParam();
+    core::ImageBuffer buffer(40, 30, Back);
+    const core::Image image = buffer.view();
+    core::fillRect(image, {10, 10, 20, 10}, Red);
+    core::SpanWriter writer(image, Red, c.clip);
+    for (const auto& [row, first, last] : c.spans)
+        writer.write(row, first, last);
+    const auto& [top, bottom, first, last] = c.column;
+    if (top <= bottom)
+        writer.writeColumn(top, bottom, first, last);
+    const auto same = [](const core::Rect& a, const core::Rect& b) {
+        return a.isEmpty() ? b.isEmpty()
+                           : a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(writer.written(), c.written))
+        << "written " << writer.written().left << ", " << writer.written().top << " " << writer.written().width << "x"
+        << writer.written().height;
+    EXPECT_TRUE(same(writer.changedPixels(), c.changed))
+        << "changed " << writer.changedPixels().left << ", " << writer.changedPixels().top << " "
+        << writer.changedPixels().width << "x" << writer.changedPixels().height;
+    // Only pixels inside the changed box differ from the board before.
+    core::ImageBuffer before(40, 30, Back);
+    core::fillRect(before.view(), {10, 10, 20, 10}, Red);
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.pixel(x, y) == before.view().pixel(x, y))
+                continue;
+            ++differing;
+            EXPECT_TRUE(c.changed.contains(x, y)) << "(" << x << ", " << y << ") changed outside the box";
+        }
+    }
+    EXPECT_EQ(differing > 0, !c.changed.isEmpty());
+}
+
+const core::Rect Whole{0, 0, 40, 30};
+
+INSTANTIATE_TEST_SUITE_P(Writes, Spans,
+    testing::Values(SpanCase{"OverItself", {{12, 10, 29}, {13, 15, 20}}, {1, 0, 0, 0}, Whole, {10, 12, 20, 2}, {}},
+        SpanCase{"PartlyNew", {{12, 5, 29}, {13, 10, 33}}, {1, 0, 0, 0}, Whole, {5, 12, 29, 2}, {5, 12, 29, 2}},
+        SpanCase{
+            "CutByTheClip", {{2, 0, 39}, {25, 30, 50}}, {1, 0, 0, 0}, {4, 0, 20, 20}, {4, 2, 20, 1}, {4, 2, 20, 1}},
+        SpanCase{"OutsideTheClip", {{25, 0, 39}}, {1, 0, 0, 0}, {0, 0, 20, 20}, {}, {}},
+        SpanCase{"ColumnOverItself", {}, {10, 19, 12, 14}, Whole, {12, 10, 3, 10}, {}},
+        // Only rows 20 to 24 of the column differ from what was there.
+        SpanCase{"ColumnReachingBelow", {}, {12, 24, 12, 14}, Whole, {12, 12, 3, 13}, {12, 20, 3, 5}},
+        SpanCase{"ColumnOffTheImage", {}, {-5, 100, 38, 45}, Whole, {38, 0, 2, 30}, {38, 0, 2, 30}}),
+    [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
+// Clipping to a box keeps the segment's direction and cuts it at the box's edges.
+struct ClipCase {
+    const char* name;
+    core::PointF a;
+    core::PointF b;
+    bool kept;
+    core::PointF clippedA;
+    core::PointF clippedB;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClipSegment : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipSegment, CutsAtTheBox)
+{
+    const ClipCase& c = GetParam();
+    core::PointF a = c.a;
+    core::PointF b = c.b;
+    ASSERT_EQ(core::clipSegment(a, b, {-10, -10, 120, 80}), c.kept);
+    if (!c.kept)
+        return;
+    EXPECT_DOUBLE_EQ(a.x, c.clippedA.x);
+    EXPECT_DOUBLE_EQ(a.y, c.clippedA.y);
+    EXPECT_DOUBLE_EQ(b.x, c.clippedB.x);
+    EXPECT_DOUBLE_EQ(b.y, c.clippedB.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, ClipSegment,
+    testing::Values(ClipCase{"Inside", {0, 0}, {50, 30}, true, {0, 0}, {50, 30}},
+        ClipCase{"CrossesLeftToRight", {-1000, 20}, {1000, 20}, true, {-10, 20}, {110, 20}},
+        ClipCase{"CrossesBackwards", {1000, 20}, {-1000, 20}, true, {110, 20}, {-10, 20}},
+        ClipCase{"DiagonalThroughTheCorner", {-20, -20}, {80, 80}, true, {-10, -10}, {70, 70}},
+        ClipCase{"WhollyAbove", {0, -50}, {100, -20}, false, {}, {}},
+        ClipCase{"PassesBesideACorner", {100, -30}, {130, 0}, false, {}, {}},
+        ClipCase{"PointInside", {5, 5}, {5, 5}, true, {5, 5}, {5, 5}},
+        ClipCase{"PointOutside", {500, 5}, {500, 5}, false, {}, {}}),
+    [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 } // namespace
