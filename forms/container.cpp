@@ -4,6 +4,7 @@
 #include "picturebox.h"
 #include "qt_geometry.h"
 #include "runtime.h"
+#include "surface_paint.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -347,7 +348,7 @@ void Container::paintEvent(QPaintEvent* event)
     // Windowless controls past the client's edge stay out of the margin.
     painter.setClipRect(QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
     const QRegion logical = toLogical(event->region());
-    m_surface.paint(painter, logical & QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
+    paintSurface(painter, m_surface, logical & QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
     const QRect bounds = logical.boundingRect();
     for (const auto& control : m_windowless) {
         if (!control->Visible() || !control->pixelBounds().intersects(bounds))

@@ -170,24 +170,23 @@ public:
     // images instead: the owner calls it before its paint.
     void settleFor(const QRegion& region);
 
-    // The images: logical size times the device pixel ratio. Reading them settles.
-    const QImage& persistentImage() const
+    // The images: logical size times the device pixel ratio. Reading them settles
+    // first, so that they hold every drawing.
+    const QImage& persistentImage()
     {
-        settleForReading();
+        settle();
         return m_persistent;
     }
-    const QImage& transientImage() const
+    const QImage& transientImage()
     {
-        settleForReading();
+        settle();
         return transientLayer();
     }
-    // The persistent image with the transient layer over it.
-    QImage composed() const;
-    // The colour shown at a logical pixel (persistent with transient over it).
-    Colour pixel(int x, int y) const;
-    // Paints both layers into `painter` at the origin, within a region of logical pixels.
-    // It only reads: held drawings are drawn into the painter, never settled.
-    void paint(QPainter& painter, const QRegion& region) const;
+    // The persistent image with the transient layer over it, settled first.
+    QImage composed();
+    // The colour shown at a logical pixel (persistent with transient over it), settled
+    // first.
+    Colour pixel(int x, int y);
 
     // Called after every change of the pixels, with the changed logical rectangle. Only
     // the owning container listens, on every drawing, so the rectangle stays the one its
@@ -212,6 +211,9 @@ public:
     };
 
 private:
+    // Paints the surface (see surface_paint.h), reading its images and held drawings.
+    friend class SurfacePainter;
+
     // The Qt font of Print with what each printed text needs of it, made once per font.
     struct PrintFont;
 
@@ -277,15 +279,11 @@ private:
     struct DiscStamp;
     const DiscStamp* discStamp(int width, double fractionX, double fractionY) const;
     void drawAxisLine(core::SpanWriter& writer, QSize image, const DrawOp& op) const;
-    bool paintDirect(QPainter& painter, const QRegion& region) const;
     QImage composedAsSettled() const;
     QImage& transientLayer() const;
     void clearPersistent(const std::vector<DrawOp>& ops, bool opsComplete, const QRect& logicalInk);
     void holdBackClear();
     bool holdBack(DrawOp& op);
-    // Reading an image is logically const: settling moves held drawings into the
-    // images without changing what the surface shows.
-    void settleForReading() const;
     void drawHeldBack(bool persistent);
     template <typename Piece>
     void forEachHeldPiece(

@@ -108,11 +108,6 @@ void Surface::settle()
         drawHeldBack(false);
 }
 
-void Surface::settleForReading() const
-{
-    const_cast<Surface*>(this)->settle();
-}
-
 bool Surface::holdsDrawing() const
 {
     return m_heldBack || (m_transientHeld && m_heldTransientOps > 0);

@@ -1,3 +1,5 @@
+#include "surface_paint.h"
+
 #include "surface.h"
 #include "surface_p.h"
 
@@ -72,9 +74,9 @@ void Surface::clearTransient()
     m_heldTransientOps = 0;
 }
 
-QImage Surface::composed() const
+QImage Surface::composed()
 {
-    settleForReading();
+    settle();
     QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
     if (!m_transientBlank) {
         QPainter painter(&image);
@@ -106,9 +108,9 @@ QImage Surface::composedAsSettled() const
     return image;
 }
 
-Colour Surface::pixel(int x, int y) const
+Colour Surface::pixel(int x, int y)
 {
-    settleForReading();
+    settle();
     const int dx = static_cast<int>(std::floor((x + 0.5) * m_dpr));
     const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
     if (!m_persistent.rect().contains(dx, dy))
@@ -166,23 +168,33 @@ QImage* directTarget(QPainter& painter, qreal dpr, QPoint& offset)
 
 } // namespace
 
+// What painting a surface into a QPainter reads of it: its images, tiles and held
+// drawings, never changing them.
+class SurfacePainter {
+public:
+    static void paint(QPainter& painter, const Surface& s, const QRegion& region);
+
+private:
+    static bool paintDirect(QPainter& painter, const Surface& s, const QRegion& region);
+};
+
 // Both layers copied and blended straight into the painter's image, a row at a time:
 // what the painter does for an opaque image and a premultiplied one over it, without its
 // cost for each rectangle of the region and each run of tiles.
-bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
+bool SurfacePainter::paintDirect(QPainter& painter, const Surface& s, const QRegion& region)
 {
     QPoint offset;
-    QImage* const target = directTarget(painter, m_dpr, offset);
+    QImage* const target = directTarget(painter, s.m_dpr, offset);
     if (!target)
         return false;
-    QRegion area = coveringRegion(region, m_dpr);
+    QRegion area = coveringRegion(region, s.m_dpr);
     area.translate(offset);
     if (painter.hasClipping())
         area &= painter.deviceTransform().map(painter.clipRegion());
     const QRegion system = painter.paintEngine()->systemClip();
     if (!system.isEmpty())
         area &= system;
-    area &= target->rect() & m_persistent.rect().translated(offset);
+    area &= target->rect() & s.m_persistent.rect().translated(offset);
     if (area.isEmpty())
         return true;
     std::vector<QRect> sources;
@@ -193,59 +205,61 @@ bool Surface::paintDirect(QPainter& painter, const QRegion& region) const
     // many pieces, as over the ragged region a board of many controls gives, the owner
     // settles them before the paint (settleFor); a paint it did not foresee draws them
     // piece by piece all the same.
-    const bool transientHeld = m_transientHeld && m_heldTransientOps > 0;
-    if ((m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
+    const bool transientHeld = s.m_transientHeld && s.m_heldTransientOps > 0;
+    if ((s.m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
 
     uchar* const targetBits = target->bits();
     const qsizetype targetStride = target->bytesPerLine();
     QImage held;
-    if (m_heldBack || transientHeld) {
+    if (s.m_heldBack || transientHeld) {
         held = QImage(targetBits + offset.y() * targetStride + qsizetype(offset.x()) * 4,
-            std::min(m_persistent.width(), target->width() - offset.x()),
-            std::min(m_persistent.height(), target->height() - offset.y()), targetStride, target->format());
+            std::min(s.m_persistent.width(), target->width() - offset.x()),
+            std::min(s.m_persistent.height(), target->height() - offset.y()), targetStride, target->format());
     }
-    const uchar* const persistentBits = m_persistent.constBits();
-    const qsizetype persistentStride = m_persistent.bytesPerLine();
-    const bool blend = !m_transientBlank;
-    const uchar* const transientBits = blend ? m_transient.constBits() : nullptr;
-    const qsizetype transientStride = blend ? m_transient.bytesPerLine() : 0;
-    if (m_heldBack)
-        paintHeldBack(held, sources, true);
+    const uchar* const persistentBits = s.m_persistent.constBits();
+    const qsizetype persistentStride = s.m_persistent.bytesPerLine();
+    const bool blend = !s.m_transientBlank;
+    const uchar* const transientBits = blend ? s.m_transient.constBits() : nullptr;
+    const qsizetype transientStride = blend ? s.m_transient.bytesPerLine() : 0;
+    if (s.m_heldBack)
+        s.paintHeldBack(held, sources, true);
     for (const QRect& source : sources) {
         const auto bytes = static_cast<std::size_t>(source.width()) * 4;
         for (int y = source.top(); y <= source.bottom(); ++y) {
             auto* const to = reinterpret_cast<QRgb*>(targetBits + (y + offset.y()) * targetStride) + offset.x();
-            if (!m_heldBack)
+            if (!s.m_heldBack)
                 std::memcpy(to + source.left(), persistentBits + y * persistentStride + source.left() * 4, bytes);
             if (!blend)
                 continue;
-            const unsigned char* const tiles = m_transientTiles.data() + std::size_t(y / TileSize) * m_tileColumns;
+            const unsigned char* const tiles
+                = s.m_transientTiles.data() + std::size_t(y / Surface::TileSize) * s.m_tileColumns;
             const auto* const from = reinterpret_cast<const QRgb*>(transientBits + y * transientStride);
-            for (int column = source.left() / TileSize; column <= source.right() / TileSize; ++column) {
+            for (int column = source.left() / Surface::TileSize; column <= source.right() / Surface::TileSize;
+                 ++column) {
                 if (!tiles[column])
                     continue;
-                const int first = std::max(source.left(), column * TileSize);
-                const int last = std::min(source.right(), column * TileSize + TileSize - 1);
+                const int first = std::max(source.left(), column * Surface::TileSize);
+                const int last = std::min(source.right(), column * Surface::TileSize + Surface::TileSize - 1);
                 core::blendPremultipliedRow(to + first, from + first, last - first + 1);
             }
         }
     }
     if (transientHeld)
-        paintHeldBack(held, sources, false);
+        s.paintHeldBack(held, sources, false);
     return true;
 }
 
-void Surface::paint(QPainter& painter, const QRegion& region) const
+void SurfacePainter::paint(QPainter& painter, const Surface& s, const QRegion& region)
 {
-    if (paintDirect(painter, region))
+    if (paintDirect(painter, s, region))
         return;
     // Held drawings go in through a composed copy: a painter that cannot take them
     // straight (a scaled one, a pixmap's) is no hot path.
-    const bool held = holdsDrawing();
-    const QImage shown = held ? composedAsSettled() : QImage();
-    const QImage& persistent = held ? shown : m_persistent;
-    const bool transientShown = !held && !m_transientBlank;
+    const bool held = s.holdsDrawing();
+    const QImage shown = held ? s.composedAsSettled() : QImage();
+    const QImage& persistent = held ? shown : s.m_persistent;
+    const bool transientShown = !held && !s.m_transientBlank;
     // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
     // widget with children on it, the painter blits span by span and hands the spans to
     // threads, several times slower than a plain copy of the rectangle.
@@ -263,10 +277,10 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     // painter, the device pixels that show the region are copied as they are: the
     // painter would otherwise sample every pixel through its scaling.
     const QTransform device = painter.deviceTransform();
-    if (landsOneToOne(device, m_dpr)) {
+    if (landsOneToOne(device, s.m_dpr)) {
         const QPoint shift(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
         painter.setTransform(device.inverted() * transform);
-        const QRegion area = coveringRegion(region, m_dpr) & m_persistent.rect();
+        const QRegion area = coveringRegion(region, s.m_dpr) & s.m_persistent.rect();
         const auto copy = [&](const QImage& image, const QRect& source) {
             if (source.isEmpty())
                 return;
@@ -278,11 +292,11 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
         };
         for (const QRect& source : area)
             copy(persistent, source);
-        if (transientShown && region.intersects(m_transientDirty)) {
-            const QRect dirty = deviceRect(m_transientDirty, m_dpr, m_transient);
-            forEachTransientRun([&](const QRect& tiles) {
+        if (transientShown && region.intersects(s.m_transientDirty)) {
+            const QRect dirty = deviceRect(s.m_transientDirty, s.m_dpr, s.m_transient);
+            s.forEachTransientRun([&](const QRect& tiles) {
                 for (const QRect& source : area)
-                    copy(m_transient, source & tiles & dirty);
+                    copy(s.m_transient, source & tiles & dirty);
             });
         }
         restore();
@@ -294,7 +308,7 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     // and none blended twice. The image is drawn a logical pixel wider than the clip on
     // every side, so that a device pixel the clip takes is painted whatever rule the
     // scaled drawing follows at the image's own edges.
-    const QRect client(QPoint(0, 0), m_clientSize);
+    const QRect client(QPoint(0, 0), s.m_clientSize);
     const auto clipTo = [&](const QRect& logical) {
         painter.setClipRect(logical);
         // Within the caller's own clip.
@@ -304,7 +318,8 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     // Within the client, whose device pixels the images hold all of.
     const auto drawWider = [&](const QImage& image, const QRect& logical) {
         const QRect wider = logical.adjusted(-1, -1, 1, 1) & client;
-        const QRectF source(wider.x() * m_dpr, wider.y() * m_dpr, wider.width() * m_dpr, wider.height() * m_dpr);
+        const QRectF source(
+            wider.x() * s.m_dpr, wider.y() * s.m_dpr, wider.width() * s.m_dpr, wider.height() * s.m_dpr);
         painter.drawImage(QRectF(wider), image, source);
     };
     for (const QRect& logical : region) {
@@ -315,19 +330,24 @@ void Surface::paint(QPainter& painter, const QRegion& region) const
     // is drawn as the persistent image was within that rectangle, so that a device pixel
     // shows the same pixel of both layers: scaled from another source rectangle, a
     // sample half a pixel between two may round the other way.
-    if (transientShown && region.intersects(m_transientDirty)) {
-        forEachTransientRun([&](const QRect& device) {
-            const QRect tiles = logicalRect(device, m_dpr);
+    if (transientShown && region.intersects(s.m_transientDirty)) {
+        s.forEachTransientRun([&](const QRect& device) {
+            const QRect tiles = logicalRect(device, s.m_dpr);
             for (const QRect& logical : region) {
-                const QRect over = logical & tiles & m_transientDirty;
+                const QRect over = logical & tiles & s.m_transientDirty;
                 if (over.isEmpty())
                     continue;
                 clipTo(over);
-                drawWider(m_transient, logical);
+                drawWider(s.m_transient, logical);
             }
         });
     }
     restore();
+}
+
+void paintSurface(QPainter& painter, const Surface& surface, const QRegion& region)
+{
+    SurfacePainter::paint(painter, surface, region);
 }
 
 } // namespace forms

@@ -4,6 +4,7 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
 #include "surface.h"
+#include "surface_paint.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -461,7 +462,7 @@ TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
         QPainter painter(&window);
         painter.translate(Origin);
         painter.scale(c.zoom, c.zoom);
-        s.paint(painter, region);
+        forms::paintSurface(painter, s, region);
         EXPECT_FALSE(painter.hasClipping()) << "the painter is given back unclipped, as it came";
         EXPECT_EQ(painter.transform(), QTransform::fromTranslate(Origin.x(), Origin.y()).scale(c.zoom, c.zoom));
     }
@@ -546,7 +547,7 @@ TEST_P(FractionalPaint, ShowsEveryDevicePixelTheRegionTouches)
         QPainter painter(&window);
         painter.translate(Origin);
         painter.scale(c.zoom, c.zoom);
-        s.paint(painter, region);
+        forms::paintSurface(painter, s, region);
     }
 
     const QPoint shift = (QPointF(Origin) * c.screenRatio).toPoint();
@@ -598,7 +599,7 @@ TEST(ScaledPaint, ARegionInPiecesShowsWhatItShowsWhole)
                 QPainter painter(&window);
                 painter.scale(scale, scale);
                 for (const QRegion& region : regions)
-                    s.paint(painter, region);
+                    forms::paintSurface(painter, s, region);
                 return window;
             };
             std::vector<QRegion> pieces{ragged};
@@ -665,7 +666,7 @@ QImage paintedInto(const Surface& s, const DirectPaintCase& c, QImage::Format fo
     painter.translate(c.offset);
     if (!c.clip.isNull())
         painter.setClipRect(c.clip);
-    s.paint(painter, c.region);
+    forms::paintSurface(painter, s, c.region);
     painter.end();
     return target.convertToFormat(QImage::Format_RGB32);
 }

@@ -37,7 +37,7 @@ protected:
         board.setFillStyle(FillSolid);
         board.setFillColor(Grey);
     }
-    int count(Colour c) const
+    int count(Colour c)
     {
         int n = 0;
         for (int y = 0; y < 50; ++y)

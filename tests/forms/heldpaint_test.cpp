@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "pixels.h"
 #include "qt_text.h"
+#include "surface_paint.h"
 #include "window_pictures.h"
 
 #include <QImage>
@@ -199,7 +200,7 @@ QImage paintedInWindow(const Surface& s, const Showing& showing, const QRegion& 
     painter.translate(showing.origin);
     painter.scale(showing.zoom, showing.zoom);
     painter.setClipRect(QRect(QPoint(0, 0), Client));
-    s.paint(painter, region);
+    forms::paintSurface(painter, s, region);
     painter.end();
     return window.convertToFormat(QImage::Format_RGB32);
 }

@@ -1,6 +1,7 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
 #include "surface.h"
+#include "surface_paint.h"
 
 #include "convert.h"
 #include "pixels.h"
@@ -31,7 +32,7 @@ struct Extent {
     int count = 0;
 };
 
-Extent extentOf(const Surface& surface, Colour colour)
+Extent extentOf(Surface& surface, Colour colour)
 {
     const QImage image = test_support::logicalImage(surface);
     const QRgb rgb = test_support::rgbOf(colour);
@@ -351,7 +352,7 @@ TEST_P(SurfaceBoundTest, ImagesNeverGrowPastTheBound)
     EXPECT_EQ(forms::toQSize(surface.clientSize()), c.client);
     EXPECT_EQ(surface.ScaleWidth(), c.client.width());
     EXPECT_EQ(surface.ScaleHeight(), c.client.height());
-    const Surface& shown = surface;
+    Surface& shown = surface;
     for (const QImage* image : {&shown.persistentImage(), &shown.transientImage()}) {
         EXPECT_LE(image->width(), MaxImageSide);
         EXPECT_LE(image->height(), MaxImageSide);
@@ -518,7 +519,7 @@ QImage paintedAs(const Surface& s, const HeldPaintCase& c)
         else
             painter.begin(&image);
         painter.scale(c.scale, c.scale);
-        s.paint(painter, c.region);
+        forms::paintSurface(painter, s, c.region);
     }
     return c.pixmap ? pixmap.toImage().convertToFormat(QImage::Format_RGB32) : image;
 }

@@ -16,7 +16,7 @@ QImage shownTable(const BoardProbe& board)
 }
 
 // The pixels of a colour on a surface, right of `fromX`.
-int countPixels(const forms::Surface& surface, forms::Colour colour, int fromX = 0)
+int countPixels(forms::Surface& surface, forms::Colour colour, int fromX = 0)
 {
     const QImage image = test_support::logicalImage(surface);
     return test_support::countColour(image, test_support::rgbOf(colour), image.rect().adjusted(fromX, 0, 0, 0));

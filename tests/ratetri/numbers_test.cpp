@@ -183,7 +183,7 @@ struct OverlapCase {
 
 // The first and last columns holding the colour in the rows [top, bottom] right of column
 // `from`; {-1, -1} when none does.
-std::pair<int, int> inkColumns(const forms::Surface& plane, forms::Colour colour, int top, int bottom, int from)
+std::pair<int, int> inkColumns(forms::Surface& plane, forms::Colour colour, int top, int bottom, int from)
 {
     int first = -1;
     int last = -1;

@@ -178,7 +178,7 @@ protected:
 
 std::vector<QRect> AxisNumbersTest::findInk(double number, double points, QPoint near, int reach)
 {
-    const forms::Surface& shown = plane();
+    forms::Surface& shown = plane();
     // Printed at the view's top-left corner, the ink's pixels are offsets from its corner.
     const std::vector<QPoint> shape = inkOf(number, points, shown.ScaleLeft(), shown.ScaleTop());
     std::vector<QRect> found;

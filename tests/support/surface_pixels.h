@@ -15,8 +15,8 @@ inline QRgb rgbOf(forms::Colour colour)
 }
 
 // The surface's shown colours (persistent with transient over it) at its logical size,
-// whatever its device pixel ratio.
-inline QImage logicalImage(const forms::Surface& surface)
+// whatever its device pixel ratio; reading settles the surface.
+inline QImage logicalImage(forms::Surface& surface)
 {
     QImage image(forms::toQSize(surface.clientSize()), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
