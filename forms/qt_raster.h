@@ -6,6 +6,7 @@
 
 #include "qt_geometry.h"
 #include "raster.h"
+#include "rasterisers.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,6 +24,18 @@ inline core::Image imageView(QImage& image)
 {
     return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
         static_cast<int>(image.bytesPerLine() / 4)};
+}
+
+// A QImage over the view's pixels, without a copy: what is painted on it lands in them.
+inline QImage wrappedImage(const core::Image& image, PixelFormat format)
+{
+    return QImage(reinterpret_cast<uchar*>(image.bits), image.width, image.height, image.bytesPerLine(),
+        format == PixelFormat::Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+}
+
+inline PixelFormat pixelFormatOf(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32 ? PixelFormat::Opaque : PixelFormat::Premultiplied;
 }
 
 // A filled round dot: every device pixel whose centre lies inside the circle, so that a

@@ -5,7 +5,6 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -288,9 +287,7 @@ void Surface::setFont(const Font& font)
             return;
         }
     }
-    const QFont qfont = toQFont(font);
-    const QFontMetricsF metrics(qfont);
-    m_printFont = std::make_shared<const PrintFont>(PrintFont{qfont, qfont.key(), metrics.ascent(), metrics.height()});
+    m_printFont = textRaster().face(font);
     if (m_caches->printFonts.size() >= MaxPrintFonts)
         m_caches->printFonts.clear();
     m_caches->printFonts.emplace_back(font, m_printFont);
@@ -317,14 +314,9 @@ const Surface::Measure& Surface::measure(std::u16string_view given) const
         if (known.font == m_printFont && known.text == QStringView(given))
             return known;
     const QString text = toQString(given);
-    // The metrics' tight bounds begin at the origin whatever blanks lead the text.
-    const QFontMetricsF metrics(m_printFont->font);
-    qsizetype blanks = 0;
-    while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
-        ++blanks;
-    const QRectF ink = metrics.tightBoundingRect(text.mid(blanks))
-                           .translated(metrics.horizontalAdvance(text.left(blanks)), m_printFont->ascent);
-    Measure made{m_printFont, text, metrics.horizontalAdvance(text), ink.toAlignedRect()};
+    const std::u16string shown(given);
+    const TextRaster& raster = textRaster();
+    Measure made{m_printFont, text, raster.advance(*m_printFont, shown), toQRect(raster.ink(*m_printFont, shown))};
     if (measures.size() < Caches::MaxMeasures) {
         measures.push_back(std::move(made));
         return measures.back();
@@ -466,8 +458,7 @@ bool Surface::draw(DrawOp& op)
     QRect changed;
     switch (op.kind) {
     case DrawOp::Segment: {
-        QPainter painter(&image);
-        strokeSegment(painter, op);
+        strokeSegment(image, nullptr, op);
         reach = segmentReach(op);
         changed = reach;
         break;
@@ -490,7 +481,7 @@ bool Surface::draw(DrawOp& op)
         QPoint origin;
         const TextStamp& stamp = textStamp(op, origin);
         const QPoint at = origin + stamp.offset;
-        reach = logicalRect(QRect(at, stamp.mask.size()), m_dpr);
+        reach = logicalRect(QRect(at, stamp.size), m_dpr);
         if (!stamp.usable) {
             drawText(image, op);
             changed = reach;
@@ -524,14 +515,14 @@ bool Surface::draw(DrawOp& op)
     return true;
 }
 
-// A slanted line as the painter strokes it, in its colour whatever lies beneath.
-void Surface::strokeSegment(QPainter& painter, const DrawOp& op)
+// A slanted line as the host strokes it, in its colour whatever lies beneath; into an
+// image of device pixels, within `deviceClip` when given.
+void Surface::strokeSegment(QImage& image, const QRect* deviceClip, const DrawOp& op) const
 {
     const QPointF offset(centreOffset(op.width), centreOffset(op.width));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setPen(QPen(toQColor(op.colour), op.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(op.a + offset, op.b + offset);
+    const core::Rect clip = deviceClip ? fromQRect(*deviceClip) : core::Rect{};
+    lineRaster().strokeLine(imageView(image), pixelFormatOf(image), m_dpr, deviceClip ? &clip : nullptr,
+        fromQPointF(op.a + offset), fromQPointF(op.b + offset), op.width, toQRgb(op.colour));
 }
 
 // The logical pixels a slanted line's stroke can set.
@@ -564,11 +555,8 @@ void Surface::writeDot(core::SpanWriter& writer, const QRect& bounds, const Draw
 
 void Surface::drawText(QImage& image, const DrawOp& op) const
 {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(op.font->font);
-    painter.setPen(toQColor(op.colour));
-    painter.drawText(op.a + QPointF(0, op.font->ascent), op.text);
+    textRaster().draw(imageView(image), pixelFormatOf(image), m_dpr, *op.font, fromQString(op.text), fromQPointF(op.a),
+        toQRgb(op.colour));
 }
 
 // Grids, outlines and axes are made of lines along an axis, so they skip the painter

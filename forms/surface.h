@@ -28,6 +28,8 @@ class SpanWriter;
 
 namespace forms {
 
+struct TextFace;
+
 enum ScaleModeKind : int {
     ScaleUser = 0,
     ScaleTwips = 1,
@@ -214,9 +216,6 @@ private:
     // Paints the surface (see surface_paint.h), reading its images and held drawings.
     friend class SurfacePainter;
 
-    // The Qt font of Print with what each printed text needs of it, made once per font.
-    struct PrintFont;
-
     // One drawing since the last clear of its layer, in logical pixels, kept so that a
     // change of the device pixel ratio can draw it again at the new resolution.
     struct DrawOp {
@@ -227,7 +226,7 @@ private:
         Colour colour;
         int width;
         QString text;
-        std::shared_ptr<const PrintFont> font;
+        std::shared_ptr<const TextFace> font;
         Colour fillColour;
         int fillType;
         // The logical pixels the drawing can have set, once drawn.
@@ -246,7 +245,7 @@ private:
         Colour colour = 0;
         int width = 0;
         QString text;
-        const PrintFont* font = nullptr;
+        const TextFace* font = nullptr;
         bool operator==(const RepeatKey&) const = default;
     };
     friend size_t qHash(const RepeatKey& key, size_t seed);
@@ -269,11 +268,11 @@ private:
 
     bool draw(DrawOp& op);
     void drawText(QImage& image, const DrawOp& op) const;
+    void strokeSegment(QImage& image, const QRect* deviceClip, const DrawOp& op) const;
     const TextStamp& textStamp(const DrawOp& op, QPoint& origin) const;
     static QRect applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
     static void writeStamp(core::SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at);
     void writeDot(core::SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
-    static void strokeSegment(QPainter& painter, const DrawOp& op);
     static QRect segmentReach(const DrawOp& op);
     // The rows of a dot of a width at this ratio (see discStamp).
     struct DiscStamp;
@@ -378,9 +377,9 @@ private:
     double m_currentX = 0;
     double m_currentY = 0;
     Font m_font = defaultFont();
-    // The Qt font and its line height for m_font, made when the font changes rather
-    // than for every Print.
-    std::shared_ptr<const PrintFont> m_printFont;
+    // The face and its line height for m_font, made when the font changes rather than
+    // for every Print.
+    std::shared_ptr<const TextFace> m_printFont;
     // The logical pixels drawn on the transient layer since it was last cleared.
     QRect m_transientDirty;
     // The logical pixels of the persistent image that may differ from BackColor: what

@@ -1,8 +1,6 @@
 #include "surface.h"
 #include "surface_p.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -75,7 +73,7 @@ bool Surface::holdBack(DrawOp& op)
         const TextStamp& stamp = textStamp(op, origin);
         if (!stamp.usable)
             return false;
-        reach = logicalRect(QRect(origin + stamp.offset, stamp.mask.size()), m_dpr);
+        reach = logicalRect(QRect(origin + stamp.offset, stamp.size), m_dpr);
     } else if (op.kind == DrawOp::AxisLine || op.kind == DrawOp::Dot) {
         // Round ends and a dot reach half the width past the points, the pen's centring
         // half a pixel more.
@@ -192,18 +190,8 @@ void Surface::paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool
 void Surface::paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const
 {
     if (op.kind == DrawOp::Segment) {
-        // Stroked through the image's own ratio, as on a layer's image: a scale of the
-        // painter's by the same fractional ratio sets other pixels along a wide line's
-        // edges. The clip maps back to the rectangle of device pixels, its edges rounded.
-        const qreal ratio = image.devicePixelRatio();
-        image.setDevicePixelRatio(m_dpr);
-        {
-            QPainter painter(&image);
-            painter.setClipRect(
-                QRectF(clip.x() / m_dpr, clip.y() / m_dpr, clip.width() / m_dpr, clip.height() / m_dpr));
-            strokeSegment(painter, op);
-        }
-        image.setDevicePixelRatio(ratio);
+        // The image lies in device pixels; the stroke is scaled as on a layer's image.
+        strokeSegment(image, &clip, op);
         return;
     }
     core::SpanWriter writer(imageView(image), toQRgb(op.colour), fromQRect(clip));

@@ -5,14 +5,15 @@
 // and fonts look like.
 
 #include "qt_raster.h"
+#include "rasterisers.h"
 #include "surface.h"
 
-#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QRegion>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,18 +80,10 @@ void fillRows(QImage& image, const QRect& device, QRgb value);
 QImage newDeviceImage(QSize size, qreal dpr, QImage::Format format);
 QImage newImage(QSize pixels, qreal dpr, QImage::Format format);
 
-// The Qt font of Print with what each printed text needs of it, made once per font.
-struct Surface::PrintFont {
-    QFont font;
-    QString key;
-    double ascent = 0;
-    double lineHeight = 0;
-};
-
 // The pixels a text sets, drawn with its baseline's origin at one place within a
 // device pixel: the mask's top-left lies `offset` from the origin's device pixel.
 struct Surface::TextStamp {
-    QImage mask;
+    QSize size;
     QPoint offset;
     bool usable = false;
     // The runs of set pixels of a usable mask, row by row: x from first to last.
@@ -104,7 +97,7 @@ struct Surface::TextStamp {
 
 struct Surface::TextKey {
     QString text;
-    QString font;
+    std::u16string font;
     qreal dpr;
     double fractionX;
     double fractionY;
@@ -123,7 +116,7 @@ struct Surface::DiscStamp {
 };
 
 struct Surface::Measure {
-    std::shared_ptr<const PrintFont> font;
+    std::shared_ptr<const TextFace> font;
     QString text;
     double advance = 0;
     QRect ink;
@@ -132,9 +125,9 @@ struct Surface::Measure {
 struct Surface::Caches {
     std::vector<DiscStamp> discStamps;
     QHash<TextKey, TextStamp> textStamps;
-    // The Qt fonts of the fonts used lately: a program switching between a few sizes
-    // for each drawing would otherwise make each anew.
-    std::vector<std::pair<Font, std::shared_ptr<const PrintFont>>> printFonts;
+    // The faces of the fonts used lately: a program switching between a few sizes for
+    // each drawing would otherwise make each anew.
+    std::vector<std::pair<Font, std::shared_ptr<const TextFace>>> printFonts;
     // The last few texts measured, in which font, with their advance and ink: labels
     // placed beside the same texts at every step of a drag are measured once.
     static constexpr std::size_t MaxMeasures = 8;

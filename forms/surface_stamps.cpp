@@ -1,11 +1,10 @@
 #include "surface.h"
 #include "surface_p.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QTransform>
+#include "qt_text.h"
 
 #include <cmath>
+#include <functional>
 
 namespace forms {
 
@@ -38,7 +37,7 @@ const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double
     return &m_caches->discStamps.back();
 }
 
-// The pixels a text sets, as the painter draws it with its baseline's origin at the
+// The pixels a text sets, as the host draws it with its baseline's origin at the
 // same place within a device pixel. Numbers and captions are drawn again and again at
 // whole-pixel steps apart; laying each out afresh would cost more than its pixels.
 // `origin` receives the device pixel of the baseline's origin.
@@ -54,33 +53,15 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) c
     if (m_caches->textStamps.size() >= MaxTextStamps)
         m_caches->textStamps.clear();
 
-    const QFontMetricsF metrics(op.font->font);
-    // The advance box and the glyphs' own box, for faces whose glyphs overhang.
-    const QRectF box = QRectF(op.a, QSizeF(metrics.horizontalAdvance(op.text), metrics.height()))
-                           .united(metrics.boundingRect(op.text).translated(baseline))
-                           .adjusted(-2, -2, 2, 2);
-    const QRect deviceBox
-        = QRectF(box.x() * m_dpr, box.y() * m_dpr, box.width() * m_dpr, box.height() * m_dpr).toAlignedRect();
+    const TextMask mask = textRaster().mask(*op.font, fromQString(op.text), fromQPointF(op.a), m_dpr);
     TextStamp stamp;
-    stamp.offset = deviceBox.topLeft() - origin;
-    stamp.mask = QImage(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
-    stamp.mask.fill(Qt::transparent);
-    {
-        // The same point through the same scale, less a whole number of device pixels,
-        // so the painter rounds the glyphs to the same pixels as on the surface.
-        QPainter painter(&stamp.mask);
-        painter.setTransform(QTransform(m_dpr, 0, 0, m_dpr, -deviceBox.x(), -deviceBox.y()));
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(op.font->font);
-        painter.setPen(Qt::white);
-        painter.drawText(baseline, op.text);
-    }
+    stamp.offset = QPoint(mask.device.left, mask.device.top) - origin;
+    stamp.size = QSize(mask.alpha.width, mask.alpha.height);
     // A blended pixel depends on what lies beneath; such a text is drawn afresh.
     stamp.usable = true;
-    for (int y = 0; y < stamp.mask.height() && stamp.usable; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(stamp.mask.constScanLine(y));
-        for (int x = 0; x < stamp.mask.width(); ++x) {
-            const int alpha = qAlpha(line[x]);
+    for (int y = 0; y < mask.alpha.height && stamp.usable; ++y) {
+        for (int x = 0; x < mask.alpha.width; ++x) {
+            const int alpha = mask.alpha.at(x, y);
             if (alpha != 0 && alpha != 255) {
                 stamp.usable = false;
                 break;
@@ -117,7 +98,7 @@ void Surface::writeStamp(core::SpanWriter& writer, const QRect& bounds, const Te
 
 size_t qHash(const Surface::TextKey& key, size_t seed)
 {
-    return qHashMulti(seed, key.text, key.font, key.dpr, key.fractionX, key.fractionY);
+    return qHashMulti(seed, key.text, std::hash<std::u16string>{}(key.font), key.dpr, key.fractionX, key.fractionY);
 }
 
 } // namespace forms
