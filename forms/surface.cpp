@@ -145,7 +145,7 @@ void Surface::setDevicePixelRatio(qreal ratio)
 void Surface::allocate(QSize pixels, bool keep)
 {
     // New pixels, or the drawing again at a new ratio, which may reach elsewhere.
-    m_lastDrawn.clear();
+    m_caches->lastDrawn.clear();
     m_changes.clear();
     QImage persistent = newImage(pixels, m_dpr, QImage::Format_RGB32);
     persistent.fill(toQColor(m_backColor));

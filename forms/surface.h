@@ -7,16 +7,18 @@
 #include "geometry.h"
 #include "units.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
 #include <QSize>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,7 +76,7 @@ using classroom::MaxImageSide;
 // It knows no widget; its owner repaints when `onChanged` is called.
 class Surface {
 public:
-    explicit Surface(QSize clientPixels = QSize(1, 1), qreal devicePixelRatio = 1);
+    explicit Surface(QSize clientPixels = QSize(1, 1), double devicePixelRatio = 1);
     ~Surface();
     Surface(Surface&&) noexcept;
     Surface& operator=(Surface&&) noexcept;
@@ -86,8 +88,8 @@ public:
     void setClientSize(QSize pixels);
     // Device pixels per logical pixel. A change redraws what was drawn since the last
     // clear at the new resolution, so lines, dots, text and fills stay sharp.
-    qreal devicePixelRatio() const { return m_dpr; }
-    void setDevicePixelRatio(qreal ratio);
+    double devicePixelRatio() const { return m_dpr; }
+    void setDevicePixelRatio(double ratio);
 
     // Scale.
     int ScaleMode() const { return m_scaleMode; }
@@ -234,7 +236,7 @@ private:
         // The logical pixels it changed, once drawn: none when it was drawn over itself.
         QRect changed = {};
         // Its place in the order of all drawings on the surface.
-        quint64 serial = 0;
+        std::uint64_t serial = 0;
     };
 
     // What makes two lines or texts the same drawing, and the last such drawing recorded.
@@ -248,12 +250,12 @@ private:
         const TextFace* font = nullptr;
         bool operator==(const RepeatKey&) const = default;
     };
-    friend size_t qHash(const RepeatKey& key, size_t seed);
+    friend std::size_t qHash(const RepeatKey& key, std::size_t seed);
     struct LastDrawn {
-        quint64 serial;
+        std::uint64_t serial;
         QRect reach;
     };
-    bool untouchedSince(quint64 serial, const QRect& reach) const;
+    bool untouchedSince(std::uint64_t serial, const QRect& reach) const;
 
     void notifyChanged(const QRect& logicalRect);
     QSize bounded(QSize pixels) const;
@@ -264,7 +266,9 @@ private:
     // The pixels a text sets at one place within a device pixel, and what tells them apart.
     struct TextStamp;
     struct TextKey;
-    friend size_t qHash(const TextKey& key, size_t seed);
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& key) const;
+    };
 
     bool draw(DrawOp& op);
     void drawText(QImage& image, const DrawOp& op) const;
@@ -303,7 +307,7 @@ private:
     bool tooFar(QPointF p) const;
 
     static constexpr std::size_t MaxOps = 50000;
-    static constexpr qsizetype MaxTextStamps = 1024;
+    static constexpr std::size_t MaxTextStamps = 1024;
     static constexpr std::size_t MaxDiscStamps = 16;
     static constexpr std::size_t MaxPrintFonts = 16;
     // Caches of what dots, texts and fonts look like, filled as they are drawn.
@@ -314,13 +318,11 @@ private:
     const Measure& measure(std::u16string_view text) const;
     std::vector<DrawOp> m_ops;
     bool m_opsComplete = true;
-    quint64 m_lastSerial = 0;
-    // The persistent lines and texts among m_ops, each with its latest drawing.
-    QHash<RepeatKey, LastDrawn> m_lastDrawn;
+    std::uint64_t m_lastSerial = 0;
     // The persistent drawings among m_ops that changed pixels, in order: most drawings
     // again over themselves change none.
     struct Change {
-        quint64 serial;
+        std::uint64_t serial;
         QRect pixels;
     };
     std::vector<Change> m_changes;
@@ -351,7 +353,7 @@ private:
     static constexpr std::size_t MaxPiecesPerHeldOp = 4;
 
     QSize m_clientSize;
-    qreal m_dpr = 1;
+    double m_dpr = 1;
     QImage m_persistent;
     // Made on first use (see transientLayer).
     mutable QImage m_transient;

@@ -25,8 +25,9 @@ bool Surface::record(DrawOp op)
     // A line or text drawn again where nothing has been drawn since its last drawing would
     // set its pixels to the colours they have: as a grid and its numbers drawn again over
     // a curve, of which only the parts under the curve's new piece change.
-    const auto last = repeatable ? m_lastDrawn.constFind(key) : m_lastDrawn.constEnd();
-    if (last != m_lastDrawn.constEnd() && untouchedSince(last->serial, last->reach)) {
+    QHash<RepeatKey, LastDrawn>& lastDrawn = m_caches->lastDrawn;
+    const auto last = repeatable ? lastDrawn.constFind(key) : lastDrawn.constEnd();
+    if (last != lastDrawn.constEnd() && untouchedSince(last->serial, last->reach)) {
         op.reach = last->reach;
         op.changed = QRect();
     } else if (!draw(op)) {
@@ -38,12 +39,12 @@ bool Surface::record(DrawOp op)
     if (m_ops.size() >= MaxOps) {
         m_opsComplete = false;
         m_ops.clear();
-        m_lastDrawn.clear();
+        m_caches->lastDrawn.clear();
         m_changes.clear();
         return true;
     }
     if (repeatable)
-        m_lastDrawn.insert(key, LastDrawn{op.serial, op.reach});
+        lastDrawn.insert(key, LastDrawn{op.serial, op.reach});
     if (op.persistent && !op.changed.isEmpty())
         m_changes.push_back(Change{op.serial, op.changed});
     m_ops.push_back(std::move(op));
@@ -51,7 +52,7 @@ bool Surface::record(DrawOp op)
 }
 
 // Whether no persistent drawing after the one numbered `serial` changed a pixel of `reach`.
-bool Surface::untouchedSince(quint64 serial, const QRect& reach) const
+bool Surface::untouchedSince(std::uint64_t serial, const QRect& reach) const
 {
     for (auto change = m_changes.rbegin(); change != m_changes.rend() && change->serial > serial; ++change) {
         if (change->pixels.intersects(reach))
@@ -60,7 +61,7 @@ bool Surface::untouchedSince(quint64 serial, const QRect& reach) const
     return true;
 }
 
-size_t qHash(const Surface::RepeatKey& key, size_t seed)
+std::size_t qHash(const Surface::RepeatKey& key, std::size_t seed)
 {
     return qHashMulti(seed, key.kind, key.a.x(), key.a.y(), key.b.x(), key.b.y(), key.colour, key.width, key.text,
         reinterpret_cast<quintptr>(key.font));
@@ -70,7 +71,7 @@ void Surface::forgetOps(bool persistentToo)
 {
     if (persistentToo) {
         m_ops.clear();
-        m_lastDrawn.clear();
+        m_caches->lastDrawn.clear();
         m_changes.clear();
         m_opsComplete = true;
         return;

@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QRegion>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,19 @@ constexpr double DrawingMargin = 256;
 inline QPointF snapped(QPointF p)
 {
     return QPointF(std::nearbyint(p.x()), std::nearbyint(p.y()));
+}
+
+// Mixes a value's hash into a hash of several, as keys of the caches are made of several.
+template <typename T> void hashInto(std::size_t& seed, const T& value)
+{
+    seed ^= std::hash<T>{}(value) + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2);
+}
+
+// A text's hash by its UTF-16 code units.
+inline std::size_t textHash(const QString& text)
+{
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 // The device pixels a rectangle of logical pixels touches, even in part. At a fractional
@@ -97,11 +113,17 @@ struct Surface::TextStamp {
 
 struct Surface::TextKey {
     QString text;
-    std::u16string font;
-    qreal dpr;
+    // Held rather than its key copied, which would cost an allocation for every text
+    // drawn; faces of the same font are told apart by their keys.
+    std::shared_ptr<const TextFace> font;
+    double dpr;
     double fractionX;
     double fractionY;
-    bool operator==(const TextKey&) const = default;
+    bool operator==(const TextKey& other) const
+    {
+        return text == other.text && (font == other.font || font->key == other.font->key) && dpr == other.dpr
+            && fractionX == other.fractionX && fractionY == other.fractionY;
+    }
 };
 
 // The rows of a dot of a width at this ratio, relative to the device pixel its centre
@@ -109,7 +131,7 @@ struct Surface::TextKey {
 // width cannot be told exactly (see draw).
 struct Surface::DiscStamp {
     int width;
-    qreal dpr;
+    double dpr;
     double fractionX;
     double fractionY;
     std::vector<TextStamp::Run> runs;
@@ -123,8 +145,13 @@ struct Surface::Measure {
 };
 
 struct Surface::Caches {
+    // The persistent lines and texts among m_ops, each with its latest drawing. Filled
+    // afresh after every clear: Qt's table keeps its entries in blocks, where a node
+    // allocated for each (std::unordered_map) made a step of funcboard's run a tenth
+    // slower.
+    QHash<RepeatKey, LastDrawn> lastDrawn;
     std::vector<DiscStamp> discStamps;
-    QHash<TextKey, TextStamp> textStamps;
+    std::unordered_map<TextKey, TextStamp, TextKeyHash> textStamps;
     // The faces of the fonts used lately: a program switching between a few sizes for
     // each drawing would otherwise make each anew.
     std::vector<std::pair<Font, std::shared_ptr<const TextFace>>> printFonts;

@@ -46,10 +46,10 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) c
     const QPointF baseline = op.a + QPointF(0, op.font->ascent);
     const QPointF device = baseline * m_dpr;
     origin = QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
-    const TextKey key{op.text, op.font->key, m_dpr, device.x() - origin.x(), device.y() - origin.y()};
+    const TextKey key{op.text, op.font, m_dpr, device.x() - origin.x(), device.y() - origin.y()};
     auto found = m_caches->textStamps.find(key);
     if (found != m_caches->textStamps.end())
-        return *found;
+        return found->second;
     if (m_caches->textStamps.size() >= MaxTextStamps)
         m_caches->textStamps.clear();
 
@@ -74,7 +74,7 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) c
                 stamp.runs.push_back({y, x, x});
         }
     }
-    return *m_caches->textStamps.insert(key, stamp);
+    return m_caches->textStamps.insert_or_assign(key, std::move(stamp)).first->second;
 }
 
 // Sets the pixels of the mask placed at `at` in the colour; the device pixels that changed.
@@ -96,9 +96,14 @@ void Surface::writeStamp(core::SpanWriter& writer, const QRect& bounds, const Te
     }
 }
 
-size_t qHash(const Surface::TextKey& key, size_t seed)
+std::size_t Surface::TextKeyHash::operator()(const TextKey& key) const
 {
-    return qHashMulti(seed, key.text, std::hash<std::u16string>{}(key.font), key.dpr, key.fractionX, key.fractionY);
+    std::size_t seed = textHash(key.text);
+    hashInto(seed, key.font->key);
+    hashInto(seed, key.dpr);
+    hashInto(seed, key.fractionX);
+    hashInto(seed, key.fractionY);
+    return seed;
 }
 
 } // namespace forms
