@@ -3,6 +3,7 @@
 #include "fit.h"
 #include "picturebox.h"
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 #include "runtime.h"
 #include "surface_paint.h"
 
@@ -69,12 +70,12 @@ Container::Container(QWidget* parent)
 // leaving a text box then must reach no handler.
 Container::~Container()
 {
-    // TextBox has no meta-object of its own, so a combo box's line edit would pass a
-    // qobject_cast to it.
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        if (auto* box = dynamic_cast<TextBox*>(edit))
+    for (const auto& control : m_windowed) {
+        if (auto* box = dynamic_cast<TextBox*>(control.get()))
             box->clearHandlers();
     }
+    // The windowed children's widgets go before this one, which would destroy them too.
+    m_windowed.clear();
 }
 
 void Container::setBackColor(Colour colour)
@@ -113,7 +114,7 @@ void Container::applyZoom(qreal zoom, QPoint origin)
         auto* widget = qobject_cast<QWidget*>(child);
         if (auto* container = dynamic_cast<Container*>(child))
             container->applyZoom(zoom);
-        else if (auto* control = dynamic_cast<WindowedControl*>(child))
+        else if (auto* control = dynamic_cast<qt::ControlWidget*>(child))
             control->applyZoom(zoom);
         else
             continue;
@@ -255,24 +256,36 @@ template <typename T> T& Container::placeChild(T* child)
     return *child;
 }
 
+template <typename T> T& Container::placeWindowed(std::unique_ptr<T> control)
+{
+    T& ref = *control;
+    m_windowed.push_back(std::move(control));
+    QWidget& widget = qt::widget(ref);
+    dynamic_cast<qt::ControlWidget&>(widget).applyZoom(m_zoom);
+    widget.move(widget.pos() + m_origin);
+    clipChild(widget);
+    widget.setVisible(ref.Visible());
+    return ref;
+}
+
 CommandButton& Container::addCommandButton(const TwipsRect& place, const std::u16string& caption)
 {
-    return placeChild(new CommandButton(this, place, caption));
+    return placeWindowed(std::make_unique<CommandButton>(*this, place, caption));
 }
 
 CheckBox& Container::addCheckBox(const TwipsRect& place, const std::u16string& caption)
 {
-    return placeChild(new CheckBox(this, place, caption));
+    return placeWindowed(std::make_unique<CheckBox>(*this, place, caption));
 }
 
 ComboBox& Container::addComboBox(const TwipsRect& place)
 {
-    return placeChild(new ComboBox(this, place));
+    return placeWindowed(std::make_unique<ComboBox>(*this, place));
 }
 
 TextBox& Container::addTextBox(const TwipsRect& place, const std::u16string& text)
 {
-    return placeChild(new TextBox(this, place, text));
+    return placeWindowed(std::make_unique<TextBox>(*this, place, text));
 }
 
 PictureBox& Container::addPictureBox(const TwipsRect& place)

@@ -112,6 +112,7 @@ private:
     bool takesMouseAt(QPointF at) const;
     QRect toWidget(const QRect& logical) const;
     template <typename T> T& placeChild(T* child);
+    template <typename T> T& placeWindowed(std::unique_ptr<T> control);
     QRegion toLogical(const QRegion& widgetRegion) const;
     void updateUncovered(const QRect& widgetRect);
 
@@ -125,6 +126,7 @@ private:
     Qt::MouseButtons m_pressedInside;
     std::optional<TwipsRect> m_place;
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
+    std::vector<std::unique_ptr<WindowedControl>> m_windowed;
     // The largest rectangle handed to update() since the last paint.
     QRect m_largestPendingUpdate;
     // What this container has asked to repaint since it last prepared for a paint.

@@ -1,17 +1,15 @@
 #include "controls.h"
 
 #include "container.h"
+#include "hosts.h"
 #include "qt_geometry.h"
 #include "qt_raster.h"
 #include "qt_text.h"
 #include "runtime.h"
 #include "surface.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +29,6 @@ Qt::Alignment horizontalAlignment(int alignment)
     default:
         return Qt::AlignLeft;
     }
-}
-
-void setPaletteColour(QWidget& widget, QPalette::ColorRole role, Colour colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(role, toQColor(colour));
-    widget.setPalette(palette);
 }
 
 } // namespace
@@ -445,206 +436,111 @@ QRect Shape::pixelBounds() const
 
 // Windowed controls.
 
-qreal WindowedControl::zoom() const
-{
-    const auto* container = dynamic_cast<const Container*>(m_widget.parentWidget());
-    return container ? container->zoom() : 1;
-}
-
-void WindowedControl::applyZoom(qreal zoom)
-{
-    m_widget.setGeometry(toQRect(m_place.toPixels(zoom)));
-    if (m_font)
-        m_widget.setFont(toQFont(*m_font, zoom));
-}
-
 void WindowedControl::setLayoutFont(const Font& font)
 {
     m_font = font;
-    m_widget.setFont(toQFont(font, zoom()));
+    mirror(WidgetChange::Font);
 }
 
-CommandButton::CommandButton(QWidget* parent, const TwipsRect& place, const std::u16string& caption)
-    : QPushButton(toQString(caption), parent)
-    , WindowedControl(*this, place)
+CommandButton::CommandButton(Container& container, const TwipsRect& place, const std::u16string& caption)
+    : WindowedControl(place)
+    , m_caption(caption)
 {
-    applyZoom(1);
-    connect(this, &QPushButton::clicked, this, [this] { dispatch(onClick); });
-}
-
-std::u16string CommandButton::Caption() const
-{
-    return fromQString(text());
+    setHost(makeHost(*this, container));
 }
 
 void CommandButton::setCaption(const std::u16string& caption)
 {
-    setText(toQString(caption));
+    m_caption = caption;
+    mirror(WidgetChange::Caption);
 }
 
 void CommandButton::setBackColor(Colour colour)
 {
     m_backColor = colour;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Button, toQColor(colour));
-    // A greyed caption that reads on every face colour.
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    setPalette(palette);
+    mirror(WidgetChange::Colours);
 }
 
-void CommandButton::keyPressEvent(QKeyEvent* event)
+void CommandButton::reportClick()
 {
-    // Qt lets Return press only a dialog's default button; here it presses the focused
-    // one, as Space does. A held key clicks once.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
-        QPushButton::keyPressEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat())
-        click();
-    event->accept();
+    dispatch(onClick);
 }
 
-CheckBox::CheckBox(QWidget* parent, const TwipsRect& place, const std::u16string& caption)
-    : QCheckBox(toQString(caption), parent)
-    , WindowedControl(*this, place)
+CheckBox::CheckBox(Container& container, const TwipsRect& place, const std::u16string& caption)
+    : WindowedControl(place)
+    , m_caption(caption)
 {
-    applyZoom(1);
-    connect(this, &QCheckBox::clicked, this, [this] { dispatch(onClick); });
-}
-
-std::u16string CheckBox::Caption() const
-{
-    return fromQString(text());
+    setHost(makeHost(*this, container));
 }
 
 void CheckBox::setValue(int value)
 {
-    const bool ticked = value != 0;
-    if (ticked == isChecked())
+    const int ticked = value != 0 ? 1 : 0;
+    if (ticked == m_value)
         return;
-    {
-        const QSignalBlocker blocker(this);
-        setChecked(ticked);
-    }
+    m_value = ticked;
+    mirror(WidgetChange::Value);
     if (onClick)
         onClick();
 }
 
-bool CheckBox::hitButton(const QPoint& pos) const
+void CheckBox::reportValue(int value)
 {
-    return rect().contains(pos);
+    m_value = value != 0 ? 1 : 0;
+    dispatch(onClick);
 }
 
 void CheckBox::setBackColor(Colour colour)
 {
-    // A button fills its background from the button role unless told otherwise.
-    setBackgroundRole(QPalette::Window);
-    setAutoFillBackground(true);
-    setPaletteColour(*this, QPalette::Window, colour);
+    m_backColor = colour;
+    mirror(WidgetChange::Colours);
 }
 
 void CheckBox::setForeColor(Colour colour)
 {
-    setPaletteColour(*this, QPalette::WindowText, colour);
+    m_foreColor = colour;
+    mirror(WidgetChange::Colours);
 }
 
-ComboBox::ComboBox(QWidget* parent, const TwipsRect& place)
-    : QComboBox(parent)
-    , WindowedControl(*this, place)
+ComboBox::ComboBox(Container& container, const TwipsRect& place)
+    : WindowedControl(place)
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    // The text is what is typed: no item of the list completes it.
-    setCompleter(nullptr);
-    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) { followText(text); });
-    // Not Qt's wheel focus: the wheel alone must not take the focus either.
-    setFocusPolicy(Qt::StrongFocus);
-    applyZoom(1);
-}
-
-void ComboBox::wheelEvent(QWheelEvent* event)
-{
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
-}
-
-std::u16string ComboBox::Text() const
-{
-    return fromQString(currentText());
+    setHost(makeHost(*this, container));
 }
 
 void ComboBox::setText(const std::u16string& text)
 {
-    setEditText(toQString(text));
-}
-
-// The item the text shows is the current one, so that the arrow keys and the open list go
-// on from it; with a text that is no item, none is.
-void ComboBox::followText(const QString& text)
-{
-    const int item = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (item == currentIndex())
-        return;
-    if (item >= 0) {
-        // The text is the item's already, so the edit keeps its cursor and selection.
-        setCurrentIndex(item);
-        return;
-    }
-    // No current item clears the edit; the text comes back as it was, cursor and all.
-    QLineEdit* edit = lineEdit();
-    const int cursor = edit->cursorPosition();
-    const int selectionStart = edit->selectionStart();
-    const int selectionLength = edit->selectionLength();
-    {
-        const QSignalBlocker blocker(this);
-        setCurrentIndex(-1);
-        edit->setText(text);
-    }
-    if (selectionStart < 0)
-        edit->setCursorPosition(cursor);
-    else if (cursor == selectionStart)
-        edit->setSelection(selectionStart + selectionLength, -selectionLength);
-    else
-        edit->setSelection(selectionStart, selectionLength);
+    m_text = text.substr(0, std::size_t(m_maxLength));
+    mirror(WidgetChange::Text);
 }
 
 void ComboBox::AddItem(const std::u16string& item)
 {
-    const QString text = currentText();
-    addItem(toQString(item));
-    setEditText(text);
-    // The text may be the new item.
-    followText(text);
+    m_items.push_back(item);
+    mirror(WidgetChange::Items);
 }
 
-TextBox::TextBox(QWidget* parent, const TwipsRect& place, const std::u16string& text)
-    : QLineEdit(toQString(text), parent)
-    , WindowedControl(*this, place)
+void ComboBox::setMaxLength(int length)
 {
-    // The box paints all of its rectangle in its colour, so a change of the surface
-    // beneath it need not repaint it.
-    setAutoFillBackground(true);
-    applyZoom(1);
-    connect(this, &QLineEdit::textChanged, this, [this] { dispatch(onChange); });
-    connect(this, &QLineEdit::editingFinished, this, [this] { dispatch(onEditingFinished); });
-    // The application tells of a focus change after the focus-out event, in which the
-    // line edit finishes the edit.
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == this)
-            dispatch(onLostFocus);
-    });
+    m_maxLength = std::clamp(length, 0, DefaultMaxLength);
+    m_text = m_text.substr(0, std::size_t(m_maxLength));
+    mirror(WidgetChange::Editing);
 }
 
-// The widget's own destructor may still move the focus away from the box.
+TextBox::TextBox(Container& container, const TwipsRect& place, const std::u16string& text)
+    : WindowedControl(place)
+    , m_text(text)
+{
+    auto host = makeHost(*this, container);
+    m_textHost = host.get();
+    setHost(std::move(host));
+}
+
+// The host part goes first: destroying a widget may move the focus away from it.
 TextBox::~TextBox()
 {
-    disconnect(m_focusConnection);
     clearHandlers();
+    releaseHost();
 }
 
 void TextBox::clearHandlers()
@@ -654,41 +550,66 @@ void TextBox::clearHandlers()
     onLostFocus = nullptr;
 }
 
-std::u16string TextBox::Text() const
-{
-    return fromQString(m_hiddenText ? *m_hiddenText : text());
-}
-
 void TextBox::setText(const std::u16string& text)
 {
-    if (isHidden() && inputMask().isEmpty() && !onChange) {
-        m_hiddenText = toQString(text).left(maxLength());
+    const std::u16string shown = text.substr(0, std::size_t(m_maxLength));
+    if (shown == m_text)
         return;
-    }
-    m_hiddenText.reset();
-    QLineEdit::setText(toQString(text));
+    m_text = shown;
+    mirror(WidgetChange::Text);
 }
 
-void TextBox::showEvent(QShowEvent* event)
+void TextBox::reportText(const std::u16string& text)
 {
-    if (m_hiddenText)
-        QLineEdit::setText(*std::exchange(m_hiddenText, std::nullopt));
-    QLineEdit::showEvent(event);
+    m_text = text;
+    dispatch(onChange);
+}
+
+void TextBox::reportEditingFinished()
+{
+    dispatch(onEditingFinished);
+}
+
+void TextBox::reportFocusLost()
+{
+    dispatch(onLostFocus);
 }
 
 void TextBox::setTextAlignment(int alignment)
 {
-    setAlignment(horizontalAlignment(alignment) | Qt::AlignVCenter);
+    m_alignment = alignment;
+    mirror(WidgetChange::Editing);
 }
 
 void TextBox::setBackColor(Colour colour)
 {
-    setPaletteColour(*this, QPalette::Base, colour);
+    m_backColor = colour;
+    mirror(WidgetChange::Colours);
 }
 
 void TextBox::setForeColor(Colour colour)
 {
-    setPaletteColour(*this, QPalette::Text, colour);
+    m_foreColor = colour;
+    mirror(WidgetChange::Colours);
+}
+
+void TextBox::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    mirror(WidgetChange::Editing);
+}
+
+void TextBox::setMaxLength(int length)
+{
+    m_maxLength = std::clamp(length, 0, DefaultMaxLength);
+    m_text = m_text.substr(0, std::size_t(m_maxLength));
+    mirror(WidgetChange::Editing);
+}
+
+void TextBox::setCursorPosition(int position)
+{
+    if (m_textHost)
+        m_textHost->setCursorPosition(position);
 }
 
 } // namespace forms

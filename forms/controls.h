@@ -4,11 +4,9 @@
 #include "font.h"
 #include "geometry.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include "widget.h"
+
 #include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QTransform>
@@ -16,12 +14,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPainter;
 
 namespace forms {
 
 class Container;
+class TextHost;
 
 // A position and size in twips, as the layout gives it.
 struct TwipsRect {
@@ -266,96 +266,114 @@ private:
     mutable FigureStamp m_stamp;
 };
 
-// Windowed controls are Qt widgets: focus, keyboard use, editing and look come from Qt.
-// Their handlers are called through the layer's dispatch point. Each keeps its place
-// and layout font, so that the window's zoom can lay it out again.
-class WindowedControl {
+// Windowed controls are widgets of the host: focus, keyboard use, editing and look come
+// from the platform. Their handlers are called through the layer's dispatch point. Each
+// keeps its place and layout font, so that the window's zoom can lay it out again.
+class WindowedControl : public Widget {
 public:
-    WindowedControl(QWidget& widget, const TwipsRect& place)
-        : m_widget(widget)
-        , m_place(place)
-    {}
-    virtual ~WindowedControl() = default;
-    void applyZoom(qreal zoom);
+    const TwipsRect& place() const { return m_place; }
+    // The font the layout gives the control, if any; else its container's.
+    const std::optional<Font>& layoutFont() const { return m_font; }
     void setLayoutFont(const Font& font);
 
-private:
-    qreal zoom() const;
+protected:
+    explicit WindowedControl(const TwipsRect& place)
+        : m_place(place)
+    {}
 
-    QWidget& m_widget;
+private:
     TwipsRect m_place;
     std::optional<Font> m_font;
 };
 
-class CommandButton : public QPushButton, public WindowedControl {
+class CommandButton : public WindowedControl {
 public:
-    CommandButton(QWidget* parent, const TwipsRect& place, const std::u16string& caption);
+    CommandButton(Container& container, const TwipsRect& place, const std::u16string& caption);
 
-    std::u16string Caption() const;
+    std::u16string Caption() const { return m_caption; }
     void setCaption(const std::u16string& caption);
-    bool Enabled() const { return isEnabled(); }
     void setBackColor(Colour colour);
     // The colour set by setBackColor(), which the style shows as a flat face.
     std::optional<Colour> backColor() const { return m_backColor; }
 
     std::function<void()> onClick;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Called by the host: the user pressed the button.
+    void reportClick();
 
 private:
+    std::u16string m_caption;
     std::optional<Colour> m_backColor;
 };
 
-class CheckBox : public QCheckBox, public WindowedControl {
+class CheckBox : public WindowedControl {
 public:
-    CheckBox(QWidget* parent, const TwipsRect& place, const std::u16string& caption);
+    CheckBox(Container& container, const TwipsRect& place, const std::u16string& caption);
 
     // 1 ticked, 0 not. A change by the program runs onClick too, as a plain call.
-    int Value() const { return isChecked() ? 1 : 0; }
+    int Value() const { return m_value; }
     void setValue(int value);
-    std::u16string Caption() const;
+    std::u16string Caption() const { return m_caption; }
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
-    bool Visible() const { return !isHidden(); }
+    std::optional<Colour> backColor() const { return m_backColor; }
+    std::optional<Colour> foreColor() const { return m_foreColor; }
 
     std::function<void()> onClick;
 
-protected:
-    // The whole rectangle reacts, not only the tick box and the caption's text.
-    bool hitButton(const QPoint& pos) const override;
-};
-
-class ComboBox : public QComboBox, public WindowedControl {
-public:
-    // An editable combo box with a list of items.
-    ComboBox(QWidget* parent, const TwipsRect& place);
-
-    std::u16string Text() const;
-    void setText(const std::u16string& text);
-    void AddItem(const std::u16string& item);
-
-protected:
-    // The wheel changes the value only while the box has the focus, so that scrolling
-    // over the window never changes it by accident.
-    void wheelEvent(QWheelEvent* event) override;
+    // Called by the host: the user ticked or cleared the box.
+    void reportValue(int value);
 
 private:
-    void followText(const QString& text);
+    std::u16string m_caption;
+    int m_value = 0;
+    std::optional<Colour> m_backColor;
+    std::optional<Colour> m_foreColor;
 };
 
-class TextBox : public QLineEdit, public WindowedControl {
+// The longest text a box takes unless told otherwise.
+constexpr int DefaultMaxLength = 32767;
+
+class ComboBox : public WindowedControl {
 public:
-    TextBox(QWidget* parent, const TwipsRect& place, const std::u16string& text);
+    // An editable combo box with a list of items.
+    ComboBox(Container& container, const TwipsRect& place);
+
+    std::u16string Text() const { return m_text; }
+    void setText(const std::u16string& text);
+    void AddItem(const std::u16string& item);
+    const std::vector<std::u16string>& items() const { return m_items; }
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+
+    // Called by the host: the text as the user left it.
+    void reportText(const std::u16string& text) { m_text = text; }
+
+private:
+    std::u16string m_text;
+    std::vector<std::u16string> m_items;
+    int m_maxLength = DefaultMaxLength;
+};
+
+class TextBox : public WindowedControl {
+public:
+    TextBox(Container& container, const TwipsRect& place, const std::u16string& text);
     ~TextBox() override;
 
-    std::u16string Text() const;
+    std::u16string Text() const { return m_text; }
     void setText(const std::u16string& text);
-    bool Visible() const { return !isHidden(); }
     // 0 left, 1 right, 2 centre.
+    int textAlignment() const { return m_alignment; }
     void setTextAlignment(int alignment);
     void setBackColor(Colour colour);
     void setForeColor(Colour colour);
+    std::optional<Colour> backColor() const { return m_backColor; }
+    std::optional<Colour> foreColor() const { return m_foreColor; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+    void setCursorPosition(int position);
 
     // Every change of the text, by the user or the program.
     std::function<void()> onChange;
@@ -368,16 +386,20 @@ public:
     // the box while the widgets are destroyed reaches none of them.
     void clearHandlers();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // Called by the host: the text changed, Return or the focus leaving ended an edit,
+    // the focus left.
+    void reportText(const std::u16string& text);
+    void reportEditingFinished();
+    void reportFocusLost();
 
 private:
-    // The text given while the box was hidden and nothing listened for changes, laid out
-    // when it shows: a program that keeps a value in a hidden box at every step would
-    // otherwise shape text that no one sees.
-    std::optional<QString> m_hiddenText;
-    // The application's focus signal outlives the box; it is cut in the destructor.
-    QMetaObject::Connection m_focusConnection;
+    std::u16string m_text;
+    int m_alignment = AlignLeft;
+    std::optional<Colour> m_backColor;
+    std::optional<Colour> m_foreColor;
+    bool m_readOnly = false;
+    int m_maxLength = DefaultMaxLength;
+    TextHost* m_textHost = nullptr;
 };
 
 } // namespace forms

@@ -2,6 +2,7 @@
 
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "runtime.h"
 #include "zoomstyle.h"
 
@@ -115,7 +116,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 // ones: a panel beyond the window's edge, a box under a cover, a margin in projector mode.
 bool Form::focusNextPrevChild(bool next)
 {
-    QWidget* from = focusWidget() ? focusWidget() : this;
+    QWidget* from = QWidget::focusWidget() ? QWidget::focusWidget() : this;
     const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
     for (QWidget* w = step(from); w && w != from; w = step(w)) {
         if (takesTabFocus(*w)) {
@@ -299,6 +300,11 @@ void Form::showHelp()
 void Form::setPositionTwips(double left, double top)
 {
     move(core::twipsToWholePixels(left), core::twipsToWholePixels(top));
+}
+
+const Widget* Form::focusWidget() const
+{
+    return qt::controlOf(QWidget::focusWidget());
 }
 
 void Form::showForm()

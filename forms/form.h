@@ -77,6 +77,9 @@ public:
     void setHelp(const classroom::HelpText& help) { m_classroom.setHelp(help); }
     void showHelp();
 
+    // The control or picture box that has the keyboard focus, if any.
+    const Widget* focusWidget() const;
+
     // Raises Load (the first time), then shows the window.
     void showForm();
 

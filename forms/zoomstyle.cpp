@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "controls.h"
+#include "qt_widgets.h"
 #include "units.h"
 
 #include <QPainter>
@@ -92,8 +93,8 @@ int buttonBorderWidth(qreal zoom)
 // The back colour of a command button that has one.
 std::optional<Colour> faceColour(const QWidget* widget)
 {
-    const auto* button = dynamic_cast<const CommandButton*>(widget);
-    return button ? button->backColor() : std::nullopt;
+    const auto* button = dynamic_cast<const qt::ButtonWidget*>(widget);
+    return button ? button->button().backColor() : std::nullopt;
 }
 
 // A plain face in the button's colour with a border. Pressed, the face darkens and the
@@ -153,7 +154,7 @@ void ZoomStyle::drawPrimitive(
             return;
         }
     }
-    if (element == PE_PanelLineEdit && dynamic_cast<const TextBox*>(widget)) {
+    if (element == PE_PanelLineEdit && dynamic_cast<const qt::TextBoxWidget*>(widget)) {
         // The box's own colour, also when it is read-only, where the style leaves the
         // background showing through.
         painter->fillRect(option->rect, option->palette.base());

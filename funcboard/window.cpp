@@ -146,7 +146,7 @@ void Board::createFormControls()
 
     Combo1 = &Form1.addComboBox({3360, 7680, 735, 315});
     Combo1->setLayoutFont(layoutFont(9.75));
-    Combo1->lineEdit()->setMaxLength(SpeedMaxLength);
+    Combo1->setMaxLength(SpeedMaxLength);
     for (const char16_t* item : {u" 0", u"10", u"20", u"50", u"100", u"200"})
         Combo1->AddItem(item);
     Combo1->setText(u"50");
@@ -276,11 +276,11 @@ bool Board::Form_KeyDown(int KeyCode, int Shift)
         return isArrowOrPageKey(KeyCode);
     if (Shift != 0)
         return false;
-    if ((KeyCode == Qt::Key_PageDown || KeyCode == Qt::Key_Right) && susumu->isEnabled()) {
+    if ((KeyCode == Qt::Key_PageDown || KeyCode == Qt::Key_Right) && susumu->Enabled()) {
         susumu_Click();
         return true;
     }
-    if ((KeyCode == Qt::Key_PageUp || KeyCode == Qt::Key_Left) && modoru->isEnabled()) {
+    if ((KeyCode == Qt::Key_PageUp || KeyCode == Qt::Key_Left) && modoru->Enabled()) {
         modoru_Click();
         return true;
     }

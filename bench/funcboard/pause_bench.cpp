@@ -4,6 +4,7 @@
 // run leaves, which stay flat when a pause cut short leaves nothing armed behind it.
 
 #include "board_probe.h"
+#include "qt_widgets.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -26,24 +27,24 @@ void BM_StopInsideALongPause(benchmark::State& state)
     bool queued = false;
     // The stop comes once the pause sleeps in the event dispatcher.
     const QMetaObject::Connection stopping = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (queued || !board.tomeru->isEnabled())
+        if (queued || !forms::qt::widget(board.tomeru)->isEnabled())
             return;
         queued = true;
         QMetaObject::invokeMethod(
             dispatcher,
             [&] {
                 queued = false;
-                board.tomeru->click();
+                forms::qt::widget(board.tomeru)->click();
             },
             Qt::QueuedConnection);
     });
     // One run first, so that what the first run allocates once is not counted.
-    board.jidou->click();
+    forms::qt::widget(board.jidou)->click();
     QApplication::processEvents();
     const auto heapBefore = static_cast<double>(mallinfo2().uordblks);
     const auto childrenBefore = static_cast<double>(dispatcher->children().size());
     for (auto _ : state)
-        board.jidou->click();
+        forms::qt::widget(board.jidou)->click();
     QApplication::processEvents();
     const auto runs = static_cast<double>(state.iterations());
     state.counters["heap_bytes_per_run"] = (static_cast<double>(mallinfo2().uordblks) - heapBefore) / runs;

@@ -4,6 +4,7 @@
 
 #include "board_probe.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,10 +34,10 @@ public:
         QApplication::setActiveWindow(&board.form());
         if (field == SpeedBox) {
             board.Combo1->setFocus();
-            board.Combo1->lineEdit()->selectAll();
+            forms::qt::widget(board.Combo1)->lineEdit()->selectAll();
         } else {
             board.Text1->setFocus();
-            board.Text1->selectAll();
+            forms::qt::widget(board.Text1)->selectAll();
         }
         QCoreApplication::processEvents();
     }

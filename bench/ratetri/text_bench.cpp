@@ -1,6 +1,7 @@
 // A flood of keystrokes into the coefficient box: what one keystroke costs while
 // 10,000 of them wait in the queue, and how soon the window answers after the last.
 
+#include "qt_widgets.h"
 #include "rate_window_probe.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ public:
         window.Form1.activateWindow();
         QApplication::setActiveWindow(&window.Form1);
         window.Text1->setFocus();
-        window.Text1->selectAll();
+        forms::qt::widget(window.Text1)->selectAll();
         QCoreApplication::processEvents();
     }
     RateWindowProbe window;
@@ -69,11 +70,11 @@ void BM_TextFlood(benchmark::State& state)
         state.PauseTiming();
         ShownWindow shown;
         for (int i = 0; i < FloodKeys; ++i)
-            postKey(shown.window.Text1, key.key, QString::fromUtf8(key.text));
+            postKey(forms::qt::widget(shown.window.Text1), key.key, QString::fromUtf8(key.text));
         state.ResumeTiming();
         drain();
         state.PauseTiming();
-        const QLineEdit* box = shown.window.Text1;
+        const QLineEdit* box = forms::qt::widget(shown.window.Text1);
         if (key.key != Qt::Key_Left && box->text().size() < std::min(FloodKeys, box->maxLength())) {
             state.SkipWithError("the keys did not reach the box");
             break;
@@ -91,15 +92,16 @@ void BM_KeyAfterFlood(benchmark::State& state)
 {
     ShownWindow shown;
     for (int i = 0; i < FloodKeys; ++i)
-        postKey(shown.window.Text1, Qt::Key_9, QStringLiteral("9"));
+        postKey(forms::qt::widget(shown.window.Text1), Qt::Key_9, QStringLiteral("9"));
     drain();
     for (auto _ : state) {
-        postKey(shown.window.Text1, Qt::Key_9, QStringLiteral("9"));
+        postKey(forms::qt::widget(shown.window.Text1), Qt::Key_9, QStringLiteral("9"));
         drain();
-        postKey(shown.window.Text1, Qt::Key_Backspace, QString());
+        postKey(forms::qt::widget(shown.window.Text1), Qt::Key_Backspace, QString());
         drain();
     }
-    state.SetLabel(std::to_string(shown.window.Text1->text().size()) + " characters, a key and Backspace");
+    state.SetLabel(
+        std::to_string(forms::qt::widget(shown.window.Text1)->text().size()) + " characters, a key and Backspace");
 }
 
 BENCHMARK(BM_TextFlood)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);

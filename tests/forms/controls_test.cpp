@@ -2,6 +2,7 @@
 #include "pixels.h"
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -192,9 +193,9 @@ TEST_F(ControlsTest, CaptionInAOneLineBoxIsShownWholeOnOneLine)
 TEST_F(ControlsTest, WindowedControlsStandAtTheirTwipsPlaces)
 {
     CommandButton& button = form.addCommandButton(TwipsRect{3240, 240, 1215, 495}, u"初期画面");
-    EXPECT_EQ(button.geometry(), QRect(216, 16, 81, 33));
+    EXPECT_EQ(forms::qt::widget(button).geometry(), QRect(216, 16, 81, 33));
     TextBox& text = box.addTextBox(TwipsRect{264 * 15, 360 * 15 / 10, 65 * 15, 33 * 15}, u" 0.0");
-    EXPECT_EQ(text.geometry().size(), QSize(65, 33));
+    EXPECT_EQ(forms::qt::widget(text).geometry().size(), QSize(65, 33));
     EXPECT_EQ(text.Text(), u" 0.0");
 }
 
@@ -219,7 +220,7 @@ TEST_F(ControlsTest, DrawingBeneathATextBoxLeavesItUnpainted)
     text.setBackColor(Yellow);
     form.showForm();
     QCoreApplication::processEvents();
-    const PaintCounter textPaints(text);
+    const PaintCounter textPaints(forms::qt::widget(text));
     const PaintCounter boxPaints(box);
     Surface& plane = box.surface();
     plane.setDrawWidth(3);
@@ -242,7 +243,7 @@ TEST_F(ControlsTest, HiddenTextBoxShowsTheLastTextItWasGiven)
     text.setText(u"-0.75");
     EXPECT_EQ(text.Text(), u"-0.7") << "cut at the box's length, as a shown box does";
     text.setVisible(true);
-    EXPECT_EQ(text.text(), QStringLiteral("-0.7"));
+    EXPECT_EQ(forms::qt::widget(text).text(), QStringLiteral("-0.7"));
     EXPECT_EQ(text.Text(), u"-0.7");
 
     // A box whose changes are followed reports each at once, hidden or not.
@@ -275,8 +276,9 @@ TEST_F(ControlsTest, TextBoxEventsFollowTheUsersEdit)
         QStringList events;
     };
     const Step steps[] = {
-        {"a typed digit", [&] { QTest::keyClick(&text, Qt::Key_1); }, {QStringLiteral("change 0.51")}},
-        {"Return", [&] { QTest::keyClick(&text, Qt::Key_Return); }, {QStringLiteral("finished")}},
+        {"a typed digit", [&] { QTest::keyClick(&forms::qt::widget(text), Qt::Key_1); },
+            {QStringLiteral("change 0.51")}},
+        {"Return", [&] { QTest::keyClick(&forms::qt::widget(text), Qt::Key_Return); }, {QStringLiteral("finished")}},
         {"a change by the program", [&] { text.setText(u"2"); }, {QStringLiteral("change 2")}},
         {"the focus to the button", [&] { button.setFocus(); }, {QStringLiteral("finished"), QStringLiteral("lost")}},
         {"the focus back", [&] { text.setFocus(); }, {}},
@@ -301,7 +303,7 @@ TEST_F(ControlsTest, TextBoxHandlerErrorReachesTheReport)
     const EventCase cases[] = {
         {"change", &TextBox::onChange, [](TextBox& t, CommandButton&) { t.setText(u"7"); }},
         {"Return", &TextBox::onEditingFinished,
-            [](TextBox& t, CommandButton&) { QTest::keyClick(&t, Qt::Key_Return); }},
+            [](TextBox& t, CommandButton&) { QTest::keyClick(&forms::qt::widget(t), Qt::Key_Return); }},
         {"focus lost", &TextBox::onLostFocus, [](TextBox&, CommandButton& b) { b.setFocus(); }},
     };
     TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"0.5");
@@ -341,7 +343,7 @@ TEST(TextBoxLifetime, NoEventsOnceTheWindowGoes)
     window->showForm();
     QApplication::setActiveWindow(window.get());
     text.setFocus();
-    QTest::keyClick(&text, Qt::Key_1);
+    QTest::keyClick(&forms::qt::widget(text), Qt::Key_1);
     ASSERT_TRUE(text.hasFocus());
     events.clear();
     window.reset();
@@ -366,7 +368,7 @@ TEST_F(ControlsTest, CheckBoxClickFollowsEveryChangeOfValue)
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(valueSeen, 0);
     form.showForm();
-    QTest::mouseClick(&box1, Qt::LeftButton, {}, QPoint(8, box1.height() / 2));
+    QTest::mouseClick(&forms::qt::widget(box1), Qt::LeftButton, {}, QPoint(8, forms::qt::widget(box1).height() / 2));
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(valueSeen, 1);
 }
@@ -377,9 +379,9 @@ TEST_F(ControlsTest, ButtonClickRunsItsHandler)
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
     form.showForm();
-    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&forms::qt::widget(button), Qt::LeftButton);
     button.setEnabled(false);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&forms::qt::widget(button), Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -390,12 +392,12 @@ TEST_F(ControlsTest, ComboBoxIsEditableWithItsItems)
         combo.AddItem(item);
     combo.setText(u"50");
     EXPECT_EQ(combo.Text(), u"50");
-    EXPECT_EQ(combo.count(), 6);
-    combo.setCurrentIndex(5);
+    EXPECT_EQ(forms::qt::widget(combo).count(), 6);
+    forms::qt::widget(combo).setCurrentIndex(5);
     EXPECT_EQ(combo.Text(), u"200");
     combo.setText(u"abc");
     EXPECT_EQ(combo.Text(), u"abc");
-    EXPECT_EQ(combo.count(), 6);
+    EXPECT_EQ(forms::qt::widget(combo).count(), 6);
 }
 
 // Typing in a combo box keeps the cursor where the key left it while the item that the
@@ -423,13 +425,13 @@ TEST_P(ComboTypingTest, KeepsTheCursorAndFollowsTheItem)
     QApplication::setActiveWindow(&form);
     combo.setFocus();
     combo.setText(fromQString(QString::fromLatin1(c.text)));
-    combo.lineEdit()->setCursorPosition(c.cursor);
+    forms::qt::widget(combo).lineEdit()->setCursorPosition(c.cursor);
     for (Qt::Key key : c.keys)
-        QTest::keyClick(&combo, key);
+        QTest::keyClick(&forms::qt::widget(combo), key);
     EXPECT_EQ(toQString(combo.Text()), QString::fromLatin1(c.after));
-    EXPECT_EQ(combo.lineEdit()->cursorPosition(), c.cursorAfter);
-    EXPECT_FALSE(combo.lineEdit()->hasSelectedText());
-    EXPECT_EQ(combo.currentIndex(), c.itemAfter);
+    EXPECT_EQ(forms::qt::widget(combo).lineEdit()->cursorPosition(), c.cursorAfter);
+    EXPECT_FALSE(forms::qt::widget(combo).lineEdit()->hasSelectedText());
+    EXPECT_EQ(forms::qt::widget(combo).currentIndex(), c.itemAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComboTypingTest,
@@ -447,9 +449,9 @@ TEST_F(ControlsTest, ComboBoxItemAddedWithTheTextShownBecomesCurrent)
     ComboBox& combo = form.addComboBox(TwipsRect{0, 0, 735, 315});
     combo.AddItem(u"10");
     combo.setText(u"75");
-    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(forms::qt::widget(combo).currentIndex(), -1);
     combo.AddItem(u"75");
-    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(forms::qt::widget(combo).currentIndex(), 1);
     EXPECT_EQ(combo.Text(), u"75");
 }
 
@@ -482,9 +484,10 @@ TEST_F(ControlsTest, CheckBoxTogglesOnAClickAnywhereInItsRectangle)
         box1->onClick = [&] { ++clicks; };
         for (const Place& place : places) {
             SCOPED_TRACE(testing::Message() << toQString(box1->Caption()).toStdString() << ", " << place.name);
-            const QPoint at(qRound(place.fx * (box1->width() - 1)), qRound(place.fy * (box1->height() - 1)));
+            const QPoint at(qRound(place.fx * (forms::qt::widget(box1)->width() - 1)),
+                qRound(place.fy * (forms::qt::widget(box1)->height() - 1)));
             const int before = box1->Value();
-            QTest::mouseClick(box1, Qt::LeftButton, {}, at);
+            QTest::mouseClick(forms::qt::widget(box1), Qt::LeftButton, {}, at);
             EXPECT_EQ(box1->Value(), 1 - before);
         }
         EXPECT_EQ(clicks, static_cast<int>(std::size(places)));
@@ -515,7 +518,7 @@ TEST_F(ControlsTest, ReturnAndEnterPressTheFocusedButton)
         SCOPED_TRACE(k.name);
         int clicks = 0;
         button.onClick = [&] { ++clicks; };
-        QTest::keyClick(&button, k.key, k.modifiers);
+        QTest::keyClick(&forms::qt::widget(button), k.key, k.modifiers);
         EXPECT_EQ(clicks, k.clicks);
     }
 
@@ -524,7 +527,7 @@ TEST_F(ControlsTest, ReturnAndEnterPressTheFocusedButton)
     button.onClick = [&] { ++clicks; };
     for (const bool repeat : {false, true, true}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
-        QApplication::sendEvent(&button, &press);
+        QApplication::sendEvent(&forms::qt::widget(button), &press);
     }
     EXPECT_EQ(clicks, 1);
 }
@@ -550,16 +553,17 @@ TEST_F(ControlsTest, ComboBoxWheelWorksOnlyWithTheFocus)
     };
     // A wheel over the box's text reaches the box itself, as the text ignores it. The box
     // has the focus also when its text has it.
-    for (QWidget* focused : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(combo.lineEdit())}) {
-        SCOPED_TRACE(focused == &combo ? "focus on the box" : "focus on its text");
-        combo.setCurrentIndex(3);
+    for (QWidget* focused : {static_cast<QWidget*>(&forms::qt::widget(combo)),
+             static_cast<QWidget*>(forms::qt::widget(combo).lineEdit())}) {
+        SCOPED_TRACE(focused == &forms::qt::widget(combo) ? "focus on the box" : "focus on its text");
+        forms::qt::widget(combo).setCurrentIndex(3);
         other.setFocus();
-        wheel(&combo);
+        wheel(&forms::qt::widget(combo));
         EXPECT_EQ(combo.Text(), u"50") << "no focus, no change";
         EXPECT_TRUE(other.hasFocus()) << "the wheel took the focus";
 
         focused->setFocus();
-        wheel(&combo);
+        wheel(&forms::qt::widget(combo));
         EXPECT_EQ(combo.Text(), u"100");
     }
 }
@@ -598,23 +602,23 @@ TEST_F(ControlsTest, CommandButtonFaceIsItsBackColour)
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", face " << toQColor(face).name().toStdString());
             plain.setBackColor(face);
             captioned.setBackColor(face);
-            QImage image = plain.grab().toImage();
+            QImage image = forms::qt::widget(plain).grab().toImage();
             const QPoint centre(image.width() / 2, image.height() / 2);
             EXPECT_EQ(image.pixelColor(centre), toQColor(face));
             // Between the caption and the border.
-            image = captioned.grab().toImage();
+            image = forms::qt::widget(captioned).grab().toImage();
             EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 5), toQColor(face));
             EXPECT_EQ(image.pixelColor(image.width() / 8, image.height() / 2), toQColor(face));
 
-            plain.setDown(true);
-            const QColor pressed = plain.grab().toImage().pixelColor(centre);
-            plain.setDown(false);
+            forms::qt::widget(plain).setDown(true);
+            const QColor pressed = forms::qt::widget(plain).grab().toImage().pixelColor(centre);
+            forms::qt::widget(plain).setDown(false);
             EXPECT_NE(pressed, toQColor(face));
             EXPECT_LE(pressed.lightness(), toQColor(face).lightness());
 
-            const QImage enabled = captioned.grab().toImage();
+            const QImage enabled = forms::qt::widget(captioned).grab().toImage();
             captioned.setEnabled(false);
-            const QImage disabled = captioned.grab().toImage();
+            const QImage disabled = forms::qt::widget(captioned).grab().toImage();
             captioned.setEnabled(true);
             EXPECT_EQ(disabled.pixelColor(disabled.width() / 2, disabled.height() / 5), toQColor(face));
             const QRgb black = qRgb(0, 0, 0);
@@ -646,8 +650,9 @@ TEST_F(ControlsTest, FocusMarkIsWideAndGrowsWithTheZoom)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-    const std::pair<const char*, QWidget*> controls[] = {{"button", &button}, {"check box", &check},
-        {"bare check box", &bare}, {"text box", &text}, {"combo box", &combo}};
+    const std::pair<const char*, QWidget*> controls[] = {{"button", &forms::qt::widget(button)},
+        {"check box", &forms::qt::widget(check)}, {"bare check box", &forms::qt::widget(bare)},
+        {"text box", &forms::qt::widget(text)}, {"combo box", &forms::qt::widget(combo)}};
     for (const qreal zoom : {1.0, 2.0, 3.0}) {
         form.setZoom(zoom);
         for (const auto& [name, control] : controls) {
@@ -662,7 +667,9 @@ TEST_F(ControlsTest, FocusMarkIsWideAndGrowsWithTheZoom)
             EXPECT_GE(markRun(image, QPoint(w / 2, h - 1), QPoint(0, -1), h / 3), wide) << "bottom";
             EXPECT_GE(markRun(image, QPoint(w - 1, h / 2), QPoint(-1, 0), w / 3), wide) << "right";
 
-            (control == &button ? static_cast<QWidget*>(&text) : &button)->setFocus();
+            (control == &forms::qt::widget(button) ? static_cast<QWidget*>(&forms::qt::widget(text))
+                                                   : &forms::qt::widget(button))
+                ->setFocus();
             const QImage unfocused = control->grab().toImage();
             EXPECT_EQ(markRun(unfocused, QPoint(w / 2, 0), QPoint(0, 1), h / 3), 0) << "no focus, no mark";
         }
@@ -680,13 +687,14 @@ TEST_F(ControlsTest, ComboBoxArrowGrowsWithTheZoom)
     other.setFocus();
     QStyleOptionComboBox option;
     const auto arrowArea = [&] {
-        option.initFrom(&combo);
+        option.initFrom(&forms::qt::widget(combo));
         option.editable = true;
         option.subControls = QStyle::SC_All;
-        return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo);
+        return forms::qt::widget(combo).style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &forms::qt::widget(combo));
     };
     const auto arrowPixels = [&] {
-        const QImage image = combo.grab().toImage();
+        const QImage image = forms::qt::widget(combo).grab().toImage();
         return test_support::countWhere(image, arrowArea(), [](QPoint, QRgb shown) { return qGray(shown) < 64; });
     };
     const QRect plainArea = arrowArea();
@@ -702,7 +710,7 @@ TEST_F(ControlsTest, ComboBoxArrowGrowsWithTheZoom)
         EXPECT_GE(pixels, plainPixels * zoom * zoom * 3 / 4);
         EXPECT_LE(pixels, plainPixels * zoom * zoom * 3 / 2);
         // The text field ends where the arrow's part begins.
-        EXPECT_EQ(combo.lineEdit()->geometry().right() + 1, area.left());
+        EXPECT_EQ(forms::qt::widget(combo).lineEdit()->geometry().right() + 1, area.left());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "pixels.h"
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -106,7 +107,7 @@ TEST_F(FormTest, AnErrorEscapingAHandlerIsReportedAndEndsTheProgram)
     CommandButton& button = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"x");
     button.onClick = [] { toInt16(40000); };
     form.showForm();
-    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&forms::qt::widget(button), Qt::LeftButton);
     EXPECT_EQ(reported, Overflow);
     EXPECT_EQ(ends, std::vector<int>{1});
     setErrorReporter({});
@@ -176,13 +177,13 @@ TEST_F(FormTest, ATextCaretRestsShownAndBlinksAgainAfterAKey)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::mouseClick(&forms::qt::widget(box), Qt::LeftButton);
     ASSERT_TRUE(box.hasFocus());
     const int blinking = QApplication::cursorFlashTime();
     ASSERT_GT(blinking, 0);
     // The caret is the one dark line inside the white box, between its borders 2 px wide.
     const auto darkInside = [&box] {
-        const QImage shot = box.grab().toImage();
+        const QImage shot = forms::qt::widget(box).grab().toImage();
         int dark = 0;
         for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y) {
             for (int x = 2; x < shot.width() - 2; ++x)
@@ -204,12 +205,12 @@ TEST_F(FormTest, ATextCaretRestsShownAndBlinksAgainAfterAKey)
         EXPECT_GT(darkInside(), 0) << "at rest, paint " << i;
         QApplication::processEvents();
     }
-    box.clearFocus();
+    forms::qt::widget(box).clearFocus();
     EXPECT_EQ(darkInside(), 0) << "without the focus, no caret";
     box.setFocus();
 
-    QTest::keyClick(&box, Qt::Key_5);
-    EXPECT_EQ(box.text(), QStringLiteral("5"));
+    QTest::keyClick(&forms::qt::widget(box), Qt::Key_5);
+    EXPECT_EQ(forms::qt::widget(box).text(), QStringLiteral("5"));
     EXPECT_EQ(QApplication::cursorFlashTime(), blinking);
     EXPECT_TRUE(rest->isActive());
 }
@@ -226,7 +227,8 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     CommandButton& button = form.addCommandButton(TwipsRect{120 * 15, 10 * 15, 60 * 15, 30 * 15}, u"x");
     button.setLayoutFont(Font{u"ＭＳ Ｐゴシック", 12, true});
     CheckBox& tick = form.addCheckBox(TwipsRect{120 * 15, 50 * 15, 60 * 15, 30 * 15}, u"表");
-    const int indicator = tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick);
+    const int indicator
+        = forms::qt::widget(tick).style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &forms::qt::widget(tick));
     double x = 0;
     box.onMouseDown = [&](int, int, double mx, double) { x = mx; };
     form.showForm();
@@ -235,9 +237,11 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     form.setZoom(2);
     EXPECT_EQ(form.size(), QSize(400, 200));
     EXPECT_EQ(box.geometry(), QRect(20, 20, 200, 120));
-    EXPECT_EQ(button.geometry(), QRect(240, 20, 120, 60));
-    EXPECT_EQ(button.font().pixelSize(), 2 * pixelSizeForPoints(12));
-    EXPECT_EQ(tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick), 2 * indicator)
+    EXPECT_EQ(forms::qt::widget(button).geometry(), QRect(240, 20, 120, 60));
+    EXPECT_EQ(forms::qt::widget(button).font().pixelSize(), 2 * pixelSizeForPoints(12));
+    EXPECT_EQ(
+        forms::qt::widget(tick).style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &forms::qt::widget(tick)),
+        2 * indicator)
         << "the style draws the tick box twice as large";
     EXPECT_EQ(form.Width(), 200 * 15 + FrameWidthTwips);
     EXPECT_EQ(forms::toQSize(box.surface().clientSize()), QSize(100, 60));
@@ -294,7 +298,9 @@ TEST_F(FormTest, TabPassesOverControlsOutOfSight)
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
             reached.push_back(QApplication::focusWidget());
         }
-        EXPECT_EQ(reached, (std::vector<QWidget*>{&cut, &first, &cut, &first}));
+        EXPECT_EQ(reached,
+            (std::vector<QWidget*>{&forms::qt::widget(cut), &forms::qt::widget(first), &forms::qt::widget(cut),
+                &forms::qt::widget(first)}));
     }
 
     // Shown again, they are in the order once more.
@@ -306,7 +312,9 @@ TEST_F(FormTest, TabPassesOverControlsOutOfSight)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(reached, (std::vector<QWidget*>{&beyond, &inParked, &covered, &cut, &first, &beyond}));
+    EXPECT_EQ(reached,
+        (std::vector<QWidget*>{&forms::qt::widget(beyond), &forms::qt::widget(inParked), &forms::qt::widget(covered),
+            &forms::qt::widget(cut), &forms::qt::widget(first), &forms::qt::widget(beyond)}));
 }
 
 TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
@@ -324,8 +332,8 @@ TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-    const std::pair<const char*, QWidget*> controls[]
-        = {{"button", &button}, {"check box", &tick}, {"text box", &text}};
+    const std::pair<const char*, QWidget*> controls[] = {{"button", &forms::qt::widget(button)},
+        {"check box", &forms::qt::widget(tick)}, {"text box", &forms::qt::widget(text)}};
     const std::pair<const char*, QPoint> places[] = {{"the window", QPoint(200, 150)}, {"a label", QPoint(160, 20)}};
     for (const auto& [control, widget] : controls)
         for (const auto& [place, at] : places) {

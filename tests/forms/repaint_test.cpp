@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "pixels.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_pictures.h"
 
 #include <QTest>
@@ -161,7 +162,7 @@ const Change Changes[] = {
         }},
     {"button_hidden_and_drawn_under",
         [](Scene& s, const auto& step) {
-            s.button->hide();
+            forms::qt::widget(s.button)->hide();
             step();
             s.form.surface().setAutoRedraw(true);
             s.form.surface().Line(230, 50, 299, 95, Ink);

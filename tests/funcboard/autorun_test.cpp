@@ -3,6 +3,7 @@
 // drop, a nested run, closing the window).
 
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QAbstractEventDispatcher>
@@ -32,8 +33,9 @@ protected:
 
     Buttons buttons() const
     {
-        return {board->susumu->isEnabled(), board->modoru->isEnabled(), board->Command1->isEnabled(),
-            board->jidou->isEnabled(), board->tomeru->isEnabled()};
+        return {forms::qt::widget(board->susumu)->isEnabled(), forms::qt::widget(board->modoru)->isEnabled(),
+            forms::qt::widget(board->Command1)->isEnabled(), forms::qt::widget(board->jidou)->isEnabled(),
+            forms::qt::widget(board->tomeru)->isEnabled()};
     }
 
     static constexpr Buttons Idle{true, true, true, true, false};
@@ -109,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(SpeedTexts, PauseTest,
 TEST_F(AutorunTest, FloodOfKeysFillsTheSpeedBoxUpToItsLength)
 {
     b().Combo1->setText(u"");
-    QTest::keyClicks(b().Combo1, QStringLiteral("12."));
-    QTest::keyClicks(b().Combo1, QString(10000, QLatin1Char('5')));
+    QTest::keyClicks(forms::qt::widget(b().Combo1), QStringLiteral("12."));
+    QTest::keyClicks(forms::qt::widget(b().Combo1), QString(10000, QLatin1Char('5')));
     const QString speed = forms::toQString(b().Combo1->Text());
     EXPECT_EQ(speed.size(), 64);
     EXPECT_TRUE(speed.startsWith(QStringLiteral("12.555"))) << speed.toStdString();
@@ -135,11 +137,11 @@ TEST_P(TypedSpeedTest, IsKeptAsTypedAndGivesThePause)
     const TypedSpeed& c = GetParam();
     QApplication::setActiveWindow(&b().form());
     b().Combo1->setFocus();
-    QTest::keyClick(b().Combo1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(b().Combo1, Qt::Key_Delete);
-    QTest::keyClicks(b().Combo1, QString::fromLatin1(c.typed));
-    QTest::keyClick(b().Combo1, Qt::Key_Tab);
-    ASSERT_NE(QApplication::focusWidget(), b().Combo1);
+    QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_Delete);
+    QTest::keyClicks(forms::qt::widget(b().Combo1), QString::fromLatin1(c.typed));
+    QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), forms::qt::widget(b().Combo1));
     EXPECT_EQ(forms::toQString(b().Combo1->Text()), QString::fromLatin1(c.typed));
     b().jidou_Click();
     EXPECT_EQ(waits, std::vector<int>(c.pause > 0 ? 20 : 0, c.pause));
@@ -170,25 +172,25 @@ TEST_P(SpeedArrowsTest, GoOnFromTheItemTheTextShows)
     QApplication::setActiveWindow(&b().form());
     b().Combo1->setFocus();
     if (c.text && c.typed) {
-        QTest::keyClick(b().Combo1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(b().Combo1, QString::fromLatin1(c.text));
+        QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(forms::qt::widget(b().Combo1), QString::fromLatin1(c.text));
     } else if (c.text) {
         b().Combo1->setText(forms::fromQString(QString::fromLatin1(c.text)));
     }
     for (Qt::Key key : c.keys)
-        QTest::keyClick(b().Combo1, key);
+        QTest::keyClick(forms::qt::widget(b().Combo1), key);
     EXPECT_EQ(forms::toQString(b().Combo1->Text()), QString::fromLatin1(c.after));
 
     // The open list marks the item the text shows, or none.
-    const int shown
-        = b().Combo1->findText(forms::toQString(b().Combo1->Text()), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    EXPECT_EQ(b().Combo1->currentIndex(), shown);
-    b().Combo1->showPopup();
+    const int shown = forms::qt::widget(b().Combo1)
+                          ->findText(forms::toQString(b().Combo1->Text()), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    EXPECT_EQ(forms::qt::widget(b().Combo1)->currentIndex(), shown);
+    forms::qt::widget(b().Combo1)->showPopup();
     std::vector<int> marked;
-    for (const QModelIndex& item : b().Combo1->view()->selectionModel()->selectedIndexes())
+    for (const QModelIndex& item : forms::qt::widget(b().Combo1)->view()->selectionModel()->selectedIndexes())
         marked.push_back(item.row());
     EXPECT_EQ(marked, shown >= 0 ? std::vector<int>{shown} : std::vector<int>{});
-    b().Combo1->hidePopup();
+    forms::qt::widget(b().Combo1)->hidePopup();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SpeedArrowsTest,
@@ -293,10 +295,10 @@ TEST_P(FocusDuringARunTest, StopButtonHasTheFocusWhileTheRunLasts)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     };
     b().Combo1->setText(u"10");
-    QTest::mouseClick(b().jidou, Qt::LeftButton);
-    EXPECT_EQ(focused, std::vector<QWidget*>(pressSpace ? 3 : 20, b().tomeru));
+    QTest::mouseClick(forms::qt::widget(b().jidou), Qt::LeftButton);
+    EXPECT_EQ(focused, std::vector<QWidget*>(pressSpace ? 3 : 20, forms::qt::widget(b().tomeru)));
     EXPECT_EQ(position(), pressSpace ? 3 : 20);
-    EXPECT_EQ(QApplication::focusWidget(), b().jidou);
+    EXPECT_EQ(QApplication::focusWidget(), forms::qt::widget(b().jidou));
     EXPECT_EQ(b().Combo1->Text(), u"10");
     EXPECT_EQ(buttons(), Idle);
 }
@@ -332,8 +334,8 @@ TEST_P(KeyInARunTest, LeavesTheFocusOnTheStopButton)
         }
     };
     b().Combo1->setText(u"10");
-    QTest::mouseClick(b().jidou, Qt::LeftButton);
-    EXPECT_EQ(focused, std::vector<QWidget*>{b().tomeru});
+    QTest::mouseClick(forms::qt::widget(b().jidou), Qt::LeftButton);
+    EXPECT_EQ(focused, std::vector<QWidget*>{forms::qt::widget(b().tomeru)});
     EXPECT_EQ(position(), 3);
     EXPECT_EQ(b().Combo1->Text(), u"10");
     EXPECT_TRUE(endStatuses.empty());
@@ -397,14 +399,14 @@ TEST_P(RestartDuringARunTest, RunCarriesOnFromTheStartAndTheStopStillEndsIt)
     duringWait = [&](int wait) {
         if (wait == 5) {
             if (c.restart == Restart::Button)
-                b().Command2->click();
+                forms::qt::widget(b().Command2)->click();
             else
                 drag(320, 100, 320, 250);
             EXPECT_EQ(position(), 0);
         }
-        tomeruEnabled.push_back(b().tomeru->isEnabled());
+        tomeruEnabled.push_back(forms::qt::widget(b().tomeru)->isEnabled());
         if (wait == c.stopAtWait)
-            b().tomeru->click();
+            forms::qt::widget(b().tomeru)->click();
     };
     runAt("10");
     EXPECT_EQ(waits.size(), c.pauses);
@@ -502,7 +504,7 @@ TEST_P(LongPauseTest, StopEndsThePauseUnderWayAtOnce)
         waits.push_back(milliseconds);
         now += 1000;
         if (waits.size() == 1)
-            b().tomeru->click();
+            forms::qt::widget(b().tomeru)->click();
     });
     runAt(GetParam());
     EXPECT_EQ(waits.size(), 1u);
@@ -519,7 +521,7 @@ TEST_F(AutorunTest, StopEndsARealLongPauseAtOnce)
 {
     forms::setEventWaiter({});
     forms::setTickSource({});
-    QTimer::singleShot(50, [this] { b().tomeru->click(); });
+    QTimer::singleShot(50, [this] { forms::qt::widget(b().tomeru)->click(); });
     // Were the pause not cut short, the test would hang; end it instead.
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -551,11 +553,11 @@ TEST_F(AutorunTest, StopsInsideRealLongPausesLeaveNothingBehind)
     bool queued = false;
     const auto cycle = [&] {
         queued = false;
-        b().tomeru->click();
+        forms::qt::widget(b().tomeru)->click();
         if (++cycles == Cycles)
             return;
-        b().jidou->click();
-        b().jidou->click();
+        forms::qt::widget(b().jidou)->click();
+        forms::qt::widget(b().jidou)->click();
     };
     // The clicks come once the pause sleeps in the event dispatcher.
     const QMetaObject::Connection clicking = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
@@ -625,14 +627,14 @@ TEST_F(AtScaleRunTest, RunsStartedInsidePausesLeaveTheStackAndTheMemoryFlat)
             warmResident = residentKiB();
         if (cycles >= Cycles)
             return;
-        b().tomeru->click();
-        b().jidou->click();
-        b().jidou->click();
+        forms::qt::widget(b().tomeru)->click();
+        forms::qt::widget(b().jidou)->click();
+        forms::qt::widget(b().jidou)->click();
     };
     b().Combo1->setText(u"99999");
     b().form().hide();
     while (cycles < Cycles && !HasFailure())
-        b().jidou->click();
+        forms::qt::widget(b().jidou)->click();
 
     EXPECT_EQ(deepestPauseNesting, 1) << "pauses waited inside one another";
     EXPECT_LT(highest - lowest, 64u * 1024) << "the pauses waited at stack depths this far apart";
@@ -696,7 +698,7 @@ void endDuringAPause(Ending ending, bool nested)
             if (ending == Ending::CloseWindow)
                 board.form().close();
             else
-                board.end->click();
+                forms::qt::widget(board.end)->click();
         }
     });
     board.Combo1->setText(u"50");

@@ -4,6 +4,7 @@
 
 #include "help.h"
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,8 @@ TEST_P(PresenterKeys, StepTheCardFromAButtonABoxOrTheBoard)
     board->susumu_Click();
     ASSERT_EQ(board->PX, 290);
     QApplication::setActiveWindow(&board->form());
-    QWidget* focusPlaces[] = {board->susumu, board->Command2, board->Check1, board->kokuban};
+    QWidget* focusPlaces[] = {forms::qt::widget(board->susumu), forms::qt::widget(board->Command2),
+        forms::qt::widget(board->Check1), board->kokuban};
     for (QWidget* place : focusPlaces) {
         SCOPED_TRACE(place->metaObject()->className());
         board->Command2_Click();
@@ -56,14 +58,14 @@ TEST_F(BoardTest, PresenterKeysLeaveTheTextAndComboBoxesTheirKeys)
 {
     QApplication::setActiveWindow(&board->form());
     board->Combo1->setFocus();
-    QTest::keyClick(board->Combo1, Qt::Key_PageDown);
+    QTest::keyClick(forms::qt::widget(board->Combo1), Qt::Key_PageDown);
     EXPECT_EQ(board->PX, 300);
-    QTest::keyClick(board->Combo1->lineEdit(), Qt::Key_Right);
+    QTest::keyClick(forms::qt::widget(board->Combo1)->lineEdit(), Qt::Key_Right);
     EXPECT_EQ(board->PX, 300);
     board->Text1->setFocus();
-    QTest::keyClick(board->Text1, Qt::Key_PageDown);
+    QTest::keyClick(forms::qt::widget(board->Text1), Qt::Key_PageDown);
     EXPECT_EQ(board->PX, 300);
-    QTest::keyClick(board->Text1, Qt::Key_Right);
+    QTest::keyClick(forms::qt::widget(board->Text1), Qt::Key_Right);
     EXPECT_EQ(board->PX, 300);
 }
 
@@ -72,13 +74,13 @@ TEST_F(BoardTest, PresenterKeysDoNothingWhileTheirButtonIsDisabled)
     QApplication::setActiveWindow(&board->form());
     board->jidou->setFocus();
     board->susumu->setEnabled(false);
-    QTest::keyClick(board->jidou, Qt::Key_PageDown);
+    QTest::keyClick(forms::qt::widget(board->jidou), Qt::Key_PageDown);
     EXPECT_EQ(board->PX, 300);
     board->susumu->setEnabled(true);
-    QTest::keyClick(board->jidou, Qt::Key_PageDown);
+    QTest::keyClick(forms::qt::widget(board->jidou), Qt::Key_PageDown);
     EXPECT_EQ(board->PX, 290);
     // A shifted or held key is no presenter key.
-    QTest::keyClick(board->jidou, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(forms::qt::widget(board->jidou), Qt::Key_PageDown, Qt::ShiftModifier);
     EXPECT_EQ(board->PX, 290);
     EXPECT_TRUE(errors.empty());
 }
@@ -238,11 +240,13 @@ TEST_P(TabOrder, ReachesOnlyControlsInSight)
                                     << focus->mapTo(&form, QPoint(0, 0)).y();
         reached.insert(focus);
     }
-    EXPECT_EQ(reached.count(board->Check5), c.check5 ? 1U : 0U);
-    EXPECT_EQ(reached.count(board->Check4), c.check4 ? 1U : 0U);
+    EXPECT_EQ(reached.count(forms::qt::widget(board->Check5)), c.check5 ? 1U : 0U);
+    EXPECT_EQ(reached.count(forms::qt::widget(board->Check4)), c.check4 ? 1U : 0U);
     // The order still goes round the buttons and boxes of the window.
-    for (QWidget* w : std::initializer_list<QWidget*>{board->Command1, board->end, board->jidou, board->Combo1,
-             board->susumu, board->modoru, board->Command2, board->Check1, board->Check2, board->Check3})
+    for (QWidget* w : std::initializer_list<QWidget*>{forms::qt::widget(board->Command1), forms::qt::widget(board->end),
+             forms::qt::widget(board->jidou), forms::qt::widget(board->Combo1), forms::qt::widget(board->susumu),
+             forms::qt::widget(board->modoru), forms::qt::widget(board->Command2), forms::qt::widget(board->Check1),
+             forms::qt::widget(board->Check2), forms::qt::widget(board->Check3)})
         EXPECT_EQ(reached.count(w), 1U) << w->metaObject()->className();
 }
 

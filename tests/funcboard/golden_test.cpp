@@ -5,6 +5,7 @@
 
 #include "gestures.h"
 #include "golden.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -40,17 +41,17 @@ protected:
     void forwardByButton(int steps)
     {
         for (int i = 0; i < steps; ++i)
-            click(b().susumu);
+            click(forms::qt::widget(b().susumu));
     }
     void backByButton(int steps)
     {
         for (int i = 0; i < steps; ++i)
-            click(b().modoru);
+            click(forms::qt::widget(b().modoru));
     }
     void showPanels()
     {
-        clickCheckBox(*b().Check3);
-        clickCheckBox(*b().Check2);
+        clickCheckBox(*forms::qt::widget(b().Check3));
+        clickCheckBox(*forms::qt::widget(b().Check2));
     }
 };
 
@@ -75,7 +76,7 @@ std::vector<Scene> GoldenBoard::scenes()
             [](GoldenBoard& t) {
                 t.setCard(MixedCard);
                 t.forwardByButton(3);
-                clickCheckBox(*t.b().Check1);
+                clickCheckBox(*forms::qt::widget(t.b().Check1));
             }},
         {"panels-steps-20",
             [](GoldenBoard& t) {
@@ -94,13 +95,13 @@ std::vector<Scene> GoldenBoard::scenes()
                 t.setCard(MixedCard);
                 t.showPanels();
                 t.forwardByButton(6);
-                clickCheckBox(*t.b().Check5);
+                clickCheckBox(*forms::qt::widget(t.b().Check5));
             }},
         {"chi-bar-off",
             [](GoldenBoard& t) {
                 t.setCard(MixedCard);
                 t.forwardByButton(5);
-                clickCheckBox(*t.b().Check4);
+                clickCheckBox(*forms::qt::widget(t.b().Check4));
             }},
         {"run-stopped-at-7",
             [](GoldenBoard& t) {
@@ -109,9 +110,9 @@ std::vector<Scene> GoldenBoard::scenes()
                 t.b().Combo1->setText(u"10");
                 t.duringWait = [&t](int wait) {
                     if (wait == 7)
-                        t.click(t.b().tomeru);
+                        t.click(forms::qt::widget(t.b().tomeru));
                 };
-                t.click(t.b().jidou);
+                t.click(forms::qt::widget(t.b().jidou));
                 t.duringWait = {};
                 EXPECT_EQ(t.position(), 7) << "the run stops after the step it is pausing after";
             }},

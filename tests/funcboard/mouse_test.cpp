@@ -2,6 +2,7 @@
 // following the mouse, the drop and take-off rules keeping whole pieces on the card,
 // and the restart and repaint after every release above the envelope's bottom.
 
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QRectF>
@@ -270,9 +271,9 @@ TEST_F(MouseTest, AfterADragOnTheBoardSpaceAndReturnChangeNothing)
 {
     b().form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
-    QTest::mouseClick(b().susumu, Qt::LeftButton);
+    QTest::mouseClick(forms::qt::widget(b().susumu), Qt::LeftButton);
     ASSERT_EQ(position(), 1);
-    ASSERT_EQ(QApplication::focusWidget(), b().susumu);
+    ASSERT_EQ(QApplication::focusWidget(), forms::qt::widget(b().susumu));
 
     QTest::mousePress(b().kokuban, Qt::LeftButton, {}, QPoint(320, 100));
     QTest::mouseMove(b().kokuban, QPoint(320, 250));
@@ -294,7 +295,7 @@ TEST_F(MouseTest, AfterADragOnTheBoardSpaceAndReturnChangeNothing)
     b().Check2->setValue(1);
     b().Check3->setValue(1);
     for (forms::PictureBox* panel : {b().gamen, b().hyo}) {
-        QTest::mouseClick(b().susumu, Qt::LeftButton);
+        QTest::mouseClick(forms::qt::widget(b().susumu), Qt::LeftButton);
         const int steps = position();
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_EQ(QApplication::focusWidget(), panel);

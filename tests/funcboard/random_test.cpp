@@ -4,6 +4,7 @@
 // of whole pieces, and the table's and the pen's totals equal to the card's exact area.
 
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@ protected:
 
     void click(forms::CommandButton* button, void (Board::*handler)(), const char* name)
     {
-        if (!button->isEnabled())
+        if (!forms::qt::widget(button)->isEnabled())
             return;
         log(name);
         (board.get()->*handler)();
@@ -91,7 +92,7 @@ protected:
     void run()
     {
         static const char* const speeds[] = {" 0", "10", "13.5", "abc", "-5", "1e99"};
-        if (!board->jidou->isEnabled())
+        if (!forms::qt::widget(board->jidou)->isEnabled())
             return;
         const char* speed = speeds[pick(0, 5)];
         board->Combo1->setText(forms::fromQString(QString::fromLatin1(speed)));

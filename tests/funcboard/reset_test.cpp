@@ -1,5 +1,6 @@
 // The initial screen, and the reset of 初期画面 from a card built and pulled out.
 
+#include "qt_widgets.h"
 #include "surface_pixels.h"
 #include "window_fixture.h"
 
@@ -98,7 +99,7 @@ protected:
         EXPECT_EQ(b().Line8(2).X1(), 570);
         EXPECT_EQ(b().Check5->Value(), 0);
         EXPECT_FALSE(b().Picture1->Visible());
-        EXPECT_FALSE(b().tomeru->isEnabled());
+        EXPECT_FALSE(forms::qt::widget(b().tomeru)->isEnabled());
 
         EXPECT_EQ(b().hyo->surface().composed(), expectedTable(b(), {{"0", 60, 25}, {"0", 60, 70}}));
         EXPECT_EQ(graphPixel(200, 480), forms::QBColor(2));
@@ -141,7 +142,7 @@ TEST_F(ResetTest, InitialScreenButtonClearsABuiltCard)
     const float gain = b().StepGain(10);
     const qint16 stepKind = b().StepKind;
     const double dragFrom = b().DragFrom;
-    QTest::mouseClick(b().Command1, Qt::LeftButton);
+    QTest::mouseClick(forms::qt::widget(b().Command1), Qt::LeftButton);
 
     expectInitialScreen();
     EXPECT_EQ(drawnPixels(b()), 0);

@@ -5,6 +5,7 @@
 #include "pixels.h"
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <cmath>
@@ -348,7 +349,7 @@ TEST_P(RestartTest, BringsEverythingBackToTheStartKeepingTheCard)
     EXPECT_EQ(b().PX, 300);
     EXPECT_EQ(b().Text1->Text(), u" 0.0");
     EXPECT_FALSE(b().Label4(6).Visible());
-    EXPECT_FALSE(b().tomeru->isEnabled());
+    EXPECT_FALSE(forms::qt::widget(b().tomeru)->isEnabled());
     EXPECT_EQ(b().GraphX, 35);
     EXPECT_EQ(b().GraphY, 480);
     EXPECT_EQ(b().TableSum, 0);

@@ -6,6 +6,7 @@
 
 #include "focus_mark.h"
 #include "pixels.h"
+#include "qt_widgets.h"
 
 #include <QPainter>
 #include <QTest>
@@ -23,24 +24,24 @@ struct Placement {
 };
 
 const Placement windowedControls[] = {
-    {"Command1", [](BoardProbe& b) -> QWidget* { return b.Command1; }, {216, 16, 81, 33}},
-    {"Check1", [](BoardProbe& b) -> QWidget* { return b.Check1; }, {376, 24, 81, 26}},
-    {"end", [](BoardProbe& b) -> QWidget* { return b.end; }, {536, 16, 81, 33}},
+    {"Command1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Command1); }, {216, 16, 81, 33}},
+    {"Check1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check1); }, {376, 24, 81, 26}},
+    {"end", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.end); }, {536, 16, 81, 33}},
     {"kokuban", [](BoardProbe& b) -> QWidget* { return b.kokuban; }, {16, 64, 601, 409}},
-    {"jidou", [](BoardProbe& b) -> QWidget* { return b.jidou; }, {16, 488, 113, 49}},
-    {"tomeru", [](BoardProbe& b) -> QWidget* { return b.tomeru; }, {144, 504, 65, 33}},
-    {"Combo1", [](BoardProbe& b) -> QWidget* { return b.Combo1; }, {224, 512, 49, 21}},
-    {"susumu", [](BoardProbe& b) -> QWidget* { return b.susumu; }, {304, 488, 65, 49}},
-    {"modoru", [](BoardProbe& b) -> QWidget* { return b.modoru; }, {376, 488, 65, 49}},
-    {"Command2", [](BoardProbe& b) -> QWidget* { return b.Command2; }, {448, 504, 57, 33}},
-    {"Check3", [](BoardProbe& b) -> QWidget* { return b.Check3; }, {520, 480, 49, 26}},
-    {"Check2", [](BoardProbe& b) -> QWidget* { return b.Check2; }, {520, 512, 89, 26}},
-    {"Check5", [](BoardProbe& b) -> QWidget* { return b.Check5; }, {648, 544, 161, 33}},
+    {"jidou", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.jidou); }, {16, 488, 113, 49}},
+    {"tomeru", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.tomeru); }, {144, 504, 65, 33}},
+    {"Combo1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Combo1); }, {224, 512, 49, 21}},
+    {"susumu", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.susumu); }, {304, 488, 65, 49}},
+    {"modoru", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.modoru); }, {376, 488, 65, 49}},
+    {"Command2", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Command2); }, {448, 504, 57, 33}},
+    {"Check3", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check3); }, {520, 480, 49, 26}},
+    {"Check2", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check2); }, {520, 512, 89, 26}},
+    {"Check5", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check5); }, {648, 544, 161, 33}},
     {"Picture1", [](BoardProbe& b) -> QWidget* { return b.Picture1; }, {8, 208, 617, 257}},
     {"hyo", [](BoardProbe& b) -> QWidget* { return b.hyo; }, {8, 560, 609, 113}},
     {"gamen", [](BoardProbe& b) -> QWidget* { return b.gamen; }, {632, 16, 393, 513}},
-    {"Check4 in kokuban", [](BoardProbe& b) -> QWidget* { return b.Check4; }, {240, 368, 17, 17}},
-    {"Text1 in kokuban", [](BoardProbe& b) -> QWidget* { return b.Text1; }, {264, 360, 65, 33}},
+    {"Check4 in kokuban", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check4); }, {240, 368, 17, 17}},
+    {"Text1 in kokuban", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Text1); }, {264, 360, 65, 33}},
 };
 
 } // namespace
@@ -80,9 +81,9 @@ TEST_F(BoardTest, ControlsCarryTheirCaptionsAndTexts)
     EXPECT_EQ(b().Label7->Caption(), u"ｙ");
     EXPECT_EQ(b().Combo1->Text(), u"50");
     const QStringList items = {" 0", "10", "20", "50", "100", "200"};
-    ASSERT_EQ(b().Combo1->count(), items.size());
+    ASSERT_EQ(forms::qt::widget(b().Combo1)->count(), items.size());
     for (int i = 0; i < items.size(); ++i)
-        EXPECT_EQ(b().Combo1->itemText(i), items[i]);
+        EXPECT_EQ(forms::qt::widget(b().Combo1)->itemText(i), items[i]);
     const char* corners[] = {"A", "B", "C", "Ｄ", "１０cm", "６cm", "χcm"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(forms::toQString(b().Label4(i).Caption()), QString::fromUtf8(corners[i]));
@@ -141,7 +142,7 @@ TEST_F(BoardTest, ButtonsShowTheLayoutColoursFlat)
             forms::CommandButton* button = b().*member;
             SCOPED_TRACE(
                 testing::Message() << forms::toQString(button->Caption()).toStdString() << " at zoom " << zoom);
-            const QImage face = button->grab().toImage();
+            const QImage face = forms::qt::widget(button)->grab().toImage();
             const int shown = test_support::countColour(face, colour.rgb());
             EXPECT_GE(shown, face.width() * face.height() * 6 / 10);
             EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 5), colour);
@@ -166,7 +167,7 @@ TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
     b().Check2->setValue(1);
     EXPECT_EQ(b().Form1.size(), QSize(1031, 693));
     EXPECT_TRUE(b().Form1.rect().contains(b().gamen->geometry()));
-    EXPECT_TRUE(b().Form1.rect().contains(b().Check5->geometry()));
+    EXPECT_TRUE(b().Form1.rect().contains(forms::qt::widget(b().Check5)->geometry()));
     EXPECT_TRUE(b().Form1.rect().contains(forms::toQRectF(b().Label8->pixelRect()).toRect()));
 
     b().Check3->setValue(0);
@@ -180,12 +181,12 @@ TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
 TEST_F(BoardTest, CoverBoxIsUsableWhenOnlyTheGraphIsShown)
 {
     b().Check2->setValue(1);
-    const QRect visible = b().Form1.rect().intersected(b().Check5->geometry());
+    const QRect visible = b().Form1.rect().intersected(forms::qt::widget(b().Check5)->geometry());
     ASSERT_FALSE(visible.isEmpty());
     EXPECT_GE(visible.height(), 16);
 
     const QPoint inside(40, visible.height() / 2);
-    QTest::mouseClick(b().Check5, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(forms::qt::widget(b().Check5), Qt::LeftButton, {}, inside);
     EXPECT_EQ(b().Check5->Value(), 1);
     EXPECT_TRUE(b().Picture1->Visible());
 }
@@ -210,7 +211,7 @@ TEST_F(BoardTest, CoverLiesAboveTheBoardAndHidesTheLowerPart)
 
 TEST_F(BoardTest, EndButtonAndClosingTheWindowEndTheProgram)
 {
-    QTest::mouseClick(b().end, Qt::LeftButton);
+    QTest::mouseClick(forms::qt::widget(b().end), Qt::LeftButton);
     EXPECT_EQ(endStatuses, std::vector<int>{0});
 
     b().Form1.close();
@@ -242,7 +243,7 @@ TEST_F(BoardTest, ControlsInsideTheBoardStandAtTheirPlaces)
     EXPECT_EQ(forms::toQRectF(b().Label7->pixelRect()), QRectF(8, 64, 17, 33));
     EXPECT_EQ(forms::toQPointF(b().Line3->pixelStart()), QPointF(8, 56));
     EXPECT_EQ(forms::toQPointF(b().Line3->pixelEnd()), QPointF(600, 56));
-    EXPECT_TRUE(b().Text1->isReadOnly());
+    EXPECT_TRUE(forms::qt::widget(b().Text1)->isReadOnly());
 }
 
 // The table's two rules, 3 px wide in the default black, as the panel shows them: each

@@ -1,4 +1,5 @@
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -34,8 +35,8 @@ public:
     void type(const QString& text)
     {
         window.Text1->setFocus();
-        window.Text1->selectAll();
-        QTest::keyClicks(window.Text1, text);
+        forms::qt::widget(window.Text1)->selectAll();
+        QTest::keyClicks(forms::qt::widget(window.Text1), text);
     }
 
 protected:
@@ -49,9 +50,9 @@ protected:
         fresh.Pt1X = window.Pt1X;
         fresh.Pt2X = window.Pt2X;
         if (triangle)
-            fresh.Check2->click();
+            forms::qt::widget(fresh.Check2)->click();
         else if (curve)
-            fresh.Check1->click();
+            forms::qt::widget(fresh.Check1)->click();
         return fresh.Form1.surface().composed();
     }
 
@@ -85,21 +86,21 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
     const StaleCase cases[] = {
         {"parabola, new a by the program, triangle",
             [](CoefficientTest& t) {
-                t.window.Check1->click();
+                forms::qt::widget(t.window.Check1)->click();
                 t.window.Text1->setText(u"1");
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
             },
             true, true},
         {"parabola, typed a, a click on the triangle's box",
             [](CoefficientTest& t) {
-                QTest::mouseClick(t.window.Check1, Qt::LeftButton, {}, QPoint(10, 16));
+                QTest::mouseClick(forms::qt::widget(t.window.Check1), Qt::LeftButton, {}, QPoint(10, 16));
                 t.type(QStringLiteral("1"));
-                QTest::mouseClick(t.window.Check2, Qt::LeftButton, {}, QPoint(10, 16));
+                QTest::mouseClick(forms::qt::widget(t.window.Check2), Qt::LeftButton, {}, QPoint(10, 16));
             },
             true, true},
         {"a drag, new a, a drag",
             [](CoefficientTest& t) {
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
                 t.press(2, 2);
                 t.move(2.2, 2.42);
                 t.release(2.2, 2.42);
@@ -111,7 +112,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
             true, true},
         {"a drag, typed a, a drag",
             [](CoefficientTest& t) {
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
                 t.press(4, 8);
                 t.move(3.9, 7.605);
                 t.release(3.9, 7.605);
@@ -123,40 +124,40 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
             true, true},
         {"Return in the box redraws the plane",
             [](CoefficientTest& t) {
-                t.window.Check1->click();
+                forms::qt::widget(t.window.Check1)->click();
                 t.type(QStringLiteral("1"));
-                QTest::keyClick(t.window.Text1, Qt::Key_Return);
+                QTest::keyClick(forms::qt::widget(t.window.Text1), Qt::Key_Return);
             },
             true, false},
         {"the focus leaves the box with a changed text",
             [](CoefficientTest& t) {
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
                 t.type(QStringLiteral("-0.5"));
                 t.window.Check3->setFocus();
             },
             true, true},
         {"typed a, a press on the plane away from the points",
             [](CoefficientTest& t) {
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
                 t.type(QStringLiteral("1"));
                 QTest::mouseClick(&t.window.Form1, Qt::LeftButton, {}, t.pixelOf(-6, -6));
             },
             true, true},
         {"a zero coefficient after a curve",
             [](CoefficientTest& t) {
-                t.window.Check1->click();
+                forms::qt::widget(t.window.Check1)->click();
                 t.window.Text1->setText(u"0");
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
             },
             true, true},
         {"the auxiliary line after a new a",
             [](CoefficientTest& t) {
-                t.window.Check2->click();
+                forms::qt::widget(t.window.Check2)->click();
                 t.press(2, 2);
                 t.release(2, 2);
                 t.window.Text1->setText(u"0.25");
-                t.window.Check3->click();
-                t.window.Check3->click();
+                forms::qt::widget(t.window.Check3)->click();
+                forms::qt::widget(t.window.Check3)->click();
             },
             true, true},
     };
@@ -212,18 +213,18 @@ TEST_F(CoefficientTest, BoxNotBeingEditedShowsTheStartOfItsText)
         type(QString::fromUtf8(text));
         window.Check1->setFocus();
         ASSERT_FALSE(window.Text1->hasFocus());
-        const auto [first, last] = leftmostInkRows(window.Text1);
+        const auto [first, last] = leftmostInkRows(forms::qt::widget(window.Text1));
         EXPECT_LE(last - first, 3) << "rows " << first << " to " << last << ": no minus sign at the left";
 
         window.Text1->setText(u"0.5");
         window.Text1->setText(forms::fromQString(QString::fromUtf8(text)));
-        const auto [firstSet, lastSet] = leftmostInkRows(window.Text1);
+        const auto [firstSet, lastSet] = leftmostInkRows(forms::qt::widget(window.Text1));
         EXPECT_LE(lastSet - firstSet, 3) << "set while not edited";
     }
     // While it is edited, the box follows the cursor as usual.
     type(QStringLiteral("-0.125"));
-    EXPECT_EQ(window.Text1->cursorPosition(), 6);
-    const auto [first, last] = leftmostInkRows(window.Text1);
+    EXPECT_EQ(forms::qt::widget(window.Text1)->cursorPosition(), 6);
+    const auto [first, last] = leftmostInkRows(forms::qt::widget(window.Text1));
     EXPECT_GT(last - first, 3) << "the end of the text shows, not the minus sign";
 }
 
@@ -249,7 +250,7 @@ TEST_F(CoefficientTest, BoxReadsBlanksOfEitherWidthAndFullWidthDigits)
         SCOPED_TRACE(c.text);
         window.Text1->setFocus();
         window.Text1->setText(forms::fromQString(QString::fromUtf8(c.text)));
-        QTest::keyClick(window.Text1, Qt::Key_Return);
+        QTest::keyClick(forms::qt::widget(window.Text1), Qt::Key_Return);
         EXPECT_EQ(window.coefficient(), c.a);
         window.Check1->setValue(1);
         // The curve of that a passes through height 4 (or -4 for a downward one); a steep
@@ -266,10 +267,10 @@ TEST_F(CoefficientTest, BoxReadsBlanksOfEitherWidthAndFullWidthDigits)
 TEST_F(CoefficientTest, FloodOfKeysFillsTheBoxUpToItsLength)
 {
     type(QStringLiteral("0."));
-    QTest::keyClicks(window.Text1, QString(10000, QLatin1Char('5')));
-    EXPECT_EQ(window.Text1->text().size(), 64);
-    EXPECT_TRUE(window.Text1->text().startsWith(QStringLiteral("0.5555")));
-    QTest::keyClick(window.Text1, Qt::Key_Return);
+    QTest::keyClicks(forms::qt::widget(window.Text1), QString(10000, QLatin1Char('5')));
+    EXPECT_EQ(forms::qt::widget(window.Text1)->text().size(), 64);
+    EXPECT_TRUE(forms::qt::widget(window.Text1)->text().startsWith(QStringLiteral("0.5555")));
+    QTest::keyClick(forms::qt::widget(window.Text1), Qt::Key_Return);
     window.Check2->setValue(1);
     EXPECT_NEAR(window.coefficient(), 5.0 / 9, 1e-15);
     EXPECT_EQ(colourAt(3, 5.0 / 9 * 9), Blue) << "the parabola of the new a";

@@ -1,5 +1,6 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 using namespace ratetri;
@@ -18,7 +19,7 @@ protected:
         window.Text1->setText(forms::fromQString(a));
         window.Pt1X = p1;
         window.Pt2X = p2;
-        window.Check2->click();
+        forms::qt::widget(window.Check2)->click();
         ASSERT_EQ(window.Check2->Value(), 1);
     }
 };
@@ -124,11 +125,11 @@ TEST_F(TriangleTest, AuxiliaryLineExtendsTheSecantAcrossTheView)
     // The secant through (2, 2) and (4, 8) is y = 3x - 4.
     EXPECT_NE(colourAt(1, -1), Red);
     EXPECT_NE(colourAt(4.3, 8.9), Red);
-    window.Check3->click();
+    forms::qt::widget(window.Check3)->click();
     EXPECT_EQ(colourAt(1, -1), Red);
     EXPECT_EQ(colourAt(-1, -7), Red);
     EXPECT_EQ(colourAt(4.3, 8.9), Red);
-    window.Check3->click();
+    forms::qt::widget(window.Check3)->click();
     EXPECT_NE(colourAt(1, -1), Red);
 }
 
@@ -194,7 +195,7 @@ TEST_F(PlaneTest, ParabolaWhollyAboveTheViewDrawsNothing)
     window.Form_MouseUp(1, 0, 0, 10);
     ASSERT_LT(window.YTop, 0);
     EXPECT_TRUE(parabolaDotRange(1, window.XMin, window.XMax, window.YBottom, window.YTop).empty);
-    window.Check1->click();
+    forms::qt::widget(window.Check1)->click();
     EXPECT_EQ(countColour(Blue), 0);
     EXPECT_EQ(plane().DrawWidth(), 1);
     EXPECT_TRUE(errors.empty());
@@ -228,7 +229,7 @@ TEST_F(PlaneTest, PannedCurveIsDrawnWhereverItCrossesTheView)
     for (const PannedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " panned " << c.panX << ", " << c.panY);
         window.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
-        window.Check1->click();
+        forms::qt::widget(window.Check1)->click();
         press(0, 0);
         move(c.panX, c.panY);
         release(c.panX, c.panY);
@@ -244,7 +245,7 @@ TEST_F(PlaneTest, PannedCurveIsDrawnWhereverItCrossesTheView)
         }
         EXPECT_GT(inside, 10) << "the curve crosses the view";
         // Back to the start view, with the curve off.
-        window.Check1->click();
+        forms::qt::widget(window.Check1)->click();
         press(0, 0);
         move(-c.panX, -c.panY);
         release(-c.panX, -c.panY);
@@ -329,7 +330,7 @@ TEST_F(TriangleTest, AuxiliaryLineRunsToTheEdgesOfTheView)
     for (const SecantCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << ": " << c.p1 << " to " << c.p2);
         showTriangle(QString::fromUtf8(c.a), c.p1, c.p2);
-        window.Check3->click();
+        forms::qt::widget(window.Check3)->click();
         const double a = window.coefficient();
         const double x1 = std::min(c.p1, c.p2);
         const double x2 = std::max(c.p1, c.p2);
@@ -352,8 +353,8 @@ TEST_F(TriangleTest, AuxiliaryLineRunsToTheEdgesOfTheView)
             EXPECT_TRUE(colourNear(x, y, Red, 2)) << "at x " << x << ", y " << y;
         }
         EXPECT_GT(checked, 40);
-        window.Check3->click();
-        window.Check2->click();
+        forms::qt::widget(window.Check3)->click();
+        forms::qt::widget(window.Check2)->click();
     }
 }
 

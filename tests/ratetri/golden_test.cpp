@@ -7,6 +7,7 @@
 #include "gestures.h"
 #include "golden.h"
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -69,10 +70,10 @@ protected:
 
     void typeCoefficient(const QString& text)
     {
-        QTest::mouseDClick(window.Text1, Qt::LeftButton);
-        window.Text1->selectAll();
-        QTest::keyClicks(window.Text1, text);
-        QTest::keyClick(window.Text1, Qt::Key_Return);
+        QTest::mouseDClick(forms::qt::widget(window.Text1), Qt::LeftButton);
+        forms::qt::widget(window.Text1)->selectAll();
+        QTest::keyClicks(forms::qt::widget(window.Text1), text);
+        QTest::keyClick(forms::qt::widget(window.Text1), Qt::Key_Return);
     }
 
     // The window resized by the window system to a client of this many logical pixels.
@@ -87,17 +88,17 @@ std::vector<Scene> GoldenPlane::scenes()
 {
     return {
         {"start", [](GoldenPlane&) {}},
-        {"parabola", [](GoldenPlane& t) { clickCheckBox(*t.window.Check1); }},
-        {"triangle", [](GoldenPlane& t) { clickCheckBox(*t.window.Check2); }},
+        {"parabola", [](GoldenPlane& t) { clickCheckBox(*forms::qt::widget(t.window.Check1)); }},
+        {"triangle", [](GoldenPlane& t) { clickCheckBox(*forms::qt::widget(t.window.Check2)); }},
         {"secant",
             [](GoldenPlane& t) {
-                clickCheckBox(*t.window.Check2);
-                clickCheckBox(*t.window.Check3);
+                clickCheckBox(*forms::qt::widget(t.window.Check2));
+                clickCheckBox(*forms::qt::widget(t.window.Check3));
             }},
         {"drags-and-pans",
             [](GoldenPlane& t) {
-                clickCheckBox(*t.window.Check2);
-                clickCheckBox(*t.window.Check3);
+                clickCheckBox(*forms::qt::widget(t.window.Check2));
+                clickCheckBox(*forms::qt::widget(t.window.Check3));
                 t.dragPointAlongCurve(2, -1.5);
                 t.dragPointAlongCurve(4, 3);
                 t.dragOnPlane({-6, -6}, {-4, -7}, 6);
@@ -106,13 +107,13 @@ std::vector<Scene> GoldenPlane::scenes()
             }},
         {"resized",
             [](GoldenPlane& t) {
-                clickCheckBox(*t.window.Check2);
+                clickCheckBox(*forms::qt::widget(t.window.Check2));
                 t.resizeTo({560, 640});
             }},
         {"negative-a",
             [](GoldenPlane& t) {
-                clickCheckBox(*t.window.Check2);
-                clickCheckBox(*t.window.Check3);
+                clickCheckBox(*forms::qt::widget(t.window.Check2));
+                clickCheckBox(*forms::qt::widget(t.window.Check3));
                 t.typeCoefficient(QStringLiteral("-0.25"));
                 EXPECT_EQ(t.window.coefficient(), -0.25);
             }},

@@ -1,5 +1,6 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <iostream>
@@ -64,8 +65,8 @@ TEST_F(PlaneTest, HostileCoefficientsAreSafe)
     for (const char* text : HostileTexts) {
         SCOPED_TRACE(text);
         window.Text1->setText(forms::fromQString(QString::fromUtf8(text)));
-        window.Check2->click();
-        window.Check3->click();
+        forms::qt::widget(window.Check2)->click();
+        forms::qt::widget(window.Check3)->click();
         press(window.Pt1X, window.Pt1X * window.Pt1X * window.coefficient());
         move(window.Pt1X + 0.3, (window.Pt1X + 0.3) * (window.Pt1X + 0.3) * window.coefficient());
         release(0, 0);
@@ -75,8 +76,8 @@ TEST_F(PlaneTest, HostileCoefficientsAreSafe)
         move(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity());
         move(-7, -7);
         release(-7, -7);
-        window.Check2->click();
-        window.Check3->click();
+        forms::qt::widget(window.Check2)->click();
+        forms::qt::widget(window.Check3)->click();
         EXPECT_TRUE(viewIsSound(window));
         EXPECT_EQ(window.PanDX, 0);
     }
@@ -91,7 +92,7 @@ TEST_F(PlaneTest, HugeRatePrintsInTheExponentForm)
     window.Text1->setText(u"1e300");
     window.Pt1X = 0;
     window.Pt2X = 1e-150;
-    window.Check2->click();
+    forms::qt::widget(window.Check2)->click();
     EXPECT_EQ(forms::printedNumber(1e150), u" 1E+150 ");
     // The change in y moves right, clear of the change in x below it, and the rate with it.
     const int shift = numberShift(1, 20, 1e-150, 0.5, NearBlack);
@@ -185,7 +186,7 @@ void RandomEventsTest::play(unsigned seed, long events)
             (pick(2) == 0 ? press(x, -x) : move(x, x));
         } else if (action == 15) {
             forms::CheckBox* boxes[] = {window.Check1, window.Check2, window.Check3};
-            boxes[pick(3)]->click();
+            forms::qt::widget(boxes[pick(3)])->click();
         } else if (action == 16) {
             window.Text1->setText(forms::fromQString(QString::fromUtf8(HostileTexts[pick(std::size(HostileTexts))])));
         } else if (action == 17) {

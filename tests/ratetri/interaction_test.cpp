@@ -1,4 +1,5 @@
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -13,7 +14,7 @@ constexpr double StartYTop = 24 * 8565.0 / 11250 / 2;
 
 class DragTest : public PlaneTest {
 protected:
-    DragTest() { QTest::mouseClick(window.Check2, Qt::LeftButton, {}, QPoint(10, 16)); }
+    DragTest() { QTest::mouseClick(forms::qt::widget(window.Check2), Qt::LeftButton, {}, QPoint(10, 16)); }
 };
 
 TEST_F(DragTest, PressNearTheFirstPointPicksItUpAndTheMouseDragsIt)
@@ -139,12 +140,12 @@ TEST_F(PlaneTest, WithoutTheTriangleEveryPressPans)
 TEST_F(PlaneTest, TickingTheTriangleTicksTheParabolaAndUntickingClearsBoth)
 {
     const int startRed = countColour(Red);
-    QTest::mouseClick(window.Check2, Qt::LeftButton, {}, QPoint(10, 16));
+    QTest::mouseClick(forms::qt::widget(window.Check2), Qt::LeftButton, {}, QPoint(10, 16));
     EXPECT_EQ(window.Check1->Value(), 1);
     EXPECT_EQ(colourAt(-3, 4.5), Blue);
     EXPECT_EQ(colourAt(2, 2), Yellow);
 
-    QTest::mouseClick(window.Check2, Qt::LeftButton, {}, QPoint(10, 16));
+    QTest::mouseClick(forms::qt::widget(window.Check2), Qt::LeftButton, {}, QPoint(10, 16));
     EXPECT_EQ(window.Check1->Value(), 0);
     EXPECT_EQ(countColour(Blue), 0);
     EXPECT_EQ(countColour(Yellow), 0);
@@ -152,14 +153,14 @@ TEST_F(PlaneTest, TickingTheTriangleTicksTheParabolaAndUntickingClearsBoth)
     EXPECT_EQ(colourAt(0, 0), Red);
     EXPECT_EQ(ringColourAt(2, 2), White);
 
-    QTest::mouseClick(window.Check1, Qt::LeftButton, {}, QPoint(10, 16));
+    QTest::mouseClick(forms::qt::widget(window.Check1), Qt::LeftButton, {}, QPoint(10, 16));
     EXPECT_EQ(window.Check2->Value(), 0) << "the parabola alone";
     EXPECT_EQ(colourAt(-3, 4.5), Blue);
     EXPECT_EQ(countColour(Yellow), 0);
-    QTest::mouseClick(window.Check1, Qt::LeftButton, {}, QPoint(10, 16));
+    QTest::mouseClick(forms::qt::widget(window.Check1), Qt::LeftButton, {}, QPoint(10, 16));
     EXPECT_EQ(countColour(Blue), 0);
 
-    QTest::mouseClick(window.Check3, Qt::LeftButton, {}, QPoint(10, 8));
+    QTest::mouseClick(forms::qt::widget(window.Check3), Qt::LeftButton, {}, QPoint(10, 8));
     EXPECT_EQ(window.Check3->Value(), 1);
     EXPECT_EQ(countColour(Yellow), 0) << "the auxiliary line alone draws nothing";
     EXPECT_TRUE(errors.empty());

@@ -1,5 +1,6 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -114,7 +115,7 @@ protected:
         window.Text1->setText(forms::fromQString(a));
         window.Pt1X = p1;
         window.Pt2X = p2;
-        window.Check2->click();
+        forms::qt::widget(window.Check2)->click();
         ASSERT_EQ(window.Check2->Value(), 1);
     }
 
@@ -150,7 +151,7 @@ TEST_F(NumbersTest, WindowPrintsTheDecimalValuesOfDraggedPoints)
     for (const DraggedCase& c : cases) {
         SCOPED_TRACE(std::string("a ") + c.a + ", x " + c.x1 + " to " + c.x2);
         window.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
-        window.Check2->click();
+        forms::qt::widget(window.Check2)->click();
         const double x1 = std::stod(c.x1);
         const double x2 = std::stod(c.x2);
         dragPoint(2, x1);
@@ -169,7 +170,7 @@ TEST_F(NumbersTest, WindowPrintsTheDecimalValuesOfDraggedPoints)
         EXPECT_TRUE(showsNumber(expected.rate, 25, rateX(expected.changeY, x2, middle, shift), middle, Red))
             << "the rate";
         EXPECT_FALSE(showsNumber(expected.changeY - 0.1, 20, x2, middle, NearBlack, shift)) << "the check can fail";
-        window.Check2->click();
+        forms::qt::widget(window.Check2)->click();
         window.Pt1X = 2;
         window.Pt2X = 4;
     }
@@ -253,7 +254,7 @@ TEST_F(NumbersTest, RateStartsRightOfTheChangeInY)
         const double rateAt = rateX(expected.changeY, x2, middle);
         EXPECT_TRUE(showsNumber(expected.rate, 25, rateAt, middle, Red));
         EXPECT_FALSE(printedBox(expected.rate, 25, rateAt, middle).intersects(changeBox));
-        window.Check2->click();
+        forms::qt::widget(window.Check2)->click();
     }
 }
 
@@ -414,7 +415,7 @@ TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
         SCOPED_TRACE(c.name);
         RateWindowProbe& w = window;
         w.Text1->setText(forms::fromQString(QString::fromUtf8(c.a)));
-        w.Check2->click();
+        forms::qt::widget(w.Check2)->click();
         ASSERT_EQ(w.Check2->Value(), 1);
 
         // The view's left edge, exactly.
@@ -453,7 +454,7 @@ TEST_F(PannedNumbersTest, NumbersAfterPansAreThoseOfTheExactPlaces)
         EXPECT_GE(numberShift(expected.rate, ratePoints, p2 + 1, middle, Red), 0) << "the rate " << expected.rate;
 
         // The start view and points again.
-        w.Check2->click();
+        forms::qt::widget(w.Check2)->click();
         resizeClient(750, 571);
         w.XMin = -12;
         w.XMax = 12;
@@ -577,7 +578,7 @@ TEST_F(NumbersTest, ChangeInYKeepsClearOfTheChangeInXAndThePoints)
         const double rateAt = rateX(numbers.changeY, x2, middle, shift);
         EXPECT_TRUE(showsNumber(numbers.rate, 25, rateAt, middle, Red)) << "the rate right of it";
         EXPECT_FALSE(boundsOf(inkOf(numbers.rate, 25, rateAt, middle), 0).intersects(boundsOf(changeYInk, shift)));
-        window.Check2->click();
+        forms::qt::widget(window.Check2)->click();
     }
     EXPECT_GE(meeting, 5) << "the table holds labels that would meet";
     EXPECT_GE(apart, 2) << "and labels that would not";

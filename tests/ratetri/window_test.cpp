@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "focus_mark.h"
+#include "qt_widgets.h"
 
 #include <QFontInfo>
 #include <QTest>
@@ -35,12 +36,12 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
         bool visible;
     };
     const Windowed windowed[] = {
-        {"Text1", window.Text1, {80, 96, 89, 49}, "IPAPMincho", 37, true},
-        {"Check1", window.Check1, {8, 152, 129, 33}, "IPAPGothic", 21, true},
-        {"Check2", window.Check2, {8, 192, 129, 33}, "IPAPGothic", 21, true},
-        {"Check3", window.Check3, {8, 240, 129, 17}, "IPAPGothic", 13, true},
-        {"Text2", window.Text2, {208, 40, 129, 25}, "", 0, false},
-        {"Text3", window.Text3, {352, 40, 129, 25}, "", 0, false},
+        {"Text1", forms::qt::widget(window.Text1), {80, 96, 89, 49}, "IPAPMincho", 37, true},
+        {"Check1", forms::qt::widget(window.Check1), {8, 152, 129, 33}, "IPAPGothic", 21, true},
+        {"Check2", forms::qt::widget(window.Check2), {8, 192, 129, 33}, "IPAPGothic", 21, true},
+        {"Check3", forms::qt::widget(window.Check3), {8, 240, 129, 17}, "IPAPGothic", 13, true},
+        {"Text2", forms::qt::widget(window.Text2), {208, 40, 129, 25}, "", 0, false},
+        {"Text3", forms::qt::widget(window.Text3), {352, 40, 129, 25}, "", 0, false},
     };
     for (const Windowed& w : windowed) {
         SCOPED_TRACE(w.name);
@@ -52,7 +53,7 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
         }
     }
     EXPECT_EQ(window.Text1->Text(), u"0.5");
-    EXPECT_TRUE(window.Text1->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(forms::qt::widget(window.Text1)->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(window.Text2->Text(), u"Text2");
     EXPECT_EQ(window.Check1->Caption(), u"グラフを描く");
     EXPECT_EQ(window.Check2->Caption(), u"変化の割合");
@@ -63,7 +64,8 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
     const std::pair<forms::CheckBox*, QColor> backs[] = {{window.Check1, QColor(255, 255, 192)},
         {window.Check2, QColor(255, 255, 192)}, {window.Check3, QColor(255, 224, 192)}};
     for (const auto& [box, colour] : backs)
-        EXPECT_EQ(QColor(box->grab().toImage().pixel(box->width() - 3, 1)), colour)
+        EXPECT_EQ(
+            QColor(forms::qt::widget(box)->grab().toImage().pixel(forms::qt::widget(box)->width() - 3, 1)), colour)
             << forms::toQString(box->Caption()).toStdString();
 
     EXPECT_EQ(window.Label1->Caption(), u"変化の割合");
@@ -315,24 +317,24 @@ void dragHalfSquare(RateWindowProbe& window, double from, double to)
 TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
 {
     const ResizeCase cases[] = {
-        {"the start triangle, wider and lower", [](PlaneTest&, RateWindowProbe& w) { w.Check2->click(); }, {900, 400},
-            -12, 2, 4, false},
+        {"the start triangle, wider and lower",
+            [](PlaneTest&, RateWindowProbe& w) { forms::qt::widget(w.Check2)->click(); }, {900, 400}, -12, 2, 4, false},
         {"a dragged point, narrower and taller",
             [](PlaneTest&, RateWindowProbe& w) {
-                w.Check2->click();
+                forms::qt::widget(w.Check2)->click();
                 dragHalfSquare(w, 2, 1.3);
             },
             {600, 700}, -12, 1.3, 4, false},
         {"after a pan, with the auxiliary line",
             [](PlaneTest& t, RateWindowProbe& w) {
                 panByTwoAndThree(t, w);
-                w.Check2->click();
-                w.Check3->click();
+                forms::qt::widget(w.Check2)->click();
+                forms::qt::widget(w.Check3)->click();
             },
             {1000, 571}, -14, 2, 4, true},
         {"points in reverse order",
             [](PlaneTest&, RateWindowProbe& w) {
-                w.Check2->click();
+                forms::qt::widget(w.Check2)->click();
                 dragHalfSquare(w, 4, -1.5);
                 dragHalfSquare(w, 2, 3.5);
             },
@@ -392,8 +394,8 @@ TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
 
         // Back to the start, through the handlers.
         if (c.auxiliary)
-            window.Check3->click();
-        window.Check2->click();
+            forms::qt::widget(window.Check3)->click();
+        forms::qt::widget(window.Check2)->click();
         resizeClient(750, 571);
         window.Form_Load();
         window.Form_Resize();
@@ -409,10 +411,10 @@ TEST_F(PlaneTest, APanStepShiftsTheViewOnlyOnce)
     EXPECT_EQ(window.PanDX, 0);
     EXPECT_EQ(window.PanDY, 0);
 
-    window.Check1->click();
-    window.Check1->click();
-    window.Check2->click();
-    window.Check2->click();
+    forms::qt::widget(window.Check1)->click();
+    forms::qt::widget(window.Check1)->click();
+    forms::qt::widget(window.Check2)->click();
+    forms::qt::widget(window.Check2)->click();
     window.Form_Activate();
     EXPECT_EQ(window.XMin, -14);
     EXPECT_EQ(window.XMax, 10);
@@ -437,7 +439,9 @@ TEST_F(PlaneTest, EveryFocusableControlShowsAClearFocusMark)
         for (QWidget* w : controls) {
             SCOPED_TRACE(testing::Message() << w->metaObject()->className() << " "
                                             << w->property("text").toString().toStdString() << " at zoom " << zoom);
-            QWidget& elsewhere = w == window.Text1 ? static_cast<QWidget&>(*window.Check1) : *window.Text1;
+            QWidget& elsewhere = w == forms::qt::widget(window.Text1)
+                ? static_cast<QWidget&>(*forms::qt::widget(window.Check1))
+                : *forms::qt::widget(window.Text1);
             EXPECT_TRUE(test_support::showsClearFocusMark(window.form(), *w, elsewhere));
         }
     }

@@ -4,6 +4,7 @@
 // control takes the focus, and whether what lies next to them sets them apart.
 
 #include "forms.h"
+#include "qt_widgets.h"
 
 #include <QImage>
 #include <QWidget>
@@ -36,7 +37,7 @@ inline std::vector<QWidget*> focusableControls(QWidget& window)
 {
     std::vector<QWidget*> controls;
     for (QWidget* w : window.findChildren<QWidget*>())
-        if (dynamic_cast<forms::WindowedControl*>(w) && w->isVisible() && w->isEnabled()
+        if (dynamic_cast<forms::qt::ControlWidget*>(w) && w->isVisible() && w->isEnabled()
             && w->focusPolicy() != Qt::NoFocus)
             controls.push_back(w);
     return controls;
