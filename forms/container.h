@@ -3,8 +3,6 @@
 #include "controls.h"
 #include "surface.h"
 
-#include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,12 +26,21 @@ enum ShiftBits : int {
 
 using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
 
-// A widget with a surface and windowless children: the common part of a form and a
-// picture box. Paints the persistent image, then the transient layer, then the
-// windowless controls in stacking order; windowed children lie above all of them.
-class Container : public QWidget {
+// The host part of a container: a widget that paints the container's surface and its
+// windowless children and reports the mouse (WidgetHost has the rest).
+class ContainerHost : public WidgetHost {
 public:
-    explicit Container(QWidget* parent = nullptr);
+    // Repaints these logical pixels of the container soon.
+    virtual void repaintSoon(const core::Rect& pixels) = 0;
+    // Repaints the container at once.
+    virtual void repaintNow() = 0;
+};
+
+// An object with a surface and windowless children: the common part of a form and a
+// picture box. Its widget paints the persistent image, then the transient layer, then the
+// windowless controls in stacking order; windowed children lie above all of them.
+class Container : public Widget {
+public:
     ~Container() override;
 
     Surface& surface() { return m_surface; }
@@ -44,14 +51,8 @@ public:
     void setScaleMode(int mode) { m_surface.setScaleMode(mode); }
     Colour BackColor() const { return m_surface.BackColor(); }
     void setBackColor(Colour colour);
-    bool Visible() const { return !isHidden(); }
     // Repaints at once.
     void Refresh();
-
-    // The zoom of the window (1 = 100 %): the container and its children are laid out and
-    // painted that much larger, while positions in twips and in the surface's scale stay.
-    // The surface draws at the zoom times the screen's pixel ratio, so it stays sharp.
-    qreal zoom() const { return m_zoom; }
 
     // The default font of controls created without one, and of Print.
     const Font& defaultFont() const { return m_defaultFont; }
@@ -73,64 +74,34 @@ public:
     MouseHandler onMouseMove;
     MouseHandler onMouseUp;
 
-    // What the container shows now, children included, in logical pixels.
-    QImage snapshot();
+    // The windowless children in stacking order, bottom first, for the host to paint.
+    const std::vector<std::unique_ptr<WindowlessControl>>& windowless() const { return m_windowless; }
+    // Where a child container stands in its parent, in twips; none for a form.
+    const std::optional<TwipsRect>& place() const { return m_place; }
 
     // Used by the windowless controls.
     void windowlessChanged(const QRect& pixels);
     void raiseWindowless(WindowlessControl* control, int position);
 
 protected:
-    // Lays the container and its children out at a zoom, its content's top-left corner at
-    // `origin` in the widget (a form in projector mode centres it); a form calls it on
-    // itself. Outside the content the widget shows BackColor.
-    void applyZoom(qreal zoom, QPoint origin = {});
-    QPoint origin() const { return m_origin; }
-    // Cuts the windowed children at `content`, in widget pixels, and keeps the mouse out of
-    // the rest: a form in projector mode shows its content only, not what lies parked past
-    // the client's edge, and a press beside the content reaches nothing, as at 100 %. A null
-    // rectangle lifts the cut.
-    void setContentClip(const QRect& content);
-    // Where a child container stands in its parent, in twips.
-    void setPlace(const TwipsRect& place) { m_place = place; }
-    QSize logicalSize(QSize widgetPixels) const;
-
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    explicit Container(bool visible = true, std::optional<TwipsRect> place = std::nullopt);
+    ContainerHost& containerHost() const { return *m_containerHost; }
+    void setHost(std::unique_ptr<ContainerHost> host);
+    // Destroys the children and then the host part, while the container is whole.
+    void destroyWidgets();
 
 private:
     template <typename T> T& adopt(std::unique_ptr<T> control);
-    void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
-    void syncDevicePixelRatio();
-    void prepareToPaint(QRegion region);
-    template <typename Visit> void forEachChildContainer(Visit visit);
-    void clipChild(QWidget& child) const;
-    bool takesMouseAt(QPointF at) const;
-    QRect toWidget(const QRect& logical) const;
-    template <typename T> T& placeChild(T* child);
-    template <typename T> T& placeWindowed(std::unique_ptr<T> control);
-    QRegion toLogical(const QRegion& widgetRegion) const;
-    void updateUncovered(const QRect& widgetRect);
+    template <typename T> T& adoptWidget(std::unique_ptr<T> widget);
 
     Surface m_surface;
     Font m_defaultFont = forms::defaultFont();
-    qreal m_zoom = 1;
-    QPoint m_origin;
-    QRect m_clip;
-    // The buttons pressed on the content and not yet released: their moves and releases
-    // count wherever the pointer goes, as with any grab.
-    Qt::MouseButtons m_pressedInside;
     std::optional<TwipsRect> m_place;
+    ContainerHost* m_containerHost = nullptr;
     std::vector<std::unique_ptr<WindowlessControl>> m_windowless;
-    std::vector<std::unique_ptr<WindowedControl>> m_windowed;
-    // The largest rectangle handed to update() since the last paint.
-    QRect m_largestPendingUpdate;
-    // What this container has asked to repaint since it last prepared for a paint.
-    QRegion m_pendingUpdate;
+    // The windowed controls and picture boxes on the container; they go before its host
+    // part, whose widget would take theirs with it.
+    std::vector<std::unique_ptr<Widget>> m_widgets;
 };
 
 } // namespace forms

@@ -2,9 +2,8 @@
 
 #include "container.h"
 
-#include "fit.h"
 #include "helpwindow.h"
-#include "zoomcontroller.h"
+#include "keys.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,15 +16,32 @@ namespace forms {
 constexpr double FrameWidthTwips = 240;
 constexpr double FrameHeightTwips = 400;
 
+// What the host part of a form does besides a container's: it is a top-level window of
+// the platform.
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+    // Makes the client that size, in logical pixels.
+    virtual void resizeClient(core::Size logical) = 0;
+    // Puts the window's top-left corner there, in logical pixels.
+    virtual void moveTo(int left, int top) = 0;
+    // Shows the window, raising Resize and Activate when it first shows.
+    virtual void show() = 0;
+    // The control or picture box that has the keyboard focus, if any.
+    virtual Widget* focusWidget() const = 0;
+    virtual void setHelp(const classroom::HelpText& help) = 0;
+};
+
 // A top-level window. Events: Load once before it is first shown; Resize when it is
 // first shown and after each size change; Activate once, after that first Resize.
-// Closing the window ends the program.
+// Closing the window ends the program. The classroom keys (zoom, projector mode, copy,
+// help) are the host's.
 class Form : public Container {
 public:
     Form();
     ~Form() override;
 
-    std::u16string Caption() const;
+    std::u16string Caption() const { return m_caption; }
     void setCaption(const std::u16string& caption);
     std::u16string Tag() const { return m_tag; }
     void setTag(const std::u16string& tag) { m_tag = tag; }
@@ -38,22 +54,6 @@ public:
     void setClientSizeTwips(double width, double height);
     void setPositionTwips(double left, double top);
 
-    // Classroom zoom of the whole window, 100 % to 300 % in steps of 25 %: Ctrl and +,
-    // Ctrl and -, Ctrl and 0. Sizes in twips and the surfaces' scales do not change.
-    static constexpr qreal MinZoom = classroom::MinZoom;
-    static constexpr qreal MaxZoom = classroom::MaxZoom;
-    static constexpr qreal ZoomStep = classroom::ZoomStep;
-    // The nearest step to `zoom`; while projecting it is kept for the return.
-    void setZoom(qreal zoom);
-    // One step larger, as long as the window then still fits the available area of its
-    // screen.
-    void zoomIn();
-    void zoomOut();
-    // The largest step at which the window fits the available area of its screen. A client
-    // made larger by the program (a panel shown) lowers the zoom to it, where the zoom is
-    // larger, also the zoom that projector mode comes back to.
-    qreal largestFittingZoom() const;
-
     // Whether the user may resize and maximise the window by hand (the default). A form
     // that may not keeps the size the program gives it: a size given by anyone else (the
     // window manager's late answer to an earlier size, another client) changes neither
@@ -61,21 +61,8 @@ public:
     bool isResizable() const { return m_resizable; }
     void setResizable(bool resizable);
 
-    // Projector mode, F11 (Esc leaves it): the window fills its screen and shows its
-    // content centred at the largest zoom of any size that fits, the margin in BackColor.
-    // Leaving brings back the window's zoom and place from before.
-    bool isProjecting() const { return m_classroom.isProjecting(); }
-    void setProjecting(bool projecting);
-    // Where the content is shown in the widget, in widget pixels.
-    QRect contentRect() const;
-
-    // The content as shown (Ctrl+C copies it to the clipboard).
-    QImage picture();
-    void copyPicture();
-
     // F1 opens a help window with these texts.
-    void setHelp(const classroom::HelpText& help) { m_classroom.setHelp(help); }
-    void showHelp();
+    void setHelp(const classroom::HelpText& help);
 
     // The control or picture box that has the keyboard focus, if any.
     const Widget* focusWidget() const;
@@ -84,46 +71,22 @@ public:
     void showForm();
 
     // Every key pressed in the window, before the control with the focus sees it, with
-    // the ShiftBits held; returns whether it used the key. Not called while a text or
-    // combo box has the focus: those keep their keys.
+    // the ShiftBits held; returns whether it used the key. Key codes are the layer's
+    // (KeyCode). Not called while a text or combo box has the focus: those keep their keys.
     std::function<bool(int key, int shift)> onKeyDown;
 
     std::function<void()> onLoad;
     std::function<void()> onResize;
     std::function<void()> onActivate;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-
 private:
-    bool takesTabFocus(const QWidget& widget) const;
-    classroom::ZoomedContent classroomContent();
-    void resizeClient(QSize logical);
-    void fitToWindow();
-    void holdSize(QSize size);
-    void keepHeldSize();
-    void askHeldSizeAgain();
-    void clientResized();
+    FormHost& formHost() const { return *m_formHost; }
 
+    FormHost* m_formHost = nullptr;
+    std::u16string m_caption;
     std::u16string m_tag;
     bool m_loaded = false;
-    bool m_shown = false;
     bool m_resizable = true;
-    // The size a form that is not resizable asks for, and how often it has asked for it
-    // again since. A window manager's late answers to earlier sizes come within
-    // SizeCheckMs of the latest.
-    static constexpr int SizeCheckMs = 200;
-    static constexpr int MaxSizeAsks = 3;
-    QSize m_heldSize;
-    int m_sizeAsks = 0;
-    QTimer m_sizeCheck;
-    QSize m_resizedTo;
-    // The zoom step, projector mode and the window keys.
-    classroom::ZoomController m_classroom;
 };
 
 // The application: one style and default font for every program, so the pictures do

@@ -7,7 +7,7 @@ namespace forms {
 // A picture box: a child widget with a surface and windowless children.
 class PictureBox : public Container {
 public:
-    PictureBox(QWidget* parent, const TwipsRect& place);
+    PictureBox(Container& container, const TwipsRect& place);
 };
 
 } // namespace forms

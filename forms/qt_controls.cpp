@@ -1,6 +1,5 @@
 #include "qt_widgets.h"
 
-#include "container.h"
 #include "font.h"
 #include "qt_geometry.h"
 #include "qt_text.h"
@@ -38,7 +37,7 @@ void setPaletteColour(QWidget& widget, QPalette::ColorRole role, std::optional<C
 
 qreal ControlWidget::zoom() const
 {
-    const auto* container = dynamic_cast<const Container*>(m_widget.parentWidget());
+    const auto* container = dynamic_cast<const ContainerWidget*>(m_widget.parentWidget());
     return container ? container->zoom() : 1;
 }
 
@@ -313,11 +312,13 @@ QWidget& widget(WindowedControl& control)
     return dynamic_cast<QWidget&>(control.host());
 }
 
-WindowedControl* controlOf(QWidget* widget)
+Widget* widgetOf(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* control = dynamic_cast<ControlWidget*>(w))
             return &control->control();
+        if (auto* container = dynamic_cast<ContainerWidget*>(w))
+            return &container->container();
     }
     return nullptr;
 }
@@ -327,24 +328,36 @@ WindowedControl* controlOf(QWidget* widget)
 namespace forms {
 
 // The Qt host's parts of the windowed controls, children of their container's widget.
+namespace {
+
+template <typename Host, typename Control> std::unique_ptr<Host> placed(Control& control, Container& container)
+{
+    auto& parent = qt::widget(container);
+    auto host = std::make_unique<Host>(control, &parent);
+    parent.placeChild(*host, control.Visible());
+    return host;
+}
+
+} // namespace
+
 std::unique_ptr<WidgetHost> makeHost(CommandButton& button, Container& container)
 {
-    return std::make_unique<qt::ButtonWidget>(button, &container);
+    return placed<qt::ButtonWidget>(button, container);
 }
 
 std::unique_ptr<WidgetHost> makeHost(CheckBox& box, Container& container)
 {
-    return std::make_unique<qt::CheckBoxWidget>(box, &container);
+    return placed<qt::CheckBoxWidget>(box, container);
 }
 
 std::unique_ptr<WidgetHost> makeHost(ComboBox& box, Container& container)
 {
-    return std::make_unique<qt::ComboBoxWidget>(box, &container);
+    return placed<qt::ComboBoxWidget>(box, container);
 }
 
 std::unique_ptr<TextHost> makeHost(TextBox& box, Container& container)
 {
-    return std::make_unique<qt::TextBoxWidget>(box, &container);
+    return placed<qt::TextBoxWidget>(box, container);
 }
 
 } // namespace forms

@@ -4,13 +4,19 @@
 // user's doings back to them. Only forms/, classroom/ and the tests include this header;
 // the programs see the layer's objects alone.
 
+#include "container.h"
 #include "controls.h"
+#include "form.h"
 #include "hosts.h"
+#include "picturebox.h"
+#include "zoomcontroller.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QWidget>
 
 namespace forms::qt {
 
@@ -122,18 +128,171 @@ private:
     QMetaObject::Connection m_focusConnection;
 };
 
+// The widget of a form or a picture box: paints the surface, then the windowless
+// controls in stacking order, and turns Qt's mouse events into the container's.
+class ContainerWidget : public QWidget, public ContainerHost {
+public:
+    ContainerWidget(Container& container, QWidget* parent);
+
+    Container& container() const { return m_container; }
+
+    void mirror(WidgetChange what) override;
+    bool hasFocus() const override { return QWidget::hasFocus(); }
+    void setFocus() override { QWidget::setFocus(); }
+    void raise() override { QWidget::raise(); }
+    void repaintSoon(const core::Rect& pixels) override;
+    void repaintNow() override;
+
+    // The zoom of the window (1 = 100 %): the container and its children are laid out and
+    // painted that much larger, while positions in twips and in the surface's scale stay.
+    // The surface draws at the zoom times the screen's pixel ratio, so it stays sharp.
+    qreal zoom() const { return m_zoom; }
+
+    // What the container shows now, children included, in logical pixels.
+    QImage snapshot();
+
+    // Places a new windowed child or picture box at the container's zoom and shows it.
+    void placeChild(QWidget& child, bool visible);
+
+protected:
+    // Lays the container and its children out at a zoom, its content's top-left corner at
+    // `origin` in the widget (a form in projector mode centres it); a form calls it on
+    // itself. Outside the content the widget shows BackColor.
+    void applyZoom(qreal zoom, QPoint origin = {});
+    QPoint origin() const { return m_origin; }
+    // Cuts the windowed children at `content`, in widget pixels, and keeps the mouse out of
+    // the rest: a form in projector mode shows its content only, not what lies parked past
+    // the client's edge, and a press beside the content reaches nothing, as at 100 %. A null
+    // rectangle lifts the cut.
+    void setContentClip(const QRect& content);
+    QSize logicalSize(QSize widgetPixels) const;
+    Surface& surface() const { return m_surface; }
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease);
+    void syncDevicePixelRatio();
+    void prepareToPaint(QRegion region);
+    template <typename Visit> void forEachChildContainer(Visit visit);
+    void clipChild(QWidget& child) const;
+    bool takesMouseAt(QPointF at) const;
+    QRect toWidget(const QRect& logical) const;
+    QRegion toLogical(const QRegion& widgetRegion) const;
+    void updateUncovered(const QRect& widgetRect);
+
+    Container& m_container;
+    Surface& m_surface;
+    qreal m_zoom = 1;
+    QPoint m_origin;
+    QRect m_clip;
+    // The buttons pressed on the content and not yet released: their moves and releases
+    // count wherever the pointer goes, as with any grab.
+    Qt::MouseButtons m_pressedInside;
+    // The largest rectangle handed to update() since the last paint.
+    QRect m_largestPendingUpdate;
+    // What this container has asked to repaint since it last prepared for a paint.
+    QRegion m_pendingUpdate;
+};
+
+// The window of a form, with the classroom's zoom steps, projector mode and keys.
+class FormWidget : public ContainerWidget, public FormHost {
+public:
+    explicit FormWidget(Form& form);
+    ~FormWidget() override;
+
+    Form& form() const { return m_form; }
+
+    void mirror(WidgetChange what) override;
+    void resizeClient(core::Size logical) override;
+    void moveTo(int left, int top) override { move(left, top); }
+    void show() override { QWidget::show(); }
+    Widget* focusWidget() const override;
+    void setHelp(const classroom::HelpText& help) override { m_classroom.setHelp(help); }
+
+    // Classroom zoom of the whole window, 100 % to 300 % in steps of 25 %: Ctrl and +,
+    // Ctrl and -, Ctrl and 0. Sizes in twips and the surfaces' scales do not change.
+    static constexpr qreal MinZoom = classroom::MinZoom;
+    static constexpr qreal MaxZoom = classroom::MaxZoom;
+    static constexpr qreal ZoomStep = classroom::ZoomStep;
+    // The nearest step to `zoom`; while projecting it is kept for the return.
+    void setZoom(qreal zoom) { m_classroom.setZoom(zoom); }
+    // One step larger, as long as the window then still fits the available area of its
+    // screen.
+    void zoomIn() { m_classroom.zoomIn(); }
+    void zoomOut() { m_classroom.zoomOut(); }
+    // The largest step at which the window fits the available area of its screen. A client
+    // made larger by the program (a panel shown) lowers the zoom to it, where the zoom is
+    // larger, also the zoom that projector mode comes back to.
+    qreal largestFittingZoom() const { return m_classroom.largestFittingZoom(); }
+
+    bool isResizable() const { return m_form.isResizable(); }
+
+    // Projector mode, F11 (Esc leaves it): the window fills its screen and shows its
+    // content centred at the largest zoom of any size that fits, the margin in BackColor.
+    // Leaving brings back the window's zoom and place from before.
+    bool isProjecting() const { return m_classroom.isProjecting(); }
+    void setProjecting(bool projecting) { m_classroom.setProjecting(projecting); }
+    // Where the content is shown in the widget, in widget pixels.
+    QRect contentRect() const;
+
+    // The content as shown (Ctrl+C copies it to the clipboard).
+    QImage picture();
+    void copyPicture() { m_classroom.copyPicture(); }
+    void showHelp() { m_classroom.showHelp(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool takesTabFocus(const QWidget& widget) const;
+    classroom::ZoomedContent classroomContent();
+    void fitToWindow();
+    void holdSize(QSize size);
+    void keepHeldSize();
+    void askHeldSizeAgain();
+    void clientResized();
+    void showResizable();
+
+    Form& m_form;
+    bool m_shown = false;
+    // The size a form that is not resizable asks for, and how often it has asked for it
+    // again since. A window manager's late answers to earlier sizes come within
+    // SizeCheckMs of the latest.
+    static constexpr int SizeCheckMs = 200;
+    static constexpr int MaxSizeAsks = 3;
+    QSize m_heldSize;
+    int m_sizeAsks = 0;
+    QTimer m_sizeCheck;
+    QSize m_resizedTo;
+    // The zoom step, projector mode and the window keys.
+    classroom::ZoomController m_classroom;
+};
+
 // The Qt widget of a control, for the tests that work it as a person would.
 QPushButton& widget(CommandButton& button);
 QCheckBox& widget(CheckBox& box);
 QComboBox& widget(ComboBox& box);
 QLineEdit& widget(TextBox& box);
 QWidget& widget(WindowedControl& control);
+ContainerWidget& widget(const Container& container);
+FormWidget& widget(const Form& form);
 template <typename T> auto* widget(T* object)
 {
     return object ? &widget(*object) : nullptr;
 }
 
-// The windowed control a Qt widget (or the widget it lies in) shows; null for none.
-WindowedControl* controlOf(QWidget* widget);
+// The windowed control or container a Qt widget (or the widget it lies in) shows; null
+// for none.
+Widget* widgetOf(QWidget* widget);
 
 } // namespace forms::qt

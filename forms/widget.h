@@ -24,6 +24,8 @@ enum class WidgetChange {
     Text,
     Items,
     Editing,
+    // A form's: whether the user may resize it.
+    Resizable,
 };
 
 class WidgetHost {

@@ -32,7 +32,7 @@ const QColor DisabledFaceBorder(160, 160, 160);
 qreal zoomOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const auto* container = dynamic_cast<const Container*>(w))
+        if (const auto* container = dynamic_cast<const qt::ContainerWidget*>(w))
             return container->zoom();
     }
     return 1;

@@ -30,12 +30,12 @@ constexpr int SpeedMaxLength = 64;
 bool isArrowOrPageKey(int key)
 {
     switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
+    case forms::KeyLeft:
+    case forms::KeyRight:
+    case forms::KeyUp:
+    case forms::KeyDown:
+    case forms::KeyPageUp:
+    case forms::KeyPageDown:
         return true;
     default:
         return false;
@@ -276,11 +276,11 @@ bool Board::Form_KeyDown(int KeyCode, int Shift)
         return isArrowOrPageKey(KeyCode);
     if (Shift != 0)
         return false;
-    if ((KeyCode == Qt::Key_PageDown || KeyCode == Qt::Key_Right) && susumu->Enabled()) {
+    if ((KeyCode == forms::KeyPageDown || KeyCode == forms::KeyRight) && susumu->Enabled()) {
         susumu_Click();
         return true;
     }
-    if ((KeyCode == Qt::Key_PageUp || KeyCode == Qt::Key_Left) && modoru->Enabled()) {
+    if ((KeyCode == forms::KeyPageUp || KeyCode == forms::KeyLeft) && modoru->Enabled()) {
         modoru_Click();
         return true;
     }

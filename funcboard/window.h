@@ -126,7 +126,7 @@ struct PieceKind {
 //   panels.cpp        value table and graph
 //
 // Controls and module state are private; the tests read them back through BoardProbe.
-// The controls are owned by Form1 (Qt parent-child) and set once by the constructor.
+// The controls are owned by Form1 and its picture boxes and set once by the constructor.
 class Board {
 public:
     Board();

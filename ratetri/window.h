@@ -50,7 +50,7 @@ TriangleNumbers triangleNumbers(double a, double x1, double x2, double xError = 
 //   interaction.cpp  press, move and release on the plane, the three check boxes
 //
 // Controls and module state are private; the tests read them back through
-// RateWindowProbe. The controls are owned by Form1 (Qt parent-child) and set once by
+// RateWindowProbe. The controls are owned by Form1 and set once by
 // the constructor.
 class RateWindow {
 public:

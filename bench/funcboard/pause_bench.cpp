@@ -21,7 +21,7 @@ void BM_StopInsideALongPause(benchmark::State& state)
 {
     BoardProbe board;
     board.form().showForm();
-    board.form().hide();
+    forms::qt::widget(board.form()).hide();
     board.Combo1->setText(u"99999");
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     bool queued = false;

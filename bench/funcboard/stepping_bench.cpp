@@ -2,6 +2,7 @@
 // shown, and the processor time an automatic run uses while it waits between steps.
 
 #include "board_probe.h"
+#include "qt_widgets.h"
 
 #include <QApplication>
 
@@ -48,7 +49,7 @@ void prepare(BoardProbe& board, bool panels = true)
 void forwardSteps(benchmark::State& state, bool repaint)
 {
     BoardProbe board;
-    board.form().setZoom(static_cast<double>(state.range(0)) / 100);
+    forms::qt::widget(board.form()).setZoom(static_cast<double>(state.range(0)) / 100);
     prepare(board);
     for (auto _ : state) {
         if (board.PX == 100) {

@@ -30,8 +30,8 @@ public:
     explicit ShownWindow(Field field)
     {
         board.form().showForm();
-        board.form().activateWindow();
-        QApplication::setActiveWindow(&board.form());
+        forms::qt::widget(board.form()).activateWindow();
+        QApplication::setActiveWindow(&forms::qt::widget(board.form()));
         if (field == SpeedBox) {
             board.Combo1->setFocus();
             forms::qt::widget(board.Combo1)->lineEdit()->selectAll();

@@ -8,6 +8,7 @@
 // machine's load varies more than the figures. With QT_QPA_PLATFORM=xcb and a DISPLAY
 // the repaint goes to a real X window, whose buffer differs from the offscreen one.
 
+#include "qt_widgets.h"
 #include "rate_window_probe.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ public:
     {
         window.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
         window.Form1.showForm();
-        window.Form1.setZoom(size.zoom);
+        forms::qt::widget(window.Form1).setZoom(size.zoom);
         if (size.projecting)
             project();
         window.Check2->setValue(1);
@@ -52,9 +53,9 @@ private:
     // The window fills its screen once the platform has shown it full screen.
     void project()
     {
-        window.Form1.setProjecting(true);
-        const QSize screen = window.Form1.screen()->geometry().size();
-        for (int i = 0; i < 100 && window.Form1.size() != screen; ++i)
+        forms::qt::widget(window.Form1).setProjecting(true);
+        const QSize screen = forms::qt::widget(window.Form1).screen()->geometry().size();
+        for (int i = 0; i < 100 && forms::qt::widget(window.Form1).size() != screen; ++i)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 };
@@ -70,8 +71,9 @@ private:
 
 void label(benchmark::State& state, RateWindowProbe& w)
 {
-    state.SetLabel(std::to_string(w.Form1.width()) + "x" + std::to_string(w.Form1.height()) + " zoom "
-        + std::to_string(w.Form1.zoom()));
+    state.SetLabel(std::to_string(forms::qt::widget(w.Form1).width()) + "x"
+        + std::to_string(forms::qt::widget(w.Form1).height()) + " zoom "
+        + std::to_string(forms::qt::widget(w.Form1).zoom()));
 }
 
 // A press away from both points; the moves swing the view 3 pixels right and up and

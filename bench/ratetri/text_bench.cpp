@@ -25,8 +25,8 @@ public:
     ShownWindow()
     {
         window.Form1.showForm();
-        window.Form1.activateWindow();
-        QApplication::setActiveWindow(&window.Form1);
+        forms::qt::widget(window.Form1).activateWindow();
+        QApplication::setActiveWindow(&forms::qt::widget(window.Form1));
         window.Text1->setFocus();
         forms::qt::widget(window.Text1)->selectAll();
         QCoreApplication::processEvents();

@@ -55,15 +55,15 @@ TEST_F(ControlsTest, WindowlessControlsPaintInCreationOrderAboveTheImage)
     LineControl& top = box.addLine(50 * 15, 0, 50 * 15, 80 * 15);
     top.setBorderWidth(4);
     top.setBorderColor(Yellow);
-    QImage image = box.snapshot();
+    QImage image = forms::qt::widget(box).snapshot();
     EXPECT_EQ(at(image, 50, 40), toQColor(Yellow)) << "the later line lies on top";
     EXPECT_EQ(at(image, 20, 40), toQColor(Red)) << "controls lie above the image";
     EXPECT_EQ(at(image, 20, 20), toQColor(Green));
     bottom.ZOrder(0);
-    image = box.snapshot();
+    image = forms::qt::widget(box).snapshot();
     EXPECT_EQ(at(image, 50, 40), toQColor(Red));
     bottom.setVisible(false);
-    image = box.snapshot();
+    image = forms::qt::widget(box).snapshot();
     EXPECT_EQ(at(image, 20, 40), toQColor(Green));
     EXPECT_EQ(at(image, 46, 40), QColor(Qt::white)) << "the image shows again where the line was";
 }
@@ -91,7 +91,7 @@ TEST_F(ControlsTest, ShapeCircleIsCentredInItsBoxAndFilled)
     dot.setFillColor(Red);
     dot.setBorderColor(Red);
     EXPECT_EQ(forms::toQRectF(dot.figureRect()), QRectF(21, 20, 8, 8));
-    const QImage image = box.snapshot();
+    const QImage image = forms::qt::widget(box).snapshot();
     EXPECT_EQ(at(image, 25, 24), toQColor(Red));
     EXPECT_EQ(at(image, 20, 24), toQColor(Green));
     EXPECT_EQ(at(image, 21, 20), toQColor(Green)) << "a corner of the box is outside the circle";
@@ -104,7 +104,7 @@ TEST_F(ControlsTest, OpaqueLabelFillsItsBoxTransparentOneDoesNot)
     opaque.setBackColor(Yellow);
     Label& transparent = box.addLabel(TwipsRect{40 * 15, 0, 30 * 15, 20 * 15}, u"");
     transparent.setBackColor(Red);
-    const QImage image = box.snapshot();
+    const QImage image = forms::qt::widget(box).snapshot();
     EXPECT_EQ(at(image, 15, 10), toQColor(Yellow));
     EXPECT_EQ(at(image, 55, 10), toQColor(Green));
 }
@@ -132,7 +132,7 @@ TEST_P(LabelPlaces, BoxAndCaptionStandAtTheNearestWholePixel)
         label.setLeft(c.pixels.x());
         label.setTop(c.pixels.y());
     }
-    const QImage shown = box.snapshot();
+    const QImage shown = forms::qt::widget(box).snapshot();
     QRect painted;
     test_support::countWhere(shown, shown.rect(), [&](QPoint p, QRgb colour) {
         if (!test_support::sameColour(colour, toQColor(Green).rgb()))
@@ -144,7 +144,7 @@ TEST_P(LabelPlaces, BoxAndCaptionStandAtTheNearestWholePixel)
 
     label.setLeft(c.nearest.x());
     label.setTop(c.nearest.y());
-    EXPECT_EQ(box.snapshot(), shown) << "the caption too stands at the whole pixel";
+    EXPECT_EQ(forms::qt::widget(box).snapshot(), shown) << "the caption too stands at the whole pixel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelPlaces,
@@ -162,7 +162,7 @@ TEST_F(ControlsTest, CaptionWrapsInItsBoxAndIsCutAtItsFoot)
     Label& label = box.addLabel(TwipsRect{0, 0, 50 * 15, 45 * 15}, u"変化の割合です");
     label.setFont(Font{u"ＭＳ Ｐゴシック", 15, true});
     label.setForeColor(Yellow);
-    const QImage image = box.snapshot();
+    const QImage image = forms::qt::widget(box).snapshot();
     const auto inkIn = [&](int top, int bottom) {
         return test_support::countColour(image, toQColor(Yellow).rgb(), QRect(0, top, 100, bottom - top));
     };
@@ -177,7 +177,7 @@ TEST_F(ControlsTest, CaptionInAOneLineBoxIsShownWholeOnOneLine)
     Label& label = box.addLabel(TwipsRect{0, 10 * 15, 40 * 15, 24 * 15}, u"１０cm");
     label.setFont(Font{u"ＭＳ Ｐゴシック", 18, false});
     label.setForeColor(Yellow);
-    const QImage image = box.snapshot();
+    const QImage image = forms::qt::widget(box).snapshot();
     int beyond = 0;
     int below = 0;
     for (int y = 0; y < 80; ++y)
@@ -221,14 +221,14 @@ TEST_F(ControlsTest, DrawingBeneathATextBoxLeavesItUnpainted)
     form.showForm();
     QCoreApplication::processEvents();
     const PaintCounter textPaints(forms::qt::widget(text));
-    const PaintCounter boxPaints(box);
+    const PaintCounter boxPaints(forms::qt::widget(box));
     Surface& plane = box.surface();
     plane.setDrawWidth(3);
     plane.Line(0, 30, 99, 30, Red);
     QCoreApplication::processEvents();
     EXPECT_GT(boxPaints.paints, 0) << "the line beside the box is shown";
     EXPECT_EQ(textPaints.paints, 0);
-    const QImage shown = form.snapshot();
+    const QImage shown = forms::qt::widget(form).snapshot();
     EXPECT_EQ(at(shown, 10, 30), QColor(Qt::red));
     EXPECT_EQ(at(shown, 40, 30), QColor(Qt::yellow)) << "the box hides the line";
 }
@@ -267,7 +267,7 @@ TEST_F(ControlsTest, TextBoxEventsFollowTheUsersEdit)
     text.onEditingFinished = [&] { events << QStringLiteral("finished"); };
     text.onLostFocus = [&] { events << QStringLiteral("lost"); };
     form.showForm();
-    QApplication::setActiveWindow(&form);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
     text.setFocus();
 
     struct Step {
@@ -309,7 +309,7 @@ TEST_F(ControlsTest, TextBoxHandlerErrorReachesTheReport)
     TextBox& text = form.addTextBox(TwipsRect{0, 0, 60 * 15, 20 * 15}, u"0.5");
     CommandButton& button = form.addCommandButton(TwipsRect{0, 600, 1215, 495}, u"出す");
     form.showForm();
-    QApplication::setActiveWindow(&form);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
     std::vector<int> reported;
     std::vector<int> ends;
     setErrorReporter([&](const RuntimeError& error) { reported.push_back(error.number()); });
@@ -341,7 +341,7 @@ TEST(TextBoxLifetime, NoEventsOnceTheWindowGoes)
     text.onEditingFinished = [&] { events << QStringLiteral("finished"); };
     text.onLostFocus = [&] { events << QStringLiteral("lost"); };
     window->showForm();
-    QApplication::setActiveWindow(window.get());
+    QApplication::setActiveWindow(&forms::qt::widget(*window));
     text.setFocus();
     QTest::keyClick(&forms::qt::widget(text), Qt::Key_1);
     ASSERT_TRUE(text.hasFocus());
@@ -422,7 +422,7 @@ TEST_P(ComboTypingTest, KeepsTheCursorAndFollowsTheItem)
     for (const char16_t* item : {u" 0", u"10", u"20", u"50", u"100", u"200"})
         combo.AddItem(item);
     form.showForm();
-    QApplication::setActiveWindow(&form);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
     combo.setFocus();
     combo.setText(fromQString(QString::fromLatin1(c.text)));
     forms::qt::widget(combo).lineEdit()->setCursorPosition(c.cursor);
@@ -542,8 +542,8 @@ TEST_F(ControlsTest, ComboBoxWheelWorksOnlyWithTheFocus)
     CommandButton& other = form.addCommandButton(TwipsRect{0, 0, 1215, 495}, u"出す");
     form.setClientSizeTwips(4500, 8200);
     form.showForm();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    forms::qt::widget(form).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(form)));
 
     const auto wheel = [&](QWidget* target) {
         const QPointF at(target->width() / 2.0, target->height() / 2.0);
@@ -597,7 +597,7 @@ TEST_F(ControlsTest, CommandButtonFaceIsItsBackColour)
     form.setClientSizeTwips(2000, 2000);
     form.showForm();
     for (const qreal zoom : {1.0, 2.0}) {
-        form.setZoom(zoom);
+        forms::qt::widget(form).setZoom(zoom);
         for (const Colour face : faces) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", face " << toQColor(face).name().toStdString());
             plain.setBackColor(face);
@@ -647,14 +647,14 @@ TEST_F(ControlsTest, FocusMarkIsWideAndGrowsWithTheZoom)
     combo.AddItem(u"50");
     form.setClientSizeTwips(2000, 2400);
     form.showForm();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    forms::qt::widget(form).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(form)));
 
     const std::pair<const char*, QWidget*> controls[] = {{"button", &forms::qt::widget(button)},
         {"check box", &forms::qt::widget(check)}, {"bare check box", &forms::qt::widget(bare)},
         {"text box", &forms::qt::widget(text)}, {"combo box", &forms::qt::widget(combo)}};
     for (const qreal zoom : {1.0, 2.0, 3.0}) {
-        form.setZoom(zoom);
+        forms::qt::widget(form).setZoom(zoom);
         for (const auto& [name, control] : controls) {
             SCOPED_TRACE(testing::Message() << name << " at zoom " << zoom);
             control->setFocus();
@@ -702,7 +702,7 @@ TEST_F(ControlsTest, ComboBoxArrowGrowsWithTheZoom)
     ASSERT_GT(plainPixels, 6);
     for (const int zoom : {2, 3}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
-        form.setZoom(zoom);
+        forms::qt::widget(form).setZoom(zoom);
         const QRect area = arrowArea();
         EXPECT_NEAR(area.width(), plainArea.width() * zoom, zoom);
         EXPECT_NEAR(area.height(), plainArea.height() * zoom, zoom);

@@ -39,8 +39,8 @@ TEST_F(FormTest, LoadThenResizeAndActivateOnceAtFirstShow)
     form.setClientSizeTwips(11250, 8565);
     form.showForm();
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate"}));
-    form.resize(800, 600);
-    form.hide();
+    forms::qt::widget(form).resize(800, 600);
+    forms::qt::widget(form).hide();
     form.showForm();
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate", "Resize"}));
 }
@@ -65,13 +65,13 @@ TEST_F(FormTest, WidthAndHeightAreOuterSizesInTwips)
     EXPECT_EQ(form.Width(), 11490);
     form.setWidth(9700);
     form.setHeight(8800);
-    EXPECT_EQ(form.height(), 560) << "the table panel at 8400 twips lies just below";
-    EXPECT_LT(form.width(), 9480 / 15) << "the graph panel at 9480 twips lies just beyond";
+    EXPECT_EQ(forms::qt::widget(form).height(), 560) << "the table panel at 8400 twips lies just below";
+    EXPECT_LT(forms::qt::widget(form).width(), 9480 / 15) << "the graph panel at 9480 twips lies just beyond";
     form.setWidth(15700);
     form.setHeight(10800);
-    EXPECT_GE(form.width() * 15, 9480 + 5895);
-    EXPECT_GE(form.height() * 15, 8400 + 1695);
-    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), form.size());
+    EXPECT_GE(forms::qt::widget(form).width() * 15, 9480 + 5895);
+    EXPECT_GE(forms::qt::widget(form).height() * 15, 8400 + 1695);
+    EXPECT_EQ(forms::toQSize(form.surface().clientSize()), forms::qt::widget(form).size());
 }
 
 TEST_F(FormTest, MouseEventsArriveInTheSurfacesScale)
@@ -87,7 +87,7 @@ TEST_F(FormTest, MouseEventsArriveInTheSurfacesScale)
         x = mx;
         y = my;
     };
-    QTest::mousePress(&form, Qt::RightButton, {}, QPoint(180, 25));
+    QTest::mousePress(&forms::qt::widget(form), Qt::RightButton, {}, QPoint(180, 25));
     EXPECT_EQ(button, MouseRight);
     EXPECT_DOUBLE_EQ(x, 6);
     EXPECT_DOUBLE_EQ(y, 2.5);
@@ -96,7 +96,7 @@ TEST_F(FormTest, MouseEventsArriveInTheSurfacesScale)
 TEST_F(FormTest, ClosingTheWindowEndsTheProgram)
 {
     form.showForm();
-    form.close();
+    forms::qt::widget(form).close();
     EXPECT_EQ(ends, std::vector<int>{0});
 }
 
@@ -142,25 +142,25 @@ TEST_F(FormTest, AWindowMadeHugeFromOutsideStaysBoundedAndComesBack)
     std::vector<QSize> resizedTo;
     form.onResize = [&] { resizedTo.push_back(forms::toQSize(form.surface().clientSize())); };
     form.showForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QImage before = form.snapshot();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&forms::qt::widget(form)));
+    const QImage before = forms::qt::widget(form).snapshot();
     resizedTo.clear();
 
     // Writing 5 there starts the peak afresh.
     std::ofstream("/proc/self/clear_refs") << "5";
     const long residentBefore = statusKiB("VmRSS");
-    form.windowHandle()->resize(32767, 32767);
+    forms::qt::widget(form).windowHandle()->resize(32767, 32767);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    EXPECT_EQ(form.size(), QSize(4096, 4096));
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(4096, 4096));
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), QSize(4096, 4096));
     EXPECT_LT(statusKiB("VmHWM") - residentBefore, 400 * 1024);
 
-    form.windowHandle()->resize(300, 200);
+    forms::qt::widget(form).windowHandle()->resize(300, 200);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    EXPECT_EQ(form.size(), QSize(300, 200));
-    EXPECT_EQ(form.snapshot(), before);
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(300, 200));
+    EXPECT_EQ(forms::qt::widget(form).snapshot(), before);
     for (const QSize& size : resizedTo)
         EXPECT_LE(size.width(), 4096) << size.height();
     EXPECT_EQ(resizedTo.back(), QSize(300, 200));
@@ -174,9 +174,9 @@ TEST_F(FormTest, ATextCaretRestsShownAndBlinksAgainAfterAKey)
     TextBox& box = form.addTextBox({300, 300, 1500, 450}, u"");
     box.setBackColor(RGB(255, 255, 255));
     form.showForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&forms::qt::widget(form)));
+    forms::qt::widget(form).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(form)));
     QTest::mouseClick(&forms::qt::widget(box), Qt::LeftButton);
     ASSERT_TRUE(box.hasFocus());
     const int blinking = QApplication::cursorFlashTime();
@@ -232,11 +232,11 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     double x = 0;
     box.onMouseDown = [&](int, int, double mx, double) { x = mx; };
     form.showForm();
-    const QImage before = box.snapshot();
+    const QImage before = forms::qt::widget(box).snapshot();
 
-    form.setZoom(2);
-    EXPECT_EQ(form.size(), QSize(400, 200));
-    EXPECT_EQ(box.geometry(), QRect(20, 20, 200, 120));
+    forms::qt::widget(form).setZoom(2);
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(400, 200));
+    EXPECT_EQ(forms::qt::widget(box).geometry(), QRect(20, 20, 200, 120));
     EXPECT_EQ(forms::qt::widget(button).geometry(), QRect(240, 20, 120, 60));
     EXPECT_EQ(forms::qt::widget(button).font().pixelSize(), 2 * pixelSizeForPoints(12));
     EXPECT_EQ(
@@ -248,25 +248,25 @@ TEST_F(FormTest, ZoomScalesTheWindowButNotItsUnits)
     EXPECT_EQ(box.surface().devicePixelRatio(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Activate"})) << "no Resize for a zoom";
 
-    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(101, 61));
+    QTest::mousePress(&forms::qt::widget(box), Qt::LeftButton, {}, QPoint(101, 61));
     EXPECT_DOUBLE_EQ(x, 50.5);
 
-    const QImage after = box.snapshot();
+    const QImage after = forms::qt::widget(box).snapshot();
     ASSERT_EQ(after.size(), before.size() * 2);
     // Each pixel of the zoomed picture shows the colour of its source pixel or of one of
     // its neighbours: the same picture, twice as large, within a pixel.
     EXPECT_EQ(test_support::pixelsOffTheEnlargement(before, after, 2), 0);
 
-    form.setZoom(7);
-    EXPECT_EQ(form.zoom(), Form::MaxZoom);
-    QApplication::setActiveWindow(&form);
-    QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(form.zoom(), 1);
-    QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_EQ(form.zoom(), 1.25);
-    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
-    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(form.zoom(), 1);
+    forms::qt::widget(form).setZoom(7);
+    EXPECT_EQ(forms::qt::widget(form).zoom(), forms::qt::FormWidget::MaxZoom);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 1);
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 1.25);
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 1);
 }
 
 // A press on the window away from its controls, on its caption labels too, takes the
@@ -288,7 +288,7 @@ TEST_F(FormTest, TabPassesOverControlsOutOfSight)
     disabled.setEnabled(false);
     CommandButton& cut = form.addCommandButton(TwipsRect{2700, 1200, 900, 600}, u"cut");
     form.showForm();
-    QApplication::setActiveWindow(&form);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
 
     for (const auto& [key, modifiers] :
         {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
@@ -329,8 +329,8 @@ TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
     int downs = 0;
     form.onMouseDown = [&](int, int, double, double) { ++downs; };
     form.showForm();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    forms::qt::widget(form).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(form)));
 
     const std::pair<const char*, QWidget*> controls[] = {{"button", &forms::qt::widget(button)},
         {"check box", &forms::qt::widget(tick)}, {"text box", &forms::qt::widget(text)}};
@@ -341,9 +341,9 @@ TEST_F(FormTest, PressOnTheWindowTakesTheFocusFromItsControls)
             widget->setFocus();
             ASSERT_TRUE(widget->hasFocus());
             const int downsBefore = downs;
-            QTest::mouseClick(&form, Qt::LeftButton, {}, at);
+            QTest::mouseClick(&forms::qt::widget(form), Qt::LeftButton, {}, at);
             EXPECT_EQ(downs, downsBefore + 1) << "the press still reaches the window";
-            EXPECT_EQ(QApplication::focusWidget(), &form);
+            EXPECT_EQ(QApplication::focusWidget(), &forms::qt::widget(form));
             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_5})
                 QTest::keyClick(QApplication::focusWidget(), key);
             EXPECT_EQ(clicks, 0);

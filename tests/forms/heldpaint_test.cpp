@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "pixels.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "surface_paint.h"
 #include "window_pictures.h"
 
@@ -287,18 +288,19 @@ TEST(HeldPaintInProjectorMode, TheWindowShowsTheSettledPicture)
         PictureBox& board = form.addPictureBox(TwipsRect{
             37 * TwipsPerPixel, 23 * TwipsPerPixel, Client.width() * TwipsPerPixel, Client.height() * TwipsPerPixel});
         form.showForm();
-        form.setProjecting(true);
-        const QSize screen = form.screen()->geometry().size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == screen; }, 2000));
-        ASSERT_NEAR(form.zoom(), 1.89, 0.01);
-        ASSERT_EQ(board.surface().devicePixelRatio(), form.zoom() * form.devicePixelRatioF());
+        forms::qt::widget(form).setProjecting(true);
+        const QSize screen = forms::qt::widget(form).screen()->geometry().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == screen; }, 2000));
+        ASSERT_NEAR(forms::qt::widget(form).zoom(), 1.89, 0.01);
+        ASSERT_EQ(board.surface().devicePixelRatio(),
+            forms::qt::widget(form).zoom() * forms::qt::widget(form).devicePixelRatioF());
 
         drawScene(board.surface(), scene);
-        const QImage held = test_support::shownOnScreen(form);
+        const QImage held = test_support::shownOnScreen(forms::qt::widget(form));
         ASSERT_TRUE(board.surface().holdsDrawing());
         board.surface().settle();
-        board.update();
-        const QImage settled = test_support::shownOnScreen(form);
+        forms::qt::widget(board).update();
+        const QImage settled = test_support::shownOnScreen(forms::qt::widget(form));
         EXPECT_EQ(test_support::pixelsDiffering(held, settled), 0);
     }
     setEndHandler({});

@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "qt_widgets.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,15 +29,15 @@ TEST(PixelRatio, AScreenChangeRedrawsBeforeAnyPaint)
     const Case cases[] = {{"to_the_double_screen", twice, 2}, {"back_to_the_plain_one", plain, 1}};
     Form form;
     form.setClientSizeTwips(200 * TwipsPerPixel, 100 * TwipsPerPixel);
-    form.setScreen(plain);
-    form.winId();
+    forms::qt::widget(form).setScreen(plain);
+    forms::qt::widget(form).winId();
     Surface& surface = form.surface();
     surface.setScaleMode(ScalePixels);
     surface.setAutoRedraw(true);
     surface.Line(10, 40, 190, 40, RGB(255, 0, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.setScreen(c.to);
+        forms::qt::widget(form).setScreen(c.to);
         EXPECT_EQ(surface.devicePixelRatio(), c.ratio);
         const QImage& image = surface.persistentImage();
         EXPECT_EQ(image.size(), QSize(200, 100) * c.ratio);

@@ -5,6 +5,7 @@
 
 #include "forms.h"
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,7 +33,7 @@ protected:
         form.setScaleMode(ScalePixels);
         form.onMouseDown = [this](int, int, double x, double y) { pressedAt = QPointF(x, y); };
         form.showForm();
-        QApplication::setActiveWindow(&form);
+        QApplication::setActiveWindow(&forms::qt::widget(form));
         // A red block at (100, 50)-(120, 70) of the client.
         form.surface().setAutoRedraw(true);
         form.surface().setDrawWidth(20);
@@ -40,7 +41,7 @@ protected:
     }
     ~ProjectorTest() override { setEndHandler({}); }
 
-    QSize screenSize() const { return form.screen()->availableGeometry().size(); }
+    QSize screenSize() const { return forms::qt::widget(form).screen()->availableGeometry().size(); }
 
     Form form;
     QPointF pressedAt;
@@ -50,49 +51,52 @@ TEST_F(ProjectorTest, CtrlPlusStopsAtTheLargestStepThatFitsTheScreen)
 {
     const QSize screen = screenSize();
     for (int i = 0; i < 12; ++i)
-        QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
-    const qreal zoom = form.zoom();
-    EXPECT_LE(form.width(), screen.width());
-    EXPECT_LE(form.height(), screen.height());
-    if (zoom < Form::MaxZoom) {
-        const bool nextFits = qRound(300 * (zoom + Form::ZoomStep)) <= screen.width()
-            && qRound(200 * (zoom + Form::ZoomStep)) <= screen.height();
+        QTest::keyClick(&forms::qt::widget(form), Qt::Key_Equal, Qt::ControlModifier);
+    const qreal zoom = forms::qt::widget(form).zoom();
+    EXPECT_LE(forms::qt::widget(form).width(), screen.width());
+    EXPECT_LE(forms::qt::widget(form).height(), screen.height());
+    if (zoom < forms::qt::FormWidget::MaxZoom) {
+        const bool nextFits = qRound(300 * (zoom + forms::qt::FormWidget::ZoomStep)) <= screen.width()
+            && qRound(200 * (zoom + forms::qt::FormWidget::ZoomStep)) <= screen.height();
         EXPECT_FALSE(nextFits) << zoom;
     }
     EXPECT_GT(zoom, 1);
-    QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(form.zoom(), 1);
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 1);
 }
 
 // A window in the screen's bottom-right corner moves in before it grows, by a zoom or by
 // the program.
 TEST_F(ProjectorTest, AWindowThatGrowsStaysOnItsScreen)
 {
-    const QRect area = form.screen()->availableGeometry();
-    const auto inCorner = [&] { form.move(area.bottomRight() - QPoint(310, 210)); };
+    const QRect area = forms::qt::widget(form).screen()->availableGeometry();
+    const auto inCorner = [&] { forms::qt::widget(form).move(area.bottomRight() - QPoint(310, 210)); };
     inCorner();
-    QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
-    ASSERT_EQ(form.zoom(), 1.25);
-    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.x() << ", " << form.y();
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_EQ(forms::qt::widget(form).zoom(), 1.25);
+    EXPECT_TRUE(area.contains(forms::qt::widget(form).frameGeometry()))
+        << forms::qt::widget(form).x() << ", " << forms::qt::widget(form).y();
 
     inCorner();
     form.setWidth(400 * TwipsPerPixel + FrameWidthTwips);
-    EXPECT_EQ(form.width(), 500);
-    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.x() << ", " << form.y();
+    EXPECT_EQ(forms::qt::widget(form).width(), 500);
+    EXPECT_TRUE(area.contains(forms::qt::widget(form).frameGeometry()))
+        << forms::qt::widget(form).x() << ", " << forms::qt::widget(form).y();
 }
 
 TEST_F(ProjectorTest, F11ShowsTheContentCentredAtTheZoomThatFitsAndEscBringsTheWindowBack)
 {
-    form.setZoom(1.25);
-    const QSize before = form.size();
-    QTest::keyClick(&form, Qt::Key_F11);
-    ASSERT_TRUE(form.isProjecting());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
+    forms::qt::widget(form).setZoom(1.25);
+    const QSize before = forms::qt::widget(form).size();
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_F11);
+    ASSERT_TRUE(forms::qt::widget(form).isProjecting());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); }, 2000));
 
-    const QSize screen = form.size();
+    const QSize screen = forms::qt::widget(form).size();
     const double fit = std::min(screen.width() / 300.0, screen.height() / 200.0);
-    EXPECT_DOUBLE_EQ(form.zoom(), fit);
-    const QRect content = form.contentRect();
+    EXPECT_DOUBLE_EQ(forms::qt::widget(form).zoom(), fit);
+    const QRect content = forms::qt::widget(form).contentRect();
     EXPECT_EQ(content.size(), QSize(qRound(300 * fit), qRound(200 * fit)));
     EXPECT_EQ(content.center(), QRect(QPoint(0, 0), screen).center());
 
@@ -100,42 +104,43 @@ TEST_F(ProjectorTest, F11ShowsTheContentCentredAtTheZoomThatFitsAndEscBringsTheW
     EXPECT_EQ(form.surface().ScaleWidth(), 300);
     EXPECT_EQ(form.surface().ScaleHeight(), 200);
     const QPoint onBlock = content.topLeft() + (QPointF(110, 60) * fit).toPoint();
-    QTest::mousePress(&form, Qt::LeftButton, {}, onBlock);
+    QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, onBlock);
     EXPECT_NEAR(pressedAt.x(), 110, 1);
     EXPECT_NEAR(pressedAt.y(), 60, 1);
 
-    const QImage shown = form.grab().toImage();
+    const QImage shown = forms::qt::widget(form).grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(onBlock)), toQColor(Ink));
     // The margin is the window's background colour.
     EXPECT_EQ(QColor(shown.pixel(0, 0)), toQColor(Back));
     EXPECT_EQ(QColor(shown.pixel(screen.width() - 1, screen.height() - 1)), toQColor(Back));
 
     // The zoom keys wait until projector mode is left.
-    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(form.zoom(), fit);
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(forms::qt::widget(form).zoom(), fit);
 
-    QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_FALSE(form.isProjecting());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == before; }, 2000));
-    EXPECT_EQ(form.zoom(), 1.25);
-    EXPECT_EQ(form.contentRect(), QRect(QPoint(0, 0), before));
-    QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(125, 75));
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_Escape);
+    EXPECT_FALSE(forms::qt::widget(form).isProjecting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == before; }, 2000));
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 1.25);
+    EXPECT_EQ(forms::qt::widget(form).contentRect(), QRect(QPoint(0, 0), before));
+    QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, QPoint(125, 75));
     EXPECT_EQ(pressedAt, QPointF(100, 60));
 }
 
 TEST_F(ProjectorTest, AClientResizedWhileProjectingIsFittedAnew)
 {
-    form.setProjecting(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
-    const QSize screen = form.size();
+    forms::qt::widget(form).setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); }, 2000));
+    const QSize screen = forms::qt::widget(form).size();
     form.setWidth((600 * TwipsPerPixel) + FrameWidthTwips);
-    EXPECT_EQ(form.size(), screen);
+    EXPECT_EQ(forms::qt::widget(form).size(), screen);
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), QSize(600, 200));
     const double fit = std::min(screen.width() / 600.0, screen.height() / 200.0);
-    EXPECT_DOUBLE_EQ(form.zoom(), fit);
-    EXPECT_EQ(form.contentRect().center(), QRect(QPoint(0, 0), screen).center());
-    form.setProjecting(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(600, 200); }, 2000));
+    EXPECT_DOUBLE_EQ(forms::qt::widget(form).zoom(), fit);
+    EXPECT_EQ(forms::qt::widget(form).contentRect().center(), QRect(QPoint(0, 0), screen).center());
+    forms::qt::widget(form).setProjecting(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == QSize(600, 200); }, 2000));
 }
 
 // A tall client leaves margins left and right; a box, a line and a caption parked just right
@@ -152,12 +157,14 @@ protected:
         form.addLine(110, 100, 160, 100).setBorderWidth(5);
         form.addLabel({105 * TwipsPerPixel, 120 * TwipsPerPixel, 60 * TwipsPerPixel, 20 * TwipsPerPixel}, u"■■■■");
         form.onMouseUp = [this](int, int, double x, double y) { releasedAt = QPointF(x, y); };
-        form.setProjecting(true);
+        forms::qt::widget(form).setProjecting(true);
     }
 
     bool fitted()
     {
-        return QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000);
+        return QTest::qWaitFor(
+            [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); },
+            2000);
     }
 
     static constexpr Colour Parked = 0xFF00FF;
@@ -167,56 +174,58 @@ protected:
 TEST_F(ParkedBoxTest, WhatLiesPastTheClientStaysOutOfTheMargin)
 {
     ASSERT_TRUE(fitted());
-    const QRect content = form.contentRect();
-    ASSERT_LT(content.right(), form.width() - 20)
+    const QRect content = forms::qt::widget(form).contentRect();
+    ASSERT_LT(content.right(), forms::qt::widget(form).width() - 20)
         << "no margin right of the content " << content.x() << "," << content.y() << " " << content.width() << "x"
-        << content.height() << " in " << form.width() << "x" << form.height() << " zoom " << form.zoom() << " client "
-        << form.surface().clientSize().width << "x" << form.surface().clientSize().height;
-    const QImage shown = form.grab().toImage();
-    for (int x = content.right() + 1; x < form.width(); x += 7)
-        for (int y = 0; y < form.height(); y += 7)
+        << content.height() << " in " << forms::qt::widget(form).width() << "x" << forms::qt::widget(form).height()
+        << " zoom " << forms::qt::widget(form).zoom() << " client " << form.surface().clientSize().width << "x"
+        << form.surface().clientSize().height;
+    const QImage shown = forms::qt::widget(form).grab().toImage();
+    for (int x = content.right() + 1; x < forms::qt::widget(form).width(); x += 7)
+        for (int y = 0; y < forms::qt::widget(form).height(); y += 7)
             ASSERT_EQ(QColor(shown.pixel(x, y)), toQColor(Back)) << x << ", " << y;
 
     // Back at the normal size the box is past the window's edge as before.
-    form.setProjecting(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(100, 200); }, 2000));
-    EXPECT_EQ(form.grab().toImage().size(), QSize(100, 200));
+    forms::qt::widget(form).setProjecting(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == QSize(100, 200); }, 2000));
+    EXPECT_EQ(forms::qt::widget(form).grab().toImage().size(), QSize(100, 200));
 }
 
 TEST_F(ParkedBoxTest, APressBesideTheContentReachesNothingButADragMayEndThere)
 {
     ASSERT_TRUE(fitted());
-    const QRect content = form.contentRect();
+    const QRect content = forms::qt::widget(form).contentRect();
     const QPoint right(content.right() + 10, 20);
     const QPoint left(content.left() - 10, 20);
     for (const QPoint at : {right, left}) {
-        QTest::mousePress(&form, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(&form, Qt::LeftButton, {}, at);
+        QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&forms::qt::widget(form), Qt::LeftButton, {}, at);
     }
     EXPECT_TRUE(pressedAt.isNull());
     EXPECT_FALSE(releasedAt.has_value());
 
-    QTest::mousePress(&form, Qt::LeftButton, {}, content.center());
+    QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, content.center());
     EXPECT_NEAR(pressedAt.x(), 50, 1);
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, right);
+    QTest::mouseRelease(&forms::qt::widget(form), Qt::LeftButton, {}, right);
     ASSERT_TRUE(releasedAt.has_value());
     EXPECT_GT(releasedAt->x(), 100);
 }
 
 TEST_F(ProjectorTest, CtrlCCopiesTheContentAsShown)
 {
-    form.setZoom(2);
+    forms::qt::widget(form).setZoom(2);
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(600, 400));
     EXPECT_EQ(QColor(copied.pixel(220, 120)), toQColor(Ink));
     EXPECT_EQ(QColor(copied.pixel(10, 10)), toQColor(Back));
 
-    form.setProjecting(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
-    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form.contentRect().size());
+    forms::qt::widget(form).setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); }, 2000));
+    QTest::keyClick(&forms::qt::widget(form), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), forms::qt::widget(form).contentRect().size());
 }
 
 } // namespace

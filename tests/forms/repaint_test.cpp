@@ -79,11 +79,11 @@ const Zoom Zooms[] = {
 
 void showAt(Scene& scene, const Zoom& zoom)
 {
-    scene.form.setZoom(zoom.step);
+    forms::qt::widget(scene.form).setZoom(zoom.step);
     if (zoom.projecting) {
-        scene.form.setProjecting(true);
-        const QSize screen = scene.form.screen()->geometry().size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.form.size() == screen; }, 2000));
+        forms::qt::widget(scene.form).setProjecting(true);
+        const QSize screen = forms::qt::widget(scene.form).screen()->geometry().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(scene.form).size() == screen; }, 2000));
     }
     processPendingEvents();
 }
@@ -177,8 +177,8 @@ class RepaintAtZoom : public testing::TestWithParam<Change> {};
 // difference are kept there.
 int pixelsAmiss(Form& form, const std::string& name)
 {
-    const QImage screen = test_support::shownOnScreen(form);
-    const QImage whole = test_support::paintedWhole(form);
+    const QImage screen = test_support::shownOnScreen(forms::qt::widget(form));
+    const QImage whole = test_support::paintedWhole(forms::qt::widget(form));
     const int amiss = test_support::pixelsDiffering(screen, whole);
     const QString folder = qEnvironmentVariable("REPAINT_PICTURES");
     if (amiss > 0 && !folder.isEmpty()) {
@@ -196,7 +196,7 @@ TEST_P(RepaintAtZoom, ShowsWhatAPaintOfTheWholeFormShows)
         const std::string name = std::string(GetParam().name) + "_" + zoom.name;
         Scene scene;
         showAt(scene, zoom);
-        SCOPED_TRACE(testing::Message() << "shown at " << scene.form.zoom());
+        SCOPED_TRACE(testing::Message() << "shown at " << forms::qt::widget(scene.form).zoom());
         EXPECT_EQ(pixelsAmiss(scene.form, name), 0) << "as first shown";
         int step = 0;
         int firstAmiss = 0;

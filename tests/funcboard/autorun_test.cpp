@@ -135,7 +135,7 @@ class TypedSpeedTest : public AutorunTest, public ::testing::WithParamInterface<
 TEST_P(TypedSpeedTest, IsKeptAsTypedAndGivesThePause)
 {
     const TypedSpeed& c = GetParam();
-    QApplication::setActiveWindow(&b().form());
+    QApplication::setActiveWindow(&forms::qt::widget(b().form()));
     b().Combo1->setFocus();
     QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_Delete);
@@ -169,7 +169,7 @@ class SpeedArrowsTest : public AutorunTest, public ::testing::WithParamInterface
 TEST_P(SpeedArrowsTest, GoOnFromTheItemTheTextShows)
 {
     const SpeedArrows& c = GetParam();
-    QApplication::setActiveWindow(&b().form());
+    QApplication::setActiveWindow(&forms::qt::widget(b().form()));
     b().Combo1->setFocus();
     if (c.text && c.typed) {
         QTest::keyClick(forms::qt::widget(b().Combo1), Qt::Key_A, Qt::ControlModifier);
@@ -286,8 +286,8 @@ class FocusDuringARunTest : public AutorunTest, public ::testing::WithParamInter
 TEST_P(FocusDuringARunTest, StopButtonHasTheFocusWhileTheRunLasts)
 {
     const bool pressSpace = GetParam();
-    b().form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
+    forms::qt::widget(b().form()).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(b().form())));
     std::vector<QWidget*> focused;
     duringWait = [&](int wait) {
         focused.push_back(QApplication::focusWidget());
@@ -322,8 +322,8 @@ class KeyInARunTest : public AutorunTest, public ::testing::WithParamInterface<K
 TEST_P(KeyInARunTest, LeavesTheFocusOnTheStopButton)
 {
     const KeyInARun& c = GetParam();
-    b().form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
+    forms::qt::widget(b().form()).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(b().form())));
     std::vector<QWidget*> focused;
     duringWait = [&](int wait) {
         if (wait == 2)
@@ -632,7 +632,7 @@ TEST_F(AtScaleRunTest, RunsStartedInsidePausesLeaveTheStackAndTheMemoryFlat)
         forms::qt::widget(b().jidou)->click();
     };
     b().Combo1->setText(u"99999");
-    b().form().hide();
+    forms::qt::widget(b().form()).hide();
     while (cycles < Cycles && !HasFailure())
         forms::qt::widget(b().jidou)->click();
 
@@ -696,7 +696,7 @@ void endDuringAPause(Ending ending, bool nested)
             board.jidou_Click();
         } else if (pauses == (nested ? 4 : 3)) {
             if (ending == Ending::CloseWindow)
-                board.form().close();
+                forms::qt::widget(board.form()).close();
             else
                 forms::qt::widget(board.end)->click();
         }

@@ -36,9 +36,9 @@ TEST_P(PresenterKeys, StepTheCardFromAButtonABoxOrTheBoard)
 {
     board->susumu_Click();
     ASSERT_EQ(board->PX, 290);
-    QApplication::setActiveWindow(&board->form());
+    QApplication::setActiveWindow(&forms::qt::widget(board->form()));
     QWidget* focusPlaces[] = {forms::qt::widget(board->susumu), forms::qt::widget(board->Command2),
-        forms::qt::widget(board->Check1), board->kokuban};
+        forms::qt::widget(board->Check1), forms::qt::widget(board->kokuban)};
     for (QWidget* place : focusPlaces) {
         SCOPED_TRACE(place->metaObject()->className());
         board->Command2_Click();
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PresenterKeys,
 
 TEST_F(BoardTest, PresenterKeysLeaveTheTextAndComboBoxesTheirKeys)
 {
-    QApplication::setActiveWindow(&board->form());
+    QApplication::setActiveWindow(&forms::qt::widget(board->form()));
     board->Combo1->setFocus();
     QTest::keyClick(forms::qt::widget(board->Combo1), Qt::Key_PageDown);
     EXPECT_EQ(board->PX, 300);
@@ -71,7 +71,7 @@ TEST_F(BoardTest, PresenterKeysLeaveTheTextAndComboBoxesTheirKeys)
 
 TEST_F(BoardTest, PresenterKeysDoNothingWhileTheirButtonIsDisabled)
 {
-    QApplication::setActiveWindow(&board->form());
+    QApplication::setActiveWindow(&forms::qt::widget(board->form()));
     board->jidou->setFocus();
     board->susumu->setEnabled(false);
     QTest::keyClick(forms::qt::widget(board->jidou), Qt::Key_PageDown);
@@ -89,16 +89,16 @@ TEST_F(BoardTest, TheWindowHasTheSizeOfItsBoxesOnlyAndNoMaximiseButton)
 {
     forms::Form& form = board->form();
     EXPECT_FALSE(form.isResizable());
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form.minimumSize(), QSize(631, 560));
-    EXPECT_EQ(form.maximumSize(), QSize(631, 560));
+    EXPECT_FALSE(forms::qt::widget(form).windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(forms::qt::widget(form).minimumSize(), QSize(631, 560));
+    EXPECT_EQ(forms::qt::widget(form).maximumSize(), QSize(631, 560));
     board->Check2->setValue(1);
     board->Check3->setValue(1);
-    EXPECT_EQ(form.minimumSize(), QSize(1031, 693));
-    EXPECT_EQ(form.maximumSize(), QSize(1031, 693));
-    form.setZoom(1.5);
-    EXPECT_EQ(form.maximumSize(), QSize(1547, 1040));
-    EXPECT_EQ(form.size(), QSize(1547, 1040));
+    EXPECT_EQ(forms::qt::widget(form).minimumSize(), QSize(1031, 693));
+    EXPECT_EQ(forms::qt::widget(form).maximumSize(), QSize(1031, 693));
+    forms::qt::widget(form).setZoom(1.5);
+    EXPECT_EQ(forms::qt::widget(form).maximumSize(), QSize(1547, 1040));
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(1547, 1040));
 }
 
 // A size the program did not ask for, given to the window from outside (another client,
@@ -118,27 +118,29 @@ TEST_P(SizeGivenFromOutside, ChangesNeitherTheClientNorTheZoom)
 {
     const OutsideSize& c = GetParam();
     forms::Form& form = board->form();
-    form.setZoom(c.zoom);
+    forms::qt::widget(form).setZoom(c.zoom);
     const QSize start(631, 560);
     const QSize zoomed = (QSizeF(start) * c.zoom).toSize();
-    ASSERT_EQ(form.size(), zoomed);
+    ASSERT_EQ(forms::qt::widget(form).size(), zoomed);
 
-    form.windowHandle()->resize(c.given);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == c.given; }, 2000));
+    forms::qt::widget(form).windowHandle()->resize(c.given);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == c.given; }, 2000));
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), start);
-    EXPECT_EQ(form.zoom(), c.zoom);
+    EXPECT_EQ(forms::qt::widget(form).zoom(), c.zoom);
     // Nothing parked past the client's edge shows meanwhile.
-    EXPECT_EQ(form.contentRect(), QRect(QPoint(0, 0), zoomed) & form.rect());
-    const forms::PictureBox& graph = *board->gamen;
+    EXPECT_EQ(forms::qt::widget(form).contentRect(), QRect(QPoint(0, 0), zoomed) & forms::qt::widget(form).rect());
+    const QWidget& graph = forms::qt::widget(*board->gamen);
     const QRegion graphShown = graph.mask().isEmpty() ? QRegion(graph.rect()) : graph.mask() & graph.rect();
-    EXPECT_TRUE((graphShown.translated(graph.pos()) & form.rect()).isEmpty()) << "the hidden graph shows";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == zoomed; }, 2000)) << form.width() << " x " << form.height();
+    EXPECT_TRUE((graphShown.translated(graph.pos()) & forms::qt::widget(form).rect()).isEmpty())
+        << "the hidden graph shows";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == zoomed; }, 2000))
+        << forms::qt::widget(form).width() << " x " << forms::qt::widget(form).height();
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), start);
 
-    form.setZoom(1.25);
-    EXPECT_EQ(form.size(), QSize(789, 700));
-    form.setZoom(1);
-    EXPECT_EQ(form.size(), start);
+    forms::qt::widget(form).setZoom(1.25);
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(789, 700));
+    forms::qt::widget(form).setZoom(1);
+    EXPECT_EQ(forms::qt::widget(form).size(), start);
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), start);
     EXPECT_TRUE(errors.empty());
 }
@@ -163,23 +165,23 @@ TEST_P(ProjectedPanels, AreFittedAnewAndNothingHiddenShowsBesideThem)
 {
     const PanelCase& c = GetParam();
     forms::Form& form = board->form();
-    form.setProjecting(true);
-    const QSize screen = form.screen()->geometry().size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == screen; }, 2000));
+    forms::qt::widget(form).setProjecting(true);
+    const QSize screen = forms::qt::widget(form).screen()->geometry().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == screen; }, 2000));
     board->Check3->setValue(c.table);
     board->Check2->setValue(c.graph);
 
-    EXPECT_EQ(form.size(), screen);
+    EXPECT_EQ(forms::qt::widget(form).size(), screen);
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), c.client);
-    const QRect content = form.contentRect();
-    EXPECT_EQ(content.size(), (QSizeF(c.client) * form.zoom()).toSize());
+    const QRect content = forms::qt::widget(form).contentRect();
+    EXPECT_EQ(content.size(), (QSizeF(c.client) * forms::qt::widget(form).zoom()).toSize());
     EXPECT_TRUE(content.width() == screen.width() || content.height() == screen.height())
         << content.width() << " x " << content.height();
     EXPECT_LE(std::abs(content.center().x() - screen.width() / 2), 1);
     EXPECT_LE(std::abs(content.center().y() - screen.height() / 2), 1);
 
     // The margin is the form's green, whatever panel is parked past the client's edge.
-    const QImage shown = form.grab().toImage();
+    const QImage shown = forms::qt::widget(form).grab().toImage();
     const QRegion margin = QRegion(QRect(QPoint(0, 0), screen)) - content.adjusted(-1, -1, 1, 1);
     int others = 0;
     for (const QRect& part : margin)
@@ -189,9 +191,9 @@ TEST_P(ProjectedPanels, AreFittedAnewAndNothingHiddenShowsBesideThem)
     EXPECT_EQ(others, 0);
 
     // Leaving shows the window at 100 % with the panels chosen meanwhile.
-    form.setProjecting(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == c.client; }, 2000))
-        << form.width() << " x " << form.height();
+    forms::qt::widget(form).setProjecting(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == c.client; }, 2000))
+        << forms::qt::widget(form).width() << " x " << forms::qt::widget(form).height();
     EXPECT_TRUE(errors.empty());
 }
 
@@ -218,14 +220,15 @@ TEST_P(TabOrder, ReachesOnlyControlsInSight)
 {
     const auto& [c, forward] = GetParam();
     forms::Form& form = board->form();
-    QApplication::setActiveWindow(&form);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
     c.arrange(*board);
     QApplication::processEvents();
     // Some of it shows: within the content, and not under the cover.
     const auto inSight = [&](QWidget* w) {
-        QRegion shown = QRect(w->mapTo(&form, QPoint(0, 0)), w->size()) & form.contentRect();
-        if (board->Picture1->isVisible())
-            shown -= board->Picture1->geometry();
+        QRegion shown = QRect(w->mapTo(&forms::qt::widget(form), QPoint(0, 0)), w->size())
+            & forms::qt::widget(form).contentRect();
+        if (forms::qt::widget(board->Picture1)->isVisible())
+            shown -= forms::qt::widget(board->Picture1)->geometry();
         return !shown.isEmpty();
     };
     board->Command1->setFocus();
@@ -236,8 +239,8 @@ TEST_P(TabOrder, ReachesOnlyControlsInSight)
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(inSight(focus)) << "Tab " << i + 1 << " went to " << focus->metaObject()->className() << " at "
-                                    << focus->mapTo(&form, QPoint(0, 0)).x() << ", "
-                                    << focus->mapTo(&form, QPoint(0, 0)).y();
+                                    << focus->mapTo(&forms::qt::widget(form), QPoint(0, 0)).x() << ", "
+                                    << focus->mapTo(&forms::qt::widget(form), QPoint(0, 0)).y();
         reached.insert(focus);
     }
     EXPECT_EQ(reached.count(forms::qt::widget(board->Check5)), c.check5 ? 1U : 0U);
@@ -271,12 +274,12 @@ const TabCase TabCases[] = {
             b.Check5->setValue(1);
         },
         true, false},
-    {"zoomed", [](BoardProbe& b) { b.form().setZoom(1.5); }, false, true},
+    {"zoomed", [](BoardProbe& b) { forms::qt::widget(b.form()).setZoom(1.5); }, false, true},
     {"projecting",
         [](BoardProbe& b) {
-            b.form().setProjecting(true);
-            const QSize screen = b.form().screen()->geometry().size();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return b.form().size() == screen; }, 2000));
+            forms::qt::widget(b.form()).setProjecting(true);
+            const QSize screen = forms::qt::widget(b.form()).screen()->geometry().size();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(b.form()).size() == screen; }, 2000));
         },
         false, true},
 };
@@ -294,7 +297,7 @@ TEST_F(BoardTest, TheHelpExplainsEveryButtonAndThePresenterKeys)
     page.setHtml(classroom::helpHtml(funcboardHelp()));
     const QString text = page.toPlainText().remove(QRegularExpression(QStringLiteral("\\s")));
     int captions = 0;
-    for (const QAbstractButton* button : board->form().findChildren<QAbstractButton*>()) {
+    for (const QAbstractButton* button : forms::qt::widget(board->form()).findChildren<QAbstractButton*>()) {
         const QString caption = button->text().remove(QRegularExpression(QStringLiteral("\\s")));
         // A box too small for its caption shows none (the one beside χ).
         if (caption.isEmpty() || button->fontMetrics().horizontalAdvance(button->text()) > button->width())

@@ -1,6 +1,7 @@
 // The figure on the board: palette outlines, the card's fills for any bands and any P,
 // the grid and the figure check boxes.
 
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <array>
@@ -243,7 +244,7 @@ TEST_F(BoardTest, ChiBarFollowsItsBox)
     EXPECT_EQ(b().Line5(4).X2(), 200);
     EXPECT_EQ(b().Line5(4).Y2(), 800);
     b().Check4->setValue(1);
-    const QImage shown = b().kokuban->snapshot();
+    const QImage shown = forms::qt::widget(b().kokuban)->snapshot();
     EXPECT_EQ(shownAt(shown, 250, 300), forms::RGB(255, 0, 0));
 }
 

@@ -3,6 +3,7 @@
 // that projector mode comes back to; what fits keeps its zoom.
 
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QScreen>
@@ -28,7 +29,7 @@ protected:
         ASSERT_EQ(area().size(), QSize(1600, 1200));
     }
 
-    QRect area() const { return board->form().screen()->availableGeometry(); }
+    QRect area() const { return forms::qt::widget(board->form()).screen()->availableGeometry(); }
 
     void showPanels(const PanelFit& c)
     {
@@ -39,9 +40,10 @@ protected:
     void expectFitted(const PanelFit& c)
     {
         forms::Form& form = board->form();
-        EXPECT_EQ(form.zoom(), c.fitted);
-        EXPECT_EQ(form.size(), c.window) << form.width() << " x " << form.height();
-        EXPECT_TRUE(area().contains(form.frameGeometry()));
+        EXPECT_EQ(forms::qt::widget(form).zoom(), c.fitted);
+        EXPECT_EQ(forms::qt::widget(form).size(), c.window)
+            << forms::qt::widget(form).width() << " x " << forms::qt::widget(form).height();
+        EXPECT_TRUE(area().contains(forms::qt::widget(form).frameGeometry()));
         // The client stays the one the boxes ticked give.
         EXPECT_EQ(forms::toQSize(form.surface().clientSize()), QSize(c.graph ? 1031 : 631, c.table ? 693 : 560));
     }
@@ -50,8 +52,8 @@ protected:
 TEST_P(PanelsAtAZoom, ShowingThemLowersTheZoomToTheLargestStepThatFits)
 {
     const PanelFit& c = GetParam();
-    board->form().setZoom(c.zoom);
-    ASSERT_EQ(board->form().zoom(), c.zoom);
+    forms::qt::widget(board->form()).setZoom(c.zoom);
+    ASSERT_EQ(forms::qt::widget(board->form()).zoom(), c.zoom);
     showPanels(c);
     expectFitted(c);
 }
@@ -60,19 +62,21 @@ TEST_P(PanelsAtAZoom, ProjectorModeComesBackAtTheZoomThatFits)
 {
     const PanelFit& c = GetParam();
     forms::Form& form = board->form();
-    form.setZoom(c.zoom);
-    form.setProjecting(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
+    forms::qt::widget(form).setZoom(c.zoom);
+    forms::qt::widget(form).setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); }, 2000));
     showPanels(c);
-    form.setProjecting(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == c.window; }, 2000));
+    forms::qt::widget(form).setProjecting(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == c.window; }, 2000));
     expectFitted(c);
 
     // Shown before, they come back from projector mode as they went in.
-    form.setProjecting(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
-    form.setProjecting(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == c.window; }, 2000));
+    forms::qt::widget(form).setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); }, 2000));
+    forms::qt::widget(form).setProjecting(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == c.window; }, 2000));
     expectFitted(c);
 }
 
@@ -89,16 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Steps, PanelsAtAZoom,
 TEST_F(BoardTest, HidingAPanelKeepsTheLoweredZoom)
 {
     forms::Form& form = board->form();
-    form.setZoom(2);
+    forms::qt::widget(form).setZoom(2);
     board->Check2->setValue(1);
-    ASSERT_EQ(form.zoom(), 1.5);
+    ASSERT_EQ(forms::qt::widget(form).zoom(), 1.5);
     board->Check2->setValue(0);
-    EXPECT_EQ(form.zoom(), 1.5);
-    EXPECT_EQ(form.size(), QSize(947, 840));
-    form.zoomIn();
-    form.zoomIn();
-    EXPECT_EQ(form.zoom(), 2);
-    EXPECT_EQ(form.size(), QSize(1262, 1120));
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 1.5);
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(947, 840));
+    forms::qt::widget(form).zoomIn();
+    forms::qt::widget(form).zoomIn();
+    EXPECT_EQ(forms::qt::widget(form).zoom(), 2);
+    EXPECT_EQ(forms::qt::widget(form).size(), QSize(1262, 1120));
 }
 
 } // namespace

@@ -125,12 +125,12 @@ TEST_P(Golden, ShowsItsPicture)
 {
     const auto& s = GetParam();
     forms::Form& window = b().form();
-    window.setZoom(s.percent / 100.0);
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    forms::qt::widget(window).setZoom(s.percent / 100.0);
+    QApplication::setActiveWindow(&forms::qt::widget(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(window)));
     s.scene.play(*this);
     test_support::steadyCarets();
-    EXPECT_TRUE(test_support::matchesGolden(window.picture(), s.pictureName()));
+    EXPECT_TRUE(test_support::matchesGolden(forms::qt::widget(window).picture(), s.pictureName()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Golden,

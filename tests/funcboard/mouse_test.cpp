@@ -269,18 +269,18 @@ struct MissCase {
 // stray Space or Return after building the card presses nothing.
 TEST_F(MouseTest, AfterADragOnTheBoardSpaceAndReturnChangeNothing)
 {
-    b().form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
+    forms::qt::widget(b().form()).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(b().form())));
     QTest::mouseClick(forms::qt::widget(b().susumu), Qt::LeftButton);
     ASSERT_EQ(position(), 1);
     ASSERT_EQ(QApplication::focusWidget(), forms::qt::widget(b().susumu));
 
-    QTest::mousePress(b().kokuban, Qt::LeftButton, {}, QPoint(320, 100));
-    QTest::mouseMove(b().kokuban, QPoint(320, 250));
-    QTest::mouseRelease(b().kokuban, Qt::LeftButton, {}, QPoint(320, 250));
+    QTest::mousePress(forms::qt::widget(b().kokuban), Qt::LeftButton, {}, QPoint(320, 100));
+    QTest::mouseMove(forms::qt::widget(b().kokuban), QPoint(320, 250));
+    QTest::mouseRelease(forms::qt::widget(b().kokuban), Qt::LeftButton, {}, QPoint(320, 250));
     ASSERT_EQ(card(), (Card{1, 0, 0, 0, 0}));
     ASSERT_EQ(position(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), b().kokuban);
+    EXPECT_EQ(QApplication::focusWidget(), forms::qt::widget(b().kokuban));
 
     const QImage before = boardImage();
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
@@ -297,8 +297,8 @@ TEST_F(MouseTest, AfterADragOnTheBoardSpaceAndReturnChangeNothing)
     for (forms::PictureBox* panel : {b().gamen, b().hyo}) {
         QTest::mouseClick(forms::qt::widget(b().susumu), Qt::LeftButton);
         const int steps = position();
-        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
-        EXPECT_EQ(QApplication::focusWidget(), panel);
+        QTest::mouseClick(forms::qt::widget(panel), Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_EQ(QApplication::focusWidget(), forms::qt::widget(panel));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         EXPECT_EQ(position(), steps);
     }

@@ -211,7 +211,7 @@ class AtScaleRandomTest : public RandomTest {};
 
 TEST_P(AtScaleRandomTest, EveryEventKeepsPTheCardAndThePanelsInLine)
 {
-    b().form().hide();
+    forms::qt::widget(b().form()).hide();
     while (played < EventsPerSequenceAtScale && !HasFailure())
         playEvent();
 }

@@ -4,6 +4,7 @@
 // projector mode on a 1920 x 1080 screen, where the content's zoom is no step at all.
 
 #include "pixels.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 #include "window_pictures.h"
 
@@ -37,11 +38,11 @@ protected:
         board = std::make_unique<BoardProbe>();
         forms::Form& form = board->form();
         form.showForm();
-        form.setZoom(zoom.step);
+        forms::qt::widget(form).setZoom(zoom.step);
         if (zoom.projecting) {
-            form.setProjecting(true);
-            const QSize screen = form.screen()->geometry().size();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == screen; }, 2000));
+            forms::qt::widget(form).setProjecting(true);
+            const QSize screen = forms::qt::widget(form).screen()->geometry().size();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(form).size() == screen; }, 2000));
         }
         forms::processPendingEvents();
     }
@@ -51,10 +52,11 @@ protected:
     int pixelsAmiss()
     {
         forms::Form& form = board->form();
-        const QImage screen = test_support::shownOnScreen(form);
-        const int unlikeWhole = test_support::pixelsDiffering(screen, test_support::paintedWhole(form));
-        const QImage copied = form.picture().convertToFormat(QImage::Format_RGB32);
-        return unlikeWhole + test_support::pixelsDiffering(copied, screen.copy(form.contentRect()));
+        const QImage screen = test_support::shownOnScreen(forms::qt::widget(form));
+        const int unlikeWhole
+            = test_support::pixelsDiffering(screen, test_support::paintedWhole(forms::qt::widget(form)));
+        const QImage copied = forms::qt::widget(form).picture().convertToFormat(QImage::Format_RGB32);
+        return unlikeWhole + test_support::pixelsDiffering(copied, screen.copy(forms::qt::widget(form).contentRect()));
     }
 };
 
@@ -127,7 +129,7 @@ TEST_P(BoardRepaint, ShowsAndCopiesWhatAPaintOfTheWholeWindowShows)
         showAt(zoom);
         if (HasFatalFailure())
             return;
-        SCOPED_TRACE(testing::Message() << "shown at " << board->form().zoom());
+        SCOPED_TRACE(testing::Message() << "shown at " << forms::qt::widget(board->form()).zoom());
         EXPECT_EQ(pixelsAmiss(), 0) << "as first shown";
         int step = 0;
         int firstAmiss = 0;

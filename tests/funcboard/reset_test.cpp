@@ -132,7 +132,7 @@ TEST_F(ResetTest, ProgramStartsInTheInitialScreen)
     EXPECT_EQ(b().Check2->Value(), 0);
     EXPECT_EQ(b().Check3->Value(), 0);
     EXPECT_EQ(drawnPixels(b()), 0);
-    EXPECT_EQ(b().Form1.size(), QSize(631, 560));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(631, 560));
 }
 
 TEST_F(ResetTest, InitialScreenButtonClearsABuiltCard)
@@ -154,7 +154,7 @@ TEST_F(ResetTest, InitialScreenButtonClearsABuiltCard)
     EXPECT_EQ(b().Check2->Value(), 1);
     EXPECT_EQ(b().Check3->Value(), 1);
     EXPECT_EQ(b().Check4->Value(), 1);
-    EXPECT_EQ(b().Form1.size(), QSize(1031, 693));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(1031, 693));
     EXPECT_EQ(b().kokuban->surface().ForeColor(), forms::QBColor(14));
     EXPECT_EQ(b().StepGain(10), gain);
     EXPECT_GT(gain, 0);

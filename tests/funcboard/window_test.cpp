@@ -27,7 +27,7 @@ const Placement windowedControls[] = {
     {"Command1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Command1); }, {216, 16, 81, 33}},
     {"Check1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check1); }, {376, 24, 81, 26}},
     {"end", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.end); }, {536, 16, 81, 33}},
-    {"kokuban", [](BoardProbe& b) -> QWidget* { return b.kokuban; }, {16, 64, 601, 409}},
+    {"kokuban", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.kokuban); }, {16, 64, 601, 409}},
     {"jidou", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.jidou); }, {16, 488, 113, 49}},
     {"tomeru", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.tomeru); }, {144, 504, 65, 33}},
     {"Combo1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Combo1); }, {224, 512, 49, 21}},
@@ -37,9 +37,9 @@ const Placement windowedControls[] = {
     {"Check3", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check3); }, {520, 480, 49, 26}},
     {"Check2", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check2); }, {520, 512, 89, 26}},
     {"Check5", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check5); }, {648, 544, 161, 33}},
-    {"Picture1", [](BoardProbe& b) -> QWidget* { return b.Picture1; }, {8, 208, 617, 257}},
-    {"hyo", [](BoardProbe& b) -> QWidget* { return b.hyo; }, {8, 560, 609, 113}},
-    {"gamen", [](BoardProbe& b) -> QWidget* { return b.gamen; }, {632, 16, 393, 513}},
+    {"Picture1", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Picture1); }, {8, 208, 617, 257}},
+    {"hyo", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.hyo); }, {8, 560, 609, 113}},
+    {"gamen", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.gamen); }, {632, 16, 393, 513}},
     {"Check4 in kokuban", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Check4); }, {240, 368, 17, 17}},
     {"Text1 in kokuban", [](BoardProbe& b) -> QWidget* { return forms::qt::widget(b.Text1); }, {264, 360, 65, 33}},
 };
@@ -50,7 +50,7 @@ TEST_F(BoardTest, WindowHasItsCaptionSizeAndControlsAtTheirPlaces)
 {
     EXPECT_EQ(b().Form1.Caption(), u"４.関数  (by Tovaki)");
     // 9700 x 8800 twips less the frame allowance, in pixels.
-    EXPECT_EQ(b().Form1.size(), QSize(631, 560));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(631, 560));
     EXPECT_NEAR(b().Form1.Width(), 9700, 7.5);
     EXPECT_NEAR(b().Form1.Height(), 8800, 7.5);
     for (const auto& control : windowedControls) {
@@ -95,7 +95,7 @@ TEST_F(BoardTest, ControlsCarryTheirCaptionsAndTexts)
 
 TEST_F(BoardTest, WindowShowsTheLayoutColours)
 {
-    const QImage shown = b().Form1.snapshot();
+    const QImage shown = forms::qt::widget(b().Form1).snapshot();
     struct Probe {
         const char* what;
         QPoint at;
@@ -137,7 +137,7 @@ TEST_F(BoardTest, ButtonsShowTheLayoutColoursFlat)
         {&BoardProbe::Command2, QColor(255, 192, 128)},
     };
     for (const qreal zoom : {1.0, 2.0}) {
-        b().form().setZoom(zoom);
+        forms::qt::widget(b().form()).setZoom(zoom);
         for (const auto& [member, colour] : faces) {
             forms::CommandButton* button = b().*member;
             SCOPED_TRACE(
@@ -152,28 +152,28 @@ TEST_F(BoardTest, ButtonsShowTheLayoutColoursFlat)
 
 TEST_F(BoardTest, PanelsLieOutsideAtTheStartSize)
 {
-    const QRect client = b().Form1.rect();
-    EXPECT_FALSE(client.intersects(b().hyo->geometry()));
-    EXPECT_FALSE(client.intersects(b().gamen->geometry()));
+    const QRect client = forms::qt::widget(b().Form1).rect();
+    EXPECT_FALSE(client.intersects(forms::qt::widget(b().hyo)->geometry()));
+    EXPECT_FALSE(client.intersects(forms::qt::widget(b().gamen)->geometry()));
     EXPECT_FALSE(client.intersects(forms::toQRectF(b().Label8->pixelRect()).toRect()));
 }
 
 TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
 {
     b().Check3->setValue(1);
-    EXPECT_EQ(b().Form1.size(), QSize(631, 693));
-    EXPECT_TRUE(b().Form1.rect().contains(b().hyo->geometry()));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(631, 693));
+    EXPECT_TRUE(forms::qt::widget(b().Form1).rect().contains(forms::qt::widget(b().hyo)->geometry()));
 
     b().Check2->setValue(1);
-    EXPECT_EQ(b().Form1.size(), QSize(1031, 693));
-    EXPECT_TRUE(b().Form1.rect().contains(b().gamen->geometry()));
-    EXPECT_TRUE(b().Form1.rect().contains(forms::qt::widget(b().Check5)->geometry()));
-    EXPECT_TRUE(b().Form1.rect().contains(forms::toQRectF(b().Label8->pixelRect()).toRect()));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(1031, 693));
+    EXPECT_TRUE(forms::qt::widget(b().Form1).rect().contains(forms::qt::widget(b().gamen)->geometry()));
+    EXPECT_TRUE(forms::qt::widget(b().Form1).rect().contains(forms::qt::widget(b().Check5)->geometry()));
+    EXPECT_TRUE(forms::qt::widget(b().Form1).rect().contains(forms::toQRectF(b().Label8->pixelRect()).toRect()));
 
     b().Check3->setValue(0);
-    EXPECT_EQ(b().Form1.size(), QSize(1031, 560));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(1031, 560));
     b().Check2->setValue(0);
-    EXPECT_EQ(b().Form1.size(), QSize(631, 560));
+    EXPECT_EQ(forms::qt::widget(b().Form1).size(), QSize(631, 560));
 }
 
 // With the frame allowance of the forms layer, the bottom edge of the client area cuts the
@@ -181,7 +181,7 @@ TEST_F(BoardTest, TableAndGraphBoxesGrowAndShrinkTheWindow)
 TEST_F(BoardTest, CoverBoxIsUsableWhenOnlyTheGraphIsShown)
 {
     b().Check2->setValue(1);
-    const QRect visible = b().Form1.rect().intersected(forms::qt::widget(b().Check5)->geometry());
+    const QRect visible = forms::qt::widget(b().Form1).rect().intersected(forms::qt::widget(b().Check5)->geometry());
     ASSERT_FALSE(visible.isEmpty());
     EXPECT_GE(visible.height(), 16);
 
@@ -195,7 +195,7 @@ TEST_F(BoardTest, CoverLiesAboveTheBoardAndHidesTheLowerPart)
 {
     b().Check5->setValue(1);
     ASSERT_TRUE(b().Picture1->Visible());
-    const QImage shown = b().Form1.snapshot();
+    const QImage shown = forms::qt::widget(b().Form1).snapshot();
     // The envelope, P's dot and the read-out are covered...
     EXPECT_EQ(shownAt(shown, 16 + 300, 64 + 240), formGreen());
     EXPECT_EQ(shownAt(shown, 16 + 301, 64 + 300), formGreen());
@@ -214,7 +214,7 @@ TEST_F(BoardTest, EndButtonAndClosingTheWindowEndTheProgram)
     QTest::mouseClick(forms::qt::widget(b().end), Qt::LeftButton);
     EXPECT_EQ(endStatuses, std::vector<int>{0});
 
-    b().Form1.close();
+    forms::qt::widget(b().Form1).close();
     EXPECT_EQ(endStatuses, (std::vector<int>{0, 0}));
     EXPECT_TRUE(errors.empty());
 }
@@ -259,7 +259,7 @@ TEST_F(BoardTest, TableRulesStandAtTheirPlaces)
     const Rule rules[] = {{"Line2, after the headings", {480 / 15, 120 / 15}, {480 / 15, 1560 / 15}},
         {"Line3, between the rows", {120 / 15, 840 / 15}, {9000 / 15, 840 / 15}}};
     b().Check3->setValue(1);
-    const QImage shown = b().hyo->snapshot();
+    const QImage shown = forms::qt::widget(b().hyo)->snapshot();
     const forms::Colour black = forms::QBColor(0);
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.name);
@@ -307,7 +307,7 @@ TEST_F(BoardTest, SpeedCaptionStandsAtItsPlace)
         painter.drawText(QRect(QPoint(0, 0), size),
             Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, QStringLiteral("速度"));
     }
-    const QImage shown = b().Form1.snapshot();
+    const QImage shown = forms::qt::widget(b().Form1).snapshot();
     const QRect around(place - QPoint(10, 10), place + QPoint(size.width() + 10, size.height() + 4));
     int ink = 0;
     for (int y = around.top(); y <= around.bottom(); ++y) {
@@ -328,12 +328,13 @@ TEST_F(BoardTest, EveryFocusableControlShowsAClearFocusMark)
 {
     b().Check2->setValue(1);
     b().Check3->setValue(1);
-    b().form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&b().form()));
-    const std::vector<QWidget*> controls = test_support::focusableControls(b().form());
+    forms::qt::widget(b().form()).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(b().form())));
+    const std::vector<QWidget*> controls = test_support::focusableControls(forms::qt::widget(b().form()));
     for (QWidget* w : controls) {
         SCOPED_TRACE(w->metaObject()->className() + (": " + w->property("text").toString().toStdString()));
-        EXPECT_TRUE(test_support::showsClearFocusMark(b().form(), *w, *b().kokuban));
+        EXPECT_TRUE(
+            test_support::showsClearFocusMark(forms::qt::widget(b().form()), *w, *forms::qt::widget(b().kokuban)));
     }
     // Buttons, check boxes, χ's box and the speed box.
     EXPECT_GE(controls.size(), 12u);

@@ -2,6 +2,7 @@
 // the 100 % ones twice as large, drawn at the finer resolution.
 
 #include "pixels.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 using namespace funcboard;
@@ -31,7 +32,7 @@ protected:
         BoardTest::SetUp();
         zoomed = std::make_unique<BoardProbe>();
         zoomed->form().showForm();
-        zoomed->form().setZoom(2);
+        forms::qt::widget(zoomed->form()).setZoom(2);
     }
     void TearDown() override
     {
@@ -57,12 +58,12 @@ TEST_F(ZoomTest, AStepAndADragGiveTheSameStateAndTheSamePictureTwiceAsLarge)
     // The table and graph boxes widened and heightened the window in twips alike.
     EXPECT_EQ(zoomed->form().Width(), board->form().Width());
     EXPECT_EQ(zoomed->form().Height(), board->form().Height());
-    EXPECT_NEAR(zoomed->form().width(), 2 * board->form().width(), 1);
+    EXPECT_NEAR(forms::qt::widget(zoomed->form()).width(), 2 * forms::qt::widget(board->form()).width(), 1);
 
     // The panels are laid out twice as large.
     for (const auto& [plain, large] : {std::pair{board->kokuban, zoomed->kokuban},
              std::pair{board->gamen, zoomed->gamen}, std::pair{board->hyo, zoomed->hyo}})
-        EXPECT_EQ(large->size(), plain->size() * 2);
+        EXPECT_EQ(forms::qt::widget(large)->size(), forms::qt::widget(plain)->size() * 2);
 
     // The figure on the board (lines and fills) is the same, twice as fine; text is
     // drawn afresh at the finer resolution, so its glyphs are not compared.

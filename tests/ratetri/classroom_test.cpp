@@ -2,6 +2,7 @@
 // window under its caption, with the keys every window has.
 
 #include "help.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,7 @@ TEST_F(PlaneTest, TheHelpExplainsEveryButtonAndTheWindowKeys)
     page.setHtml(classroom::helpHtml(ratetriHelp()));
     const QString text = withoutSpaces(page.toPlainText());
     int captions = 0;
-    for (const QAbstractButton* button : window.form().findChildren<QAbstractButton*>()) {
+    for (const QAbstractButton* button : forms::qt::widget(window.form()).findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty())
             continue;
         ++captions;

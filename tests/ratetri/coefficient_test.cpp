@@ -26,8 +26,8 @@ public:
 protected:
     CoefficientTest()
     {
-        window.Form1.activateWindow();
-        QApplication::setActiveWindow(&window.Form1);
+        forms::qt::widget(window.Form1).activateWindow();
+        QApplication::setActiveWindow(&forms::qt::widget(window.Form1));
     }
 
 public:
@@ -140,7 +140,7 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
             [](CoefficientTest& t) {
                 forms::qt::widget(t.window.Check2)->click();
                 t.type(QStringLiteral("1"));
-                QTest::mouseClick(&t.window.Form1, Qt::LeftButton, {}, t.pixelOf(-6, -6));
+                QTest::mouseClick(&forms::qt::widget(t.window.Form1), Qt::LeftButton, {}, t.pixelOf(-6, -6));
             },
             true, true},
         {"a zero coefficient after a curve",

@@ -47,12 +47,12 @@ protected:
     // a release there.
     void dragOnPlane(QPointF from, QPointF to, int moves)
     {
-        QTest::mousePress(&window.Form1, Qt::LeftButton, {}, at(from.x(), from.y()));
+        QTest::mousePress(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, at(from.x(), from.y()));
         for (int i = 1; i <= moves; ++i) {
             const QPointF p = from + (to - from) * i / moves;
-            QTest::mouseMove(&window.Form1, at(p.x(), p.y()));
+            QTest::mouseMove(&forms::qt::widget(window.Form1), at(p.x(), p.y()));
         }
-        QTest::mouseRelease(&window.Form1, Qt::LeftButton, {}, at(to.x(), to.y()));
+        QTest::mouseRelease(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, at(to.x(), to.y()));
     }
 
     // A point of the triangle dragged along the curve from x `from` to x `to`.
@@ -60,12 +60,12 @@ protected:
     {
         const double a = window.coefficient();
         const int moves = 12;
-        QTest::mousePress(&window.Form1, Qt::LeftButton, {}, at(from, a * from * from));
+        QTest::mousePress(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, at(from, a * from * from));
         for (int i = 1; i <= moves; ++i) {
             const double x = from + (to - from) * i / moves;
-            QTest::mouseMove(&window.Form1, at(x, a * x * x));
+            QTest::mouseMove(&forms::qt::widget(window.Form1), at(x, a * x * x));
         }
-        QTest::mouseRelease(&window.Form1, Qt::LeftButton, {}, at(to, a * to * to));
+        QTest::mouseRelease(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, at(to, a * to * to));
     }
 
     void typeCoefficient(const QString& text)
@@ -79,7 +79,7 @@ protected:
     // The window resized by the window system to a client of this many logical pixels.
     void resizeTo(QSize logical)
     {
-        window.Form1.resize(logical * zoom);
+        forms::qt::widget(window.Form1).resize(logical * zoom);
         forms::processPendingEvents();
     }
 };
@@ -127,12 +127,12 @@ TEST_P(Golden, ShowsItsPicture)
     const auto& s = GetParam();
     zoom = s.percent / 100;
     forms::Form& form = window.form();
-    form.setZoom(zoom);
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    forms::qt::widget(form).setZoom(zoom);
+    QApplication::setActiveWindow(&forms::qt::widget(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(form)));
     s.scene.play(*this);
     test_support::steadyCarets();
-    EXPECT_TRUE(test_support::matchesGolden(form.picture(), s.pictureName()));
+    EXPECT_TRUE(test_support::matchesGolden(forms::qt::widget(form).picture(), s.pictureName()));
     EXPECT_TRUE(errors.empty());
 }
 

@@ -169,12 +169,13 @@ TEST_F(PlaneTest, TickingTheTriangleTicksTheParabolaAndUntickingClearsBoth)
 TEST_F(PlaneTest, MouseEventsOfTheWindowReachTheHandlers)
 {
     const QPoint from = pixelOf(-6, -6);
-    QTest::mousePress(&window.Form1, Qt::LeftButton, {}, from);
+    QTest::mousePress(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, from);
     EXPECT_EQ(window.DragTarget, 3);
     QMouseEvent moveEvent(QEvent::MouseMove, QPointF(from + QPoint(62, 0)),
-        window.Form1.mapToGlobal(QPointF(from + QPoint(62, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window.Form1, &moveEvent);
-    QTest::mouseRelease(&window.Form1, Qt::LeftButton, {}, from + QPoint(62, 0));
+        forms::qt::widget(window.Form1).mapToGlobal(QPointF(from + QPoint(62, 0))), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(&forms::qt::widget(window.Form1), &moveEvent);
+    QTest::mouseRelease(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, from + QPoint(62, 0));
     EXPECT_EQ(window.MouseState, 1);
     EXPECT_NEAR(window.XMin, -14, 0.02);
 }
@@ -184,15 +185,15 @@ TEST_F(PlaneTest, MouseEventsOfTheWindowReachTheHandlers)
 // a box.
 TEST_F(DragTest, AfterADragOnThePlaneStrayKeysChangeNothing)
 {
-    window.Form1.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Form1));
+    forms::qt::widget(window.Form1).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(window.Form1)));
     window.Text1->setFocus();
     const auto drag = [&](QPoint from, QPoint to) {
-        QTest::mousePress(&window.Form1, Qt::LeftButton, {}, from);
-        QMouseEvent moveEvent(QEvent::MouseMove, QPointF(to), window.Form1.mapToGlobal(QPointF(to)), Qt::NoButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window.Form1, &moveEvent);
-        QTest::mouseRelease(&window.Form1, Qt::LeftButton, {}, to);
+        QTest::mousePress(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, from);
+        QMouseEvent moveEvent(QEvent::MouseMove, QPointF(to), forms::qt::widget(window.Form1).mapToGlobal(QPointF(to)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&forms::qt::widget(window.Form1), &moveEvent);
+        QTest::mouseRelease(&forms::qt::widget(window.Form1), Qt::LeftButton, {}, to);
     };
     struct Drag {
         const char* name;

@@ -602,11 +602,11 @@ protected:
         window.Pt2X = 2;
         window.Check2->setValue(1);
         forms::Form& form = window.form();
-        QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(700, 900));
+        QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, QPoint(700, 900));
         ASSERT_EQ(window.DragTarget, 3);
         for (int i = 1; i <= 36; ++i)
-            QTest::mouseMove(&form, QPoint(700 + 7 * i, 900));
-        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(952, 900));
+            QTest::mouseMove(&forms::qt::widget(form), QPoint(700 + 7 * i, 900));
+        QTest::mouseRelease(&forms::qt::widget(form), Qt::LeftButton, {}, QPoint(952, 900));
         dragTo(zoom, 1, column1);
         dragTo(zoom, 2, column2);
     }
@@ -624,18 +624,18 @@ private:
     {
         forms::Form& form = window.form();
         const QPoint start = screenAt(zoom, from);
-        QTest::mousePress(&form, Qt::LeftButton, {}, start);
+        QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, start);
         ASSERT_EQ(window.MouseState, 2);
         ASSERT_NE(window.DragTarget, 3);
         const int moves = std::max(1, std::abs(column - start.x()) / 4);
         for (int i = 1; i <= moves; ++i) {
             const int c = start.x() + (column - start.x()) * i / moves;
-            QTest::mouseMove(&form,
+            QTest::mouseMove(&forms::qt::widget(form),
                 QPoint(c,
                     screenAt(zoom, forms::toQPointF(plane().fromPixels(forms::fromQPointF(QPointF(c / zoom, 0)))).x())
                         .y()));
         }
-        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(column, 0));
+        QTest::mouseRelease(&forms::qt::widget(form), Qt::LeftButton, {}, QPoint(column, 0));
     }
 };
 
@@ -649,8 +649,8 @@ TEST_F(ZoomedNumbersTest, NumbersAtAFractionalZoomAreThoseOfTheExactPlaces)
     const std::pair<int, int> columns[] = {{850, 979}, {840, 964}, {830, 1024}, {870, 1009}, {900, 904}, {800, 1029}};
     for (const auto& [column1, column2] : columns) {
         SCOPED_TRACE(testing::Message() << "columns " << column1 << " and " << column2);
-        window.form().setZoom(zoom);
-        ASSERT_EQ(window.form().zoom(), zoom);
+        forms::qt::widget(window.form()).setZoom(zoom);
+        ASSERT_EQ(forms::qt::widget(window.form()).zoom(), zoom);
         playAtZoom(zoom, column1, column2);
 
         // The left edge moved 144 pixels of 24 / 750; a point at screen column c lies
@@ -663,7 +663,7 @@ TEST_F(ZoomedNumbersTest, NumbersAtAFractionalZoomAreThoseOfTheExactPlaces)
         const TriangleNumbers expected{floorTenths(x2 - x1), floorTenths(changeY), floorTenths(changeY / (x2 - x1))};
 
         // Read back at 100 %, where the figures are drawn again as they stand.
-        window.form().setZoom(1);
+        forms::qt::widget(window.form()).setZoom(1);
         const double p1 = window.Pt1X;
         const double p2 = window.Pt2X;
         ASSERT_NEAR(p1, static_cast<double>(x1.num) / static_cast<double>(x1.den), 1e-9);

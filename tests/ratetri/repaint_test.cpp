@@ -4,6 +4,7 @@
 // screens of the two windows are not compared: only one of them has the focus.)
 
 #include "pixels.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 #include "window_pictures.h"
 
@@ -23,13 +24,17 @@ namespace {
 QImage onScreen(forms::Form& form)
 {
     forms::processPendingEvents();
-    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return forms::qt::widget(form)
+        .screen()
+        ->grabWindow(forms::qt::widget(form).winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The window painted whole, from its surfaces and controls.
 QImage paintedWhole(forms::Form& form)
 {
-    return form.snapshot().convertToFormat(QImage::Format_RGB32);
+    return forms::qt::widget(form).snapshot().convertToFormat(QImage::Format_RGB32);
 }
 
 struct Gesture {
@@ -142,11 +147,11 @@ void prepare(RateWindowProbe& w, const Size& size)
 {
     w.Form1.setClientSizeTwips(size.width * forms::TwipsPerPixel, size.height * forms::TwipsPerPixel);
     w.Form1.showForm();
-    w.Form1.setZoom(size.zoom);
+    forms::qt::widget(w.Form1).setZoom(size.zoom);
     if (size.projecting) {
-        w.Form1.setProjecting(true);
-        const QSize screen = w.Form1.screen()->geometry().size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Form1.size() == screen; }, 2000));
+        forms::qt::widget(w.Form1).setProjecting(true);
+        const QSize screen = forms::qt::widget(w.Form1).screen()->geometry().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forms::qt::widget(w.Form1).size() == screen; }, 2000));
     }
     w.Check2->setValue(1);
     forms::processPendingEvents();
@@ -166,7 +171,7 @@ TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
         prepare(w, size);
         if (testing::Test::HasFatalFailure())
             break;
-        SCOPED_TRACE(testing::Message() << "shown at " << w.Form1.zoom());
+        SCOPED_TRACE(testing::Message() << "shown at " << forms::qt::widget(w.Form1).zoom());
         int event = 0;
         GetParam().play(w, [&] {
             ++event;
@@ -174,7 +179,7 @@ TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
             ASSERT_EQ(test_support::pixelsDiffering(screen, paintedWhole(w.Form1)), 0) << "after event " << event;
             // Each surface painted in one piece, so that no seam the shape of a repaint
             // region could leave in the full paint above hides the same seam on screen.
-            ASSERT_EQ(test_support::pixelsDiffering(screen, test_support::paintedWhole(w.Form1)), 0)
+            ASSERT_EQ(test_support::pixelsDiffering(screen, test_support::paintedWhole(forms::qt::widget(w.Form1))), 0)
                 << "after event " << event;
         });
 

@@ -2,6 +2,7 @@
 
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "qt_widgets.h"
 #include "rate_window_probe.h"
 #include "surface_pixels.h"
 
@@ -193,7 +194,7 @@ protected:
     // A resize by the window system: the size changes and the Resize event runs.
     void resizeClient(int width, int height)
     {
-        window.Form1.resize(width, height);
+        forms::qt::widget(window.Form1).resize(width, height);
         forms::processPendingEvents();
     }
 

@@ -22,7 +22,7 @@ constexpr double StartYTop = 24 * 8565.0 / 11250 / 2;
 TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
 {
     EXPECT_EQ(window.Form1.Caption(), u"変化の割合ver.Ronmel");
-    EXPECT_EQ(window.Form1.size(), QSize(750, 571));
+    EXPECT_EQ(forms::qt::widget(window.Form1).size(), QSize(750, 571));
     EXPECT_EQ(window.Form1.Width(), 11490);
     EXPECT_EQ(window.Form1.surface().font().name, u"ＭＳ Ｐゴシック");
     EXPECT_EQ(window.Form1.surface().BackColor(), White);
@@ -86,7 +86,7 @@ TEST_F(PlaneTest, WindowHasTheLayoutsCaptionSizeAndControls)
 // both lines show white and nothing white spills to the box's right.
 TEST_F(PlaneTest, TitleLabelShowsItsCaptionInTwoLines)
 {
-    const QImage shown = window.Form1.snapshot();
+    const QImage shown = forms::qt::widget(window.Form1).snapshot();
     const QRect box(8, 8, 121, 73);
     auto whiteIn = [&](const QRect& area) { return test_support::countColour(shown, 0xFFFFFF, area); };
     EXPECT_GT(whiteIn(QRect(box.left(), box.top(), box.width(), box.height() / 2)), 100) << "変化の";
@@ -430,11 +430,11 @@ TEST_F(PlaneTest, EveryFocusableControlShowsAClearFocusMark)
 {
     for (forms::CheckBox* box : {window.Check1, window.Check2, window.Check3})
         box->setValue(1);
-    window.form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.form()));
+    forms::qt::widget(window.form()).activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forms::qt::widget(window.form())));
     for (const qreal zoom : {1.0, 2.0}) {
-        window.form().setZoom(zoom);
-        const std::vector<QWidget*> controls = test_support::focusableControls(window.form());
+        forms::qt::widget(window.form()).setZoom(zoom);
+        const std::vector<QWidget*> controls = test_support::focusableControls(forms::qt::widget(window.form()));
         EXPECT_EQ(controls.size(), 4u);
         for (QWidget* w : controls) {
             SCOPED_TRACE(testing::Message() << w->metaObject()->className() << " "
@@ -442,7 +442,7 @@ TEST_F(PlaneTest, EveryFocusableControlShowsAClearFocusMark)
             QWidget& elsewhere = w == forms::qt::widget(window.Text1)
                 ? static_cast<QWidget&>(*forms::qt::widget(window.Check1))
                 : *forms::qt::widget(window.Text1);
-            EXPECT_TRUE(test_support::showsClearFocusMark(window.form(), *w, elsewhere));
+            EXPECT_TRUE(test_support::showsClearFocusMark(forms::qt::widget(window.form()), *w, elsewhere));
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "pixels.h"
 #include "qt_geometry.h"
+#include "qt_widgets.h"
 #include "window_fixture.h"
 
 #include <QScreen>
@@ -23,17 +24,17 @@ void playLesson(RateWindowProbe& window, const std::function<QPoint(QPointF logi
     window.Check2->setValue(1);
     forms::Form& form = window.form();
     const auto at = [&](double x, double y) { return shown(forms::toQPointF(form.surface().toPixels(x, y))); };
-    QTest::mousePress(&form, Qt::LeftButton, {}, at(2, 2));
+    QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, at(2, 2));
     for (int i = 1; i <= 10; ++i) {
         const double x = 2 - 0.1 * i;
-        QTest::mouseMove(&form, at(x, 0.5 * x * x));
+        QTest::mouseMove(&forms::qt::widget(form), at(x, 0.5 * x * x));
     }
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, at(1, 0.5));
+    QTest::mouseRelease(&forms::qt::widget(form), Qt::LeftButton, {}, at(1, 0.5));
     const QPointF start = forms::toQPointF(form.surface().toPixels(-6, -4));
-    QTest::mousePress(&form, Qt::LeftButton, {}, shown(start));
+    QTest::mousePress(&forms::qt::widget(form), Qt::LeftButton, {}, shown(start));
     for (int i = 1; i <= 6; ++i)
-        QTest::mouseMove(&form, shown(start + QPointF(10, -5) * i));
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, shown(start + QPointF(60, -30)));
+        QTest::mouseMove(&forms::qt::widget(form), shown(start + QPointF(10, -5) * i));
+    QTest::mouseRelease(&forms::qt::widget(form), Qt::LeftButton, {}, shown(start + QPointF(60, -30)));
 }
 
 void playLesson(RateWindowProbe& window, int zoom)
@@ -48,8 +49,8 @@ TEST(RateZoom, TheSameGesturesGiveTheSameStateAndTheFiguresTwiceAsLarge)
     plain.form().showForm();
     RateWindowProbe zoomed;
     zoomed.form().showForm();
-    zoomed.form().setZoom(2);
-    EXPECT_EQ(zoomed.form().size(), plain.form().size() * 2);
+    forms::qt::widget(zoomed.form()).setZoom(2);
+    EXPECT_EQ(forms::qt::widget(zoomed.form()).size(), forms::qt::widget(plain.form()).size() * 2);
     EXPECT_EQ(zoomed.form().Width(), plain.form().Width());
 
     playLesson(plain, 1);
@@ -72,9 +73,9 @@ TEST(RateZoom, ResizingAZoomedWindowStretchesThePlaneAsAtOneHundredPercent)
 {
     RateWindowProbe window;
     window.form().showForm();
-    window.form().setZoom(2);
+    forms::qt::widget(window.form()).setZoom(2);
     const double height = window.YTop - window.YBottom;
-    window.form().resize(2 * 900, 2 * 571);
+    forms::qt::widget(window.form()).resize(2 * 900, 2 * 571);
     EXPECT_EQ(forms::toQSize(window.form().surface().clientSize()), QSize(900, 571));
     EXPECT_EQ(window.form().Width(), 900 * 15 + forms::FrameWidthTwips);
     EXPECT_DOUBLE_EQ(window.YTop - window.YBottom, height);
@@ -92,15 +93,17 @@ TEST(RateZoom, InProjectorModeTheSameGesturesGiveTheSameState)
     RateWindowProbe projected;
     projected.form().showForm();
     forms::Form& form = projected.form();
-    form.setProjecting(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000));
-    const QRect content = form.contentRect();
-    ASSERT_NE(form.zoom(), 1);
+    forms::qt::widget(form).setProjecting(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(form).screen()->geometry().size(); }, 2000));
+    const QRect content = forms::qt::widget(form).contentRect();
+    ASSERT_NE(forms::qt::widget(form).zoom(), 1);
     EXPECT_EQ(forms::toQSize(form.surface().clientSize()), forms::toQSize(plain.form().surface().clientSize()));
 
     playLesson(plain, 1);
-    playLesson(projected,
-        [&](QPointF logical) { return content.topLeft() + (QPointF(logical.toPoint()) * form.zoom()).toPoint(); });
+    playLesson(projected, [&](QPointF logical) {
+        return content.topLeft() + (QPointF(logical.toPoint()) * forms::qt::widget(form).zoom()).toPoint();
+    });
     // One screen pixel, in the plane's units.
     const double pixel = (plain.XMax - plain.XMin) / plain.form().surface().clientSize().width;
     EXPECT_NEAR(projected.Pt1X, plain.Pt1X, pixel);
@@ -109,8 +112,9 @@ TEST(RateZoom, InProjectorModeTheSameGesturesGiveTheSameState)
     EXPECT_DOUBLE_EQ(projected.XMax - projected.XMin, plain.XMax - plain.XMin);
 
     // Leaving brings the window of 100 % back, its plane as it was.
-    form.setProjecting(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == plain.form().size(); }, 2000));
+    forms::qt::widget(form).setProjecting(false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return forms::qt::widget(form).size() == forms::qt::widget(plain.form()).size(); }, 2000));
     EXPECT_DOUBLE_EQ(projected.XMax - projected.XMin, plain.XMax - plain.XMin);
     forms::setErrorReporter({});
 }

@@ -6,6 +6,7 @@
 // window differently from a paint of the whole, makes the two differ.
 
 #include "forms.h"
+#include "qt_widgets.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -45,7 +46,7 @@ inline void paintWholeInto(QPainter& painter, QWidget& widget, QPoint at, const 
         return;
     painter.save();
     painter.setClipRegion(shown);
-    if (dynamic_cast<forms::Container*>(&widget) == nullptr) {
+    if (dynamic_cast<forms::qt::ContainerWidget*>(&widget) == nullptr) {
         // A windowed control as Qt paints it, over what lies beneath it.
         widget.render(&painter, at, QRegion(), QWidget::DrawChildren);
         painter.restore();
