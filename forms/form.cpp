@@ -95,4 +95,21 @@ void Form::showForm()
     formHost().show();
 }
 
+Application::Application(int& argc, char** argv)
+    : m_host(makeApplicationHost(argc, argv))
+{}
+
+Application::~Application() = default;
+
+void Application::setIcon(std::u16string_view programName)
+{
+    m_host->setIcon(programName);
+}
+
+int Application::run(Form& form)
+{
+    form.showForm();
+    return m_host->exec();
+}
+
 } // namespace forms

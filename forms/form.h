@@ -5,8 +5,8 @@
 #include "helpwindow.h"
 #include "keys.h"
 
-#include <QApplication>
-#include <QTimer>
+#include <memory>
+#include <string_view>
 
 #include <string>
 
@@ -89,25 +89,35 @@ private:
     bool m_resizable = true;
 };
 
+// The host part of the application: the platform's event loop.
+class ApplicationHost {
+public:
+    virtual ~ApplicationHost() = default;
+    // The icon of the program's windows, by the program's name.
+    virtual void setIcon(std::u16string_view programName) = 0;
+    // Runs the event loop until the program ends, and returns its exit status.
+    virtual int exec() = 0;
+};
+
 // The application: one style and default font for every program, so the pictures do
 // not depend on the desktop.
-class Application : public QApplication {
+class Application {
 public:
     Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The icon of the program's windows: the program's own, by its name.
+    void setIcon(std::u16string_view programName);
     // Shows the form (raising Load) and runs the event loop.
     int run(Form& form);
 
     // How long a text caret blinks after the last key or click before it stays on.
     static constexpr int CaretBlinkMs = 10000;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // A caret blinks while the user works and then rests, as on the desktops, so that a
-    // window nobody touches does not wake for it twice a second.
-    QTimer m_caretRest;
-    int m_cursorFlashTime = 0;
+    std::unique_ptr<ApplicationHost> m_host;
 };
 
 } // namespace forms

@@ -12,7 +12,6 @@
 #include "font.h"
 #include "form.h"
 #include "helpwindow.h"
-#include "icon.h"
 #include "picturebox.h"
 #include "runtime.h"
 #include "surface.h"

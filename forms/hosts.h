@@ -9,6 +9,7 @@
 
 namespace forms {
 
+class ApplicationHost;
 class CheckBox;
 class ComboBox;
 class CommandButton;
@@ -31,5 +32,6 @@ std::unique_ptr<TextHost> makeHost(TextBox& box, Container& container);
 std::unique_ptr<ContainerHost> makeHost(PictureBox& box, Container& container);
 // The part made for a form is its FormHost too.
 std::unique_ptr<ContainerHost> makeHost(Form& form);
+std::unique_ptr<ApplicationHost> makeApplicationHost(int& argc, char** argv);
 
 } // namespace forms

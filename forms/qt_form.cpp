@@ -1,6 +1,7 @@
 #include "qt_widgets.h"
 
 #include "fit.h"
+#include "icon.h"
 #include "qt_geometry.h"
 #include "qt_text.h"
 #include "runtime.h"
@@ -340,7 +341,9 @@ std::unique_ptr<ContainerHost> makeHost(Form& form)
     return std::make_unique<qt::FormWidget>(form);
 }
 
-Application::Application(int& argc, char** argv)
+namespace qt {
+
+DesktopApplication::DesktopApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setStyle(new ZoomStyle);
@@ -352,13 +355,18 @@ Application::Application(int& argc, char** argv)
     m_caretRest.setParent(this);
     m_caretRest.setObjectName(QStringLiteral("caretRest"));
     m_caretRest.setSingleShot(true);
-    m_caretRest.setInterval(CaretBlinkMs);
+    m_caretRest.setInterval(Application::CaretBlinkMs);
     QObject::connect(&m_caretRest, &QTimer::timeout, this, [] { setCursorFlashTime(0); });
     m_caretRest.start();
     installEventFilter(this);
 }
 
-bool Application::eventFilter(QObject* watched, QEvent* event)
+void DesktopApplication::setIcon(std::u16string_view programName)
+{
+    setWindowIcon(classroom::programIcon(toQString(programName)));
+}
+
+bool DesktopApplication::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -368,7 +376,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         // box then follows.
         if (cursorFlashTime() != m_cursorFlashTime)
             setCursorFlashTime(m_cursorFlashTime);
-        if (m_caretRest.remainingTime() < CaretBlinkMs - 100)
+        if (m_caretRest.remainingTime() < Application::CaretBlinkMs - 100)
             m_caretRest.start();
         break;
     default:
@@ -377,10 +385,11 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
     return QApplication::eventFilter(watched, event);
 }
 
-int Application::run(Form& form)
+} // namespace qt
+
+std::unique_ptr<ApplicationHost> makeApplicationHost(int& argc, char** argv)
 {
-    form.showForm();
-    return exec();
+    return std::make_unique<qt::DesktopApplication>(argc, argv);
 }
 
 } // namespace forms

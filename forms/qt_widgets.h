@@ -11,6 +11,7 @@
 #include "picturebox.h"
 #include "zoomcontroller.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -276,6 +277,24 @@ private:
     QSize m_resizedTo;
     // The zoom step, projector mode and the window keys.
     classroom::ZoomController m_classroom;
+};
+
+// The application, with the suite's style and font. A caret blinks while the user works
+// and then rests, as on the desktops, so that a window nobody touches does not wake for
+// it twice a second.
+class DesktopApplication : public QApplication, public ApplicationHost {
+public:
+    DesktopApplication(int& argc, char** argv);
+
+    void setIcon(std::u16string_view programName) override;
+    int exec() override { return QApplication::exec(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTimer m_caretRest;
+    int m_cursorFlashTime = 0;
 };
 
 // The Qt widget of a control, for the tests that work it as a person would.

@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
-    QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("funcboard")));
+    app.setIcon(u"funcboard");
     funcboard::Board board;
     board.form().setHelp(funcboard::funcboardHelp());
     return app.run(board.form());

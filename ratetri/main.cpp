@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     forms::Application app(argc, argv);
-    QApplication::setWindowIcon(classroom::programIcon(QStringLiteral("ratetri")));
+    app.setIcon(u"ratetri");
     ratetri::RateWindow window;
     window.form().setHelp(ratetri::ratetriHelp());
     return app.run(window.form());
