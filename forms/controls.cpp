@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "hosts.h"
+#include "paint_cache.h"
 #include "qt_geometry.h"
 #include "qt_raster.h"
 #include "qt_text.h"
@@ -112,7 +113,10 @@ Label::Label(Container& container, const TwipsRect& place, const std::u16string&
     : BoxControl(container, place)
     , m_caption(toQString(caption))
     , m_font(container.defaultFont())
+    , m_cache(std::make_unique<LabelPaintCache>())
 {}
+
+Label::~Label() = default;
 
 std::u16string Label::Caption() const
 {
@@ -154,7 +158,7 @@ void Label::setFont(const Font& font)
 {
     const QRect before = pixelBounds();
     m_font = font;
-    m_paintFont.reset();
+    m_cache->font.reset();
     changed(before);
 }
 
@@ -199,14 +203,18 @@ void PixelStamp::paint(QPainter& painter, const QTransform& device, QPoint corne
     painter.restore();
 }
 
-const Label::PaintFont& Label::paintFont() const
+namespace {
+
+const LabelPaintCache::PaintFont& paintFont(LabelPaintCache& cache, const Font& layoutFont)
 {
-    if (!m_paintFont) {
-        const QFont font = toQFont(m_font);
-        m_paintFont = PaintFont{font, font.key(), QFontMetricsF(font).lineSpacing()};
+    if (!cache.font) {
+        const QFont font = toQFont(layoutFont);
+        cache.font = LabelPaintCache::PaintFont{font, font.key(), QFontMetricsF(font).lineSpacing()};
     }
-    return *m_paintFont;
+    return *cache.font;
 }
+
+} // namespace
 
 void Label::paint(QPainter& painter) const
 {
@@ -214,7 +222,7 @@ void Label::paint(QPainter& painter) const
     const QRectF box(QPointF(std::round(r.x()), std::round(r.y())), r.size());
     if (m_backStyle == BackOpaque)
         painter.fillRect(box, toQColor(m_backColor));
-    const PaintFont& font = paintFont();
+    const LabelPaintCache::PaintFont& font = paintFont(*m_cache, m_font);
     // In a box of more than one line a caption wraps at the box's width and is cut at
     // its foot. A box of one line never wraps: a caption a little wider than the box
     // (the faces differ a little from the ones the layout was made with) is shown whole.
@@ -239,17 +247,18 @@ void Label::paint(QPainter& painter) const
     }
     const QRect deviceClip = device.mapRect(clip).toAlignedRect();
     const QPointF corner = device.map(box.topLeft());
-    const CaptionKey key{m_caption, font.key, flags, box.size(), m_foreColor, device.m11(), device.m22(),
-        corner - QPointF(deviceClip.topLeft()), deviceClip.size()};
-    if (!(key == m_stamp.key)) {
-        m_stamp.key = key;
-        m_stamp.pixels.make(device, deviceClip, draw);
+    const LabelPaintCache::CaptionKey key{m_caption, font.key, flags, box.size(), m_foreColor, device.m11(),
+        device.m22(), corner - QPointF(deviceClip.topLeft()), deviceClip.size()};
+    LabelPaintCache& stamp = *m_cache;
+    if (!(key == stamp.key)) {
+        stamp.key = key;
+        stamp.pixels.make(device, deviceClip, draw);
     }
-    if (!m_stamp.pixels.usable) {
+    if (!stamp.pixels.usable) {
         draw(painter);
         return;
     }
-    m_stamp.pixels.paint(painter, device, deviceClip.topLeft());
+    stamp.pixels.paint(painter, device, deviceClip.topLeft());
 }
 
 QRect Label::pixelBounds() const
@@ -355,7 +364,10 @@ QRect LineControl::pixelBounds() const
 Shape::Shape(Container& container, const TwipsRect& place, int kind)
     : BoxControl(container, place)
     , m_kind(kind)
+    , m_cache(std::make_unique<ShapePaintCache>())
 {}
+
+Shape::~Shape() = default;
 
 void Shape::setFillColor(Colour colour)
 {
@@ -416,17 +428,18 @@ void Shape::paint(QPainter& painter) const
     const QRectF figure = toQRectF(figureRect());
     // What the figure can touch, in device pixels.
     const QRect deviceBox = device.mapRect(figure.adjusted(-1, -1, 1, 1)).toAlignedRect();
-    const FigureKey key{m_kind, figure.size(), m_fillColor, m_fillStyle, m_borderColor, m_borderStyle, device.m11(),
-        device.m22(), device.map(figure.topLeft()) - QPointF(deviceBox.topLeft())};
-    if (!(key == m_stamp.key) || m_stamp.pixels.box != deviceBox.size()) {
-        m_stamp.key = key;
-        m_stamp.pixels.make(device, deviceBox, [this](QPainter& on) { draw(on); });
+    const ShapePaintCache::FigureKey key{m_kind, figure.size(), m_fillColor, m_fillStyle, m_borderColor, m_borderStyle,
+        device.m11(), device.m22(), device.map(figure.topLeft()) - QPointF(deviceBox.topLeft())};
+    ShapePaintCache& stamp = *m_cache;
+    if (!(key == stamp.key) || stamp.pixels.box != deviceBox.size()) {
+        stamp.key = key;
+        stamp.pixels.make(device, deviceBox, [this](QPainter& on) { draw(on); });
     }
-    if (!m_stamp.pixels.usable) {
+    if (!stamp.pixels.usable) {
         draw(painter);
         return;
     }
-    m_stamp.pixels.paint(painter, device, deviceBox.topLeft());
+    stamp.pixels.paint(painter, device, deviceBox.topLeft());
 }
 
 QRect Shape::pixelBounds() const

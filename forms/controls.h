@@ -6,12 +6,11 @@
 
 #include "widget.h"
 
-#include <QImage>
 #include <QRect>
 #include <QString>
-#include <QTransform>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +21,8 @@ namespace forms {
 
 class Container;
 class TextHost;
+struct LabelPaintCache;
+struct ShapePaintCache;
 
 // A position and size in twips, as the layout gives it.
 struct TwipsRect {
@@ -97,27 +98,10 @@ enum AlignmentKind : int {
     AlignCenter = 2,
 };
 
-// A drawing's pixels as last made, copied while it is made again alike at the same place
-// within a device pixel: the same drawing through the same scale, less a whole number of
-// device pixels, sets the same pixels.
-struct PixelStamp {
-    // Makes the stamp of `draw` through the device transform `device` over the device
-    // pixels `box`.
-    void make(const QTransform& device, const QRect& box, const std::function<void(QPainter&)>& draw);
-    // Copies the pixels into the painter for a device box whose corner is `corner`.
-    void paint(QPainter& painter, const QTransform& device, QPoint corner) const;
-
-    // The box of the set pixels, at `offset` from the box's corner.
-    QImage pixels;
-    QPoint offset;
-    QSize box;
-    // False when a pixel came out partly covered, which a copy would blend otherwise.
-    bool usable = false;
-};
-
 class Label : public BoxControl {
 public:
     Label(Container& container, const TwipsRect& place, const std::u16string& caption);
+    ~Label() override;
 
     std::u16string Caption() const;
     void setCaption(const std::u16string& caption);
@@ -143,36 +127,8 @@ private:
     int m_backStyle = BackTransparent;
     int m_alignment = AlignLeft;
     Font m_font;
-    // The caption's pixels as last drawn, copied when it is drawn again at the same size
-    // and at the same place within a device pixel: laying text out costs more than its
-    // pixels, and a zoomed caption too large for Qt's glyph cache is filled as paths.
-    struct CaptionKey {
-        QString caption;
-        QString font;
-        int flags = 0;
-        QSizeF box;
-        Colour colour = 0;
-        qreal scaleX = 0;
-        qreal scaleY = 0;
-        // The box's corner from the clip's first device pixel, and the clip's size.
-        QPointF corner;
-        QSize clip;
-        bool operator==(const CaptionKey&) const = default;
-    };
-    struct CaptionStamp {
-        CaptionKey key;
-        PixelStamp pixels;
-    };
-    mutable CaptionStamp m_stamp;
-    // The Qt font of m_font with its key and line spacing, made on the first paint after
-    // the font is set: every paint needs them, and Qt looks them up slowly.
-    struct PaintFont {
-        QFont font;
-        QString key;
-        qreal lineSpacing = 0;
-    };
-    const PaintFont& paintFont() const;
-    mutable std::optional<PaintFont> m_paintFont;
+    // What its paints keep from one to the next (paint_cache.h).
+    mutable std::unique_ptr<LabelPaintCache> m_cache;
 };
 
 class LineControl : public WindowlessControl {
@@ -219,6 +175,7 @@ enum ShapeKind : int {
 class Shape : public BoxControl {
 public:
     Shape(Container& container, const TwipsRect& place, int kind);
+    ~Shape() override;
 
     Colour FillColor() const { return m_fillColor; }
     void setFillColor(Colour colour);
@@ -244,26 +201,8 @@ private:
     int m_fillStyle = 1;
     Colour m_borderColor = 0x000000;
     int m_borderStyle = 1;
-    // The figure's pixels as last drawn, copied while it is drawn again alike at the same
-    // place within a device pixel: a zoomed oval is stroked and filled as paths.
-    struct FigureKey {
-        int kind = 0;
-        QSizeF size;
-        Colour fillColour = 0;
-        int fillStyle = 0;
-        Colour borderColour = 0;
-        int borderStyle = 0;
-        qreal scaleX = 0;
-        qreal scaleY = 0;
-        // The figure's corner from its first device pixel.
-        QPointF corner;
-        bool operator==(const FigureKey&) const = default;
-    };
-    struct FigureStamp {
-        FigureKey key;
-        PixelStamp pixels;
-    };
-    mutable FigureStamp m_stamp;
+    // What its paints keep from one to the next (paint_cache.h).
+    mutable std::unique_ptr<ShapePaintCache> m_cache;
 };
 
 // Windowed controls are widgets of the host: focus, keyboard use, editing and look come

@@ -15,4 +15,3 @@
 #include "picturebox.h"
 #include "runtime.h"
 #include "surface.h"
-#include "zoomstyle.h"

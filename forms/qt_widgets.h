@@ -10,6 +10,7 @@
 #include "hosts.h"
 #include "picturebox.h"
 #include "zoomcontroller.h"
+#include "zoomstyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
