@@ -1,29 +1,14 @@
 #pragma once
 
+#include "helptext.h"
+
 #include <QString>
 
-#include <string>
 #include <vector>
 
 class QWidget;
 
 namespace classroom {
-
-// One line of a help table: a control or a key, and what it does.
-struct HelpEntry {
-    std::u16string name;
-    std::u16string use;
-};
-
-// What a program tells about itself in its help window. The keys every program answers
-// (zoom, projector mode, copy, help), the version and the licence are added to it.
-struct HelpText {
-    std::u16string title;
-    std::u16string summary;
-    std::vector<HelpEntry> controls;
-    std::vector<HelpEntry> keys;
-    std::u16string credits;
-};
 
 // The suite's version, as the build names it.
 QString version();

@@ -1,5 +1,6 @@
 #include "colour.h"
 
+#include "qt_paint.h"
 #include "runtime.h"
 
 namespace forms {

@@ -2,9 +2,6 @@
 
 #include "palette.h"
 
-#include <QColor>
-#include <QRgb>
-
 #include <string>
 
 namespace forms {
@@ -21,16 +18,7 @@ constexpr Colour RGB(int red, int green, int blue)
     return core::rgb(red, green, blue);
 }
 
-// The colour as an opaque pixel of a QImage.
-constexpr QRgb toQRgb(Colour colour)
-{
-    return core::toPixel(colour);
-}
-
 // A colour text such as "&H00C0FFFF", read by textToNumber.
 Colour colourFromText(const std::u16string& text);
-
-QColor toQColor(Colour colour);
-Colour fromQColor(const QColor& colour);
 
 } // namespace forms

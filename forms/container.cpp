@@ -115,10 +115,10 @@ PictureBox& Container::addPictureBox(const TwipsRect& place)
     return adoptWidget(std::make_unique<PictureBox>(*this, place));
 }
 
-void Container::windowlessChanged(const QRect& pixels)
+void Container::windowlessChanged(const core::Rect& pixels)
 {
     if (m_containerHost)
-        m_containerHost->repaintSoon(fromQRect(pixels));
+        m_containerHost->repaintSoon(pixels);
 }
 
 void Container::raiseWindowless(WindowlessControl* control, int position)

@@ -80,7 +80,7 @@ public:
     const std::optional<TwipsRect>& place() const { return m_place; }
 
     // Used by the windowless controls.
-    void windowlessChanged(const QRect& pixels);
+    void windowlessChanged(const core::Rect& pixels);
     void raiseWindowless(WindowlessControl* control, int position);
 
 protected:

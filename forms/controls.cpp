@@ -4,6 +4,7 @@
 #include "hosts.h"
 #include "paint_cache.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_raster.h"
 #include "qt_text.h"
 #include "runtime.h"
@@ -60,73 +61,77 @@ void WindowlessControl::ZOrder(int position)
     m_container.raiseWindowless(this, position);
 }
 
-void WindowlessControl::changed(const QRect& before)
+void WindowlessControl::changed(const core::Rect& before)
 {
-    m_container.windowlessChanged(before.united(pixelBounds()));
+    m_container.windowlessChanged(fromQRect(toQRect(before).united(toQRect(pixelBounds()))));
 }
 
 BoxControl::BoxControl(Container& container, const TwipsRect& place)
     : WindowlessControl(container)
-    , m_rect(toQRect(place.toPixels()))
+    , m_rect(place.toPixels())
 {}
 
 double BoxControl::Left() const
 {
-    return container().surface().fromPixels(fromQPointF(m_rect.topLeft())).x;
+    return container().surface().fromPixels({m_rect.left, m_rect.top}).x;
 }
 
 void BoxControl::setLeft(double left)
 {
-    moveTo(QPointF(container().surface().toPixelsX(left), m_rect.top()));
+    moveTo({container().surface().toPixelsX(left), m_rect.top});
 }
 
 double BoxControl::Top() const
 {
-    return container().surface().fromPixels(fromQPointF(m_rect.topLeft())).y;
+    return container().surface().fromPixels({m_rect.left, m_rect.top}).y;
 }
 
 void BoxControl::setTop(double top)
 {
-    moveTo(QPointF(m_rect.left(), container().surface().toPixelsY(top)));
+    moveTo({m_rect.left, container().surface().toPixelsY(top)});
 }
 
 double BoxControl::Width() const
 {
-    return container().surface().pixelsToWidth(m_rect.width());
+    return container().surface().pixelsToWidth(m_rect.width);
 }
 
 double BoxControl::Height() const
 {
-    return container().surface().pixelsToHeight(m_rect.height());
+    return container().surface().pixelsToHeight(m_rect.height);
 }
 
-void BoxControl::moveTo(QPointF topLeft)
+void BoxControl::moveTo(core::PointF topLeft)
 {
-    if (!std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y()))
+    if (!std::isfinite(topLeft.x) || !std::isfinite(topLeft.y))
         return;
-    const QRect before = pixelBounds();
-    m_rect.moveTopLeft(topLeft);
+    const core::Rect before = pixelBounds();
+    m_rect.left = topLeft.x;
+    m_rect.top = topLeft.y;
     changed(before);
 }
 
 Label::Label(Container& container, const TwipsRect& place, const std::u16string& caption)
     : BoxControl(container, place)
-    , m_caption(toQString(caption))
+    , m_caption(caption)
     , m_font(container.defaultFont())
     , m_cache(std::make_unique<LabelPaintCache>())
-{}
+{
+    m_cache->caption = toQString(caption);
+}
 
 Label::~Label() = default;
 
 std::u16string Label::Caption() const
 {
-    return fromQString(m_caption);
+    return m_caption;
 }
 
 void Label::setCaption(const std::u16string& caption)
 {
-    const QRect before = pixelBounds();
-    m_caption = toQString(caption);
+    const core::Rect before = pixelBounds();
+    m_caption = caption;
+    m_cache->caption = toQString(caption);
     changed(before);
 }
 
@@ -156,7 +161,7 @@ void Label::setAlignment(int alignment)
 
 void Label::setFont(const Font& font)
 {
-    const QRect before = pixelBounds();
+    const core::Rect before = pixelBounds();
     m_font = font;
     m_cache->font.reset();
     changed(before);
@@ -235,7 +240,7 @@ void Label::paint(QPainter& painter) const
         on.setFont(font.font);
         on.setPen(toQColor(m_foreColor));
         on.setClipRect(clip, Qt::IntersectClip);
-        on.drawText(box, flags, m_caption);
+        on.drawText(box, flags, m_cache->caption);
     };
 
     // The same text through the same scale, less a whole number of device pixels, sets
@@ -247,7 +252,7 @@ void Label::paint(QPainter& painter) const
     }
     const QRect deviceClip = device.mapRect(clip).toAlignedRect();
     const QPointF corner = device.map(box.topLeft());
-    const LabelPaintCache::CaptionKey key{m_caption, font.key, flags, box.size(), m_foreColor, device.m11(),
+    const LabelPaintCache::CaptionKey key{m_cache->caption, font.key, flags, box.size(), m_foreColor, device.m11(),
         device.m22(), corner - QPointF(deviceClip.topLeft()), deviceClip.size()};
     LabelPaintCache& stamp = *m_cache;
     if (!(key == stamp.key)) {
@@ -261,66 +266,66 @@ void Label::paint(QPainter& painter) const
     stamp.pixels.paint(painter, device, deviceClip.topLeft());
 }
 
-QRect Label::pixelBounds() const
+core::Rect Label::pixelBounds() const
 {
     // What paint can touch: the box, widened as its clip is.
     const QRectF r = toQRectF(pixelRect());
-    return r.adjusted(-r.width(), 0, r.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return fromQRect(r.adjusted(-r.width(), 0, r.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
     : WindowlessControl(container)
-    , m_start(core::twipsToPixels(x1), core::twipsToPixels(y1))
-    , m_end(core::twipsToPixels(x2), core::twipsToPixels(y2))
+    , m_start{core::twipsToPixels(x1), core::twipsToPixels(y1)}
+    , m_end{core::twipsToPixels(x2), core::twipsToPixels(y2)}
 {}
 
-void LineControl::moveEnd(QPointF& end, QPointF to)
+void LineControl::moveEnd(core::PointF& end, core::PointF to)
 {
-    if (!std::isfinite(to.x()) || !std::isfinite(to.y()))
+    if (!std::isfinite(to.x) || !std::isfinite(to.y))
         return;
-    const QRect before = pixelBounds();
+    const core::Rect before = pixelBounds();
     end = to;
     changed(before);
 }
 
 double LineControl::X1() const
 {
-    return container().surface().fromPixels(fromQPointF(m_start)).x;
+    return container().surface().fromPixels(m_start).x;
 }
 
 void LineControl::setX1(double x)
 {
-    moveEnd(m_start, QPointF(container().surface().toPixelsX(x), m_start.y()));
+    moveEnd(m_start, {container().surface().toPixelsX(x), m_start.y});
 }
 
 double LineControl::Y1() const
 {
-    return container().surface().fromPixels(fromQPointF(m_start)).y;
+    return container().surface().fromPixels(m_start).y;
 }
 
 void LineControl::setY1(double y)
 {
-    moveEnd(m_start, QPointF(m_start.x(), container().surface().toPixelsY(y)));
+    moveEnd(m_start, {m_start.x, container().surface().toPixelsY(y)});
 }
 
 double LineControl::X2() const
 {
-    return container().surface().fromPixels(fromQPointF(m_end)).x;
+    return container().surface().fromPixels(m_end).x;
 }
 
 void LineControl::setX2(double x)
 {
-    moveEnd(m_end, QPointF(container().surface().toPixelsX(x), m_end.y()));
+    moveEnd(m_end, {container().surface().toPixelsX(x), m_end.y});
 }
 
 double LineControl::Y2() const
 {
-    return container().surface().fromPixels(fromQPointF(m_end)).y;
+    return container().surface().fromPixels(m_end).y;
 }
 
 void LineControl::setY2(double y)
 {
-    moveEnd(m_end, QPointF(m_end.x(), container().surface().toPixelsY(y)));
+    moveEnd(m_end, {m_end.x, container().surface().toPixelsY(y)});
 }
 
 void LineControl::setBorderColor(Colour colour)
@@ -331,34 +336,36 @@ void LineControl::setBorderColor(Colour colour)
 
 void LineControl::setBorderWidth(int pixels)
 {
-    const QRect before = pixelBounds();
+    const core::Rect before = pixelBounds();
     m_width = std::clamp(pixels, 1, 8192);
     changed(before);
 }
 
 void LineControl::paint(QPainter& painter) const
 {
+    const QPointF start = toQPointF(m_start);
+    const QPointF end = toQPointF(m_end);
     const QPointF offset(centreOffset(m_width), centreOffset(m_width));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (m_start == m_end) {
-        fillDisc(painter, m_start + offset, m_width, toQColor(m_colour), painter.device()->devicePixelRatioF());
+    if (start == end) {
+        fillDisc(painter, start + offset, m_width, toQColor(m_colour), painter.device()->devicePixelRatioF());
         return;
     }
     // Outlines and rules along an axis are runs of pixels; the painter's stroke builds a
     // path of their round ends at every zoom.
-    if (fillAxisLine(painter, m_start, m_end, m_width, toQColor(m_colour)))
+    if (fillAxisLine(painter, start, end, m_width, toQColor(m_colour)))
         return;
     painter.setPen(QPen(toQColor(m_colour), m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(m_start + offset, m_end + offset);
+    painter.drawLine(start + offset, end + offset);
 }
 
-QRect LineControl::pixelBounds() const
+core::Rect LineControl::pixelBounds() const
 {
     const int grow = m_width / 2 + 2;
-    const QRectF box = QRectF(m_start, m_end).normalized();
+    const QRectF box = QRectF(toQPointF(m_start), toQPointF(m_end)).normalized();
     if (!box.isValid() && box.width() < 0)
-        return QRect();
-    return box.toAlignedRect().adjusted(-grow, -grow, grow, grow) & QRect(-100000, -100000, 200000, 200000);
+        return {};
+    return fromQRect(box.toAlignedRect().adjusted(-grow, -grow, grow, grow) & QRect(-100000, -100000, 200000, 200000));
 }
 
 Shape::Shape(Container& container, const TwipsRect& place, int kind)
@@ -442,9 +449,9 @@ void Shape::paint(QPainter& painter) const
     stamp.pixels.paint(painter, device, deviceBox.topLeft());
 }
 
-QRect Shape::pixelBounds() const
+core::Rect Shape::pixelBounds() const
 {
-    return toQRectF(pixelRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return fromQRect(toQRectF(pixelRect()).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 // Windowed controls.

@@ -6,9 +6,6 @@
 
 #include "widget.h"
 
-#include <QRect>
-#include <QString>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,12 +52,12 @@ public:
 
     virtual void paint(QPainter& painter) const = 0;
     // The logical pixels the control covers, for repainting.
-    virtual QRect pixelBounds() const = 0;
+    virtual core::Rect pixelBounds() const = 0;
 
 protected:
     Container& container() const { return m_container; }
     // Repaint the old and the new place around a change.
-    void changed(const QRect& before);
+    void changed(const core::Rect& before);
 
 private:
     Container& m_container;
@@ -79,12 +76,12 @@ public:
     double Width() const;
     double Height() const;
     // The box in the container's logical pixels.
-    core::RectF pixelRect() const { return {m_rect.x(), m_rect.y(), m_rect.width(), m_rect.height()}; }
+    core::RectF pixelRect() const { return m_rect; }
 
 private:
-    void moveTo(QPointF topLeft);
+    void moveTo(core::PointF topLeft);
 
-    QRectF m_rect;
+    core::RectF m_rect;
 };
 
 enum BackStyleKind : int {
@@ -117,11 +114,10 @@ public:
     void setFont(const Font& font);
 
     void paint(QPainter& painter) const override;
-    QRect pixelBounds() const override;
+    core::Rect pixelBounds() const override;
 
 private:
-    // Kept as Qt's string: every paint lays it out and keys its stamp by it.
-    QString m_caption;
+    std::u16string m_caption;
     Colour m_foreColor = 0x000000;
     Colour m_backColor = 0xFFFFFF;
     int m_backStyle = BackTransparent;
@@ -150,17 +146,17 @@ public:
     void setBorderWidth(int pixels);
 
     // End points in the container's logical pixels.
-    core::PointF pixelStart() const { return {m_start.x(), m_start.y()}; }
-    core::PointF pixelEnd() const { return {m_end.x(), m_end.y()}; }
+    core::PointF pixelStart() const { return m_start; }
+    core::PointF pixelEnd() const { return m_end; }
 
     void paint(QPainter& painter) const override;
-    QRect pixelBounds() const override;
+    core::Rect pixelBounds() const override;
 
 private:
-    void moveEnd(QPointF& end, QPointF to);
+    void moveEnd(core::PointF& end, core::PointF to);
 
-    QPointF m_start;
-    QPointF m_end;
+    core::PointF m_start;
+    core::PointF m_end;
     Colour m_colour = 0x000000;
     int m_width = 1;
 };
@@ -191,7 +187,7 @@ public:
     core::RectF figureRect() const;
 
     void paint(QPainter& painter) const override;
-    QRect pixelBounds() const override;
+    core::Rect pixelBounds() const override;
 
 private:
     void draw(QPainter& painter) const;

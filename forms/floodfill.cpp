@@ -4,6 +4,7 @@
 
 // The same name as this layer's own header, hence the path.
 #include "../core/floodfill.h"
+#include "qt_paint.h"
 
 #include <QImage>
 

@@ -1,5 +1,6 @@
 #include "font.h"
 
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "units.h"
 

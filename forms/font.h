@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFont>
-
 #include <string>
 
 namespace forms {
@@ -21,9 +19,5 @@ std::u16string substituteFace(const std::u16string& name);
 
 // Pixel size of a point size at 96 dpi, rounded as the layout's sizes expect.
 int pixelSizeForPoints(double points);
-
-// The Qt font for a layout font: substituted face, pixel size (times the zoom), no
-// antialiasing so that text drawn again in the background colour removes it completely.
-QFont toQFont(const Font& font, qreal zoom = 1);
 
 } // namespace forms

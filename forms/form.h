@@ -2,7 +2,7 @@
 
 #include "container.h"
 
-#include "helpwindow.h"
+#include "helptext.h"
 #include "keys.h"
 
 #include <memory>

@@ -11,7 +11,7 @@
 #include "floodfill.h"
 #include "font.h"
 #include "form.h"
-#include "helpwindow.h"
+#include "helptext.h"
 #include "picturebox.h"
 #include "runtime.h"
 #include "surface.h"

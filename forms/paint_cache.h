@@ -36,6 +36,8 @@ struct PixelStamp {
 };
 
 struct LabelPaintCache {
+    // The caption as Qt lays it out, made when the caption is set.
+    QString caption;
     // The caption's pixels as last drawn, copied when it is drawn again at the same size
     // and at the same place within a device pixel: laying text out costs more than its
     // pixels, and a zoomed caption too large for Qt's glyph cache is filled as paths.

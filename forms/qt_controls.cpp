@@ -2,6 +2,7 @@
 
 #include "font.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "fit.h"
 #include "icon.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "runtime.h"
 #include "zoomstyle.h"

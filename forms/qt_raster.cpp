@@ -1,4 +1,6 @@
 #include "qt_raster.h"
+
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "surface.h"
 

@@ -3,6 +3,7 @@
 
 #include "convert.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 
 #include <QPainter>

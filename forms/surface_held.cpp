@@ -1,3 +1,4 @@
+#include "qt_paint.h"
 #include "surface.h"
 #include "surface_p.h"
 

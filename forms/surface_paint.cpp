@@ -1,5 +1,6 @@
 #include "surface_paint.h"
 
+#include "qt_paint.h"
 #include "surface.h"
 #include "surface_p.h"
 

@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "controls.h"
+#include "qt_paint.h"
 #include "qt_widgets.h"
 #include "units.h"
 

@@ -1,4 +1,5 @@
 #include "colour.h"
+#include "qt_paint.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>

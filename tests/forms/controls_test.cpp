@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "pixels.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "qt_widgets.h"
 

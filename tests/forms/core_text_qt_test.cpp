@@ -3,6 +3,7 @@
 // the sets were made for.
 
 #include "core_text.h"
+#include "qt_paint.h"
 
 #include <gtest/gtest.h>
 

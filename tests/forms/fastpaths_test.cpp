@@ -2,6 +2,7 @@
 // ways: the painter's own stroke and text, and a surface that never drew before.
 
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "surface.h"
 #include "surface_paint.h"

@@ -1,4 +1,5 @@
 #include "floodfill.h"
+#include "qt_paint.h"
 #include "surface.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "qt_paint.h"
 #include "qt_widgets.h"
 
 #include <QGuiApplication>

@@ -5,6 +5,7 @@
 
 #include "forms.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_widgets.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 
 #include "convert.h"
 #include "pixels.h"
+#include "qt_paint.h"
 #include "surface_pixels.h"
 
 #include <QApplication>

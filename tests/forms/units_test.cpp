@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "font.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,9 @@
 // shows the board centred at the size that fits, and clicks land where they did.
 
 #include "help.h"
+#include "helpwindow.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_widgets.h"
 #include "window_fixture.h"
 

@@ -7,6 +7,7 @@
 
 #include "board_probe.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 
 #include <QApplication>

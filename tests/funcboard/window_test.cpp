@@ -6,6 +6,7 @@
 
 #include "focus_mark.h"
 #include "pixels.h"
+#include "qt_paint.h"
 #include "qt_widgets.h"
 
 #include <QPainter>

@@ -2,6 +2,7 @@
 // window under its caption, with the keys every window has.
 
 #include "help.h"
+#include "helpwindow.h"
 #include "qt_widgets.h"
 #include "window_fixture.h"
 

@@ -1,4 +1,5 @@
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "qt_widgets.h"
 #include "window_fixture.h"

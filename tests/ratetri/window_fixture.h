@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "qt_widgets.h"
 #include "rate_window_probe.h"

@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "focus_mark.h"
+#include "qt_paint.h"
 #include "qt_widgets.h"
 
 #include <QFontInfo>

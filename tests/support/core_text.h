@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "program_texts.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 #include "qt_text.h"
 #include "text.h"
 #include "text_glyphs.h"

@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "pixels.h"
 #include "qt_geometry.h"
+#include "qt_paint.h"
 
 namespace test_support {
 

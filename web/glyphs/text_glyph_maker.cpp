@@ -8,6 +8,7 @@
 // sizes of the sets go to the standard output, a line per scale.
 #include "font.h"
 #include "program_texts.h"
+#include "qt_paint.h"
 #include "text.h"
 
 #include <QApplication>
