@@ -1,7 +1,6 @@
 #include "container.h"
 
 #include "picturebox.h"
-#include "qt_geometry.h"
 
 #include <algorithm>
 
@@ -10,12 +9,7 @@ namespace forms {
 Container::Container(bool visible, std::optional<TwipsRect> place)
     : Widget(visible)
     , m_place(place)
-{
-    m_surface.onChanged = [this](const QRect& pixels) {
-        if (m_containerHost)
-            m_containerHost->repaintSoon(fromQRect(pixels));
-    };
-}
+{}
 
 void Container::setHost(std::unique_ptr<ContainerHost> host)
 {

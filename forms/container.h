@@ -27,7 +27,8 @@ enum ShiftBits : int {
 using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
 
 // The host part of a container: a widget that paints the container's surface and its
-// windowless children and reports the mouse (WidgetHost has the rest).
+// windowless children and reports the mouse (WidgetHost has the rest). It follows the
+// surface's change report itself.
 class ContainerHost : public WidgetHost {
 public:
     // Repaints these logical pixels of the container soon.

@@ -56,6 +56,9 @@ ContainerWidget::ContainerWidget(Container& container, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The surface reports every drawing; the widget listens itself, as the report comes
+    // thousands of times a figure.
+    m_surface.onChanged = [this](const QRect& pixels) { updateUncovered(toWidget(pixels)); };
     QWidget::setFont(toQFont(m_container.defaultFont()));
     if (const auto& place = m_container.place()) {
         // A press takes the focus from the button that had it, so a stray Space or Return
@@ -64,6 +67,11 @@ ContainerWidget::ContainerWidget(Container& container, QWidget* parent)
         setGeometry(toQRect(place->toPixels()));
     }
     syncDevicePixelRatio();
+}
+
+ContainerWidget::~ContainerWidget()
+{
+    m_surface.onChanged = nullptr;
 }
 
 void ContainerWidget::mirror(WidgetChange what)

@@ -135,6 +135,7 @@ private:
 class ContainerWidget : public QWidget, public ContainerHost {
 public:
     ContainerWidget(Container& container, QWidget* parent);
+    ~ContainerWidget() override;
 
     Container& container() const { return m_container; }
 
