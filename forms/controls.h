@@ -183,6 +183,8 @@ public:
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
+    // One of ShapeKind.
+    int kind() const { return m_kind; }
     // The figure itself: the box, or for a circle or square its centred square.
     core::RectF figureRect() const;
 
