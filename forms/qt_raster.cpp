@@ -191,18 +191,27 @@ public:
     }
 };
 
+const TextRaster* usedTextRaster = nullptr;
+const LineRaster* usedLineRaster = nullptr;
+
 } // namespace
 
 const TextRaster& textRaster()
 {
     static const QtTextRaster raster;
-    return raster;
+    return usedTextRaster ? *usedTextRaster : raster;
 }
 
 const LineRaster& lineRaster()
 {
     static const QtLineRaster raster;
-    return raster;
+    return usedLineRaster ? *usedLineRaster : raster;
+}
+
+void useRasterisers(const TextRaster* text, const LineRaster* line)
+{
+    usedTextRaster = text;
+    usedLineRaster = line;
 }
 
 } // namespace forms

@@ -72,4 +72,9 @@ public:
 const TextRaster& textRaster();
 const LineRaster& lineRaster();
 
+// Makes the surfaces draw with other rasterisers than the host's own (null: the host's
+// again), as another host does: for surfaces made after the call, since a surface keeps
+// the faces of its fonts.
+void useRasterisers(const TextRaster* text, const LineRaster* line);
+
 } // namespace forms
