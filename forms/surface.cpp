@@ -5,12 +5,14 @@
 #include "qt_geometry.h"
 #include "qt_paint.h"
 #include "qt_text.h"
+#include "stamp.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 
 namespace forms {
@@ -18,6 +20,23 @@ namespace forms {
 constexpr int NarrowFill = 64;
 
 // Fills a rectangle of device pixels with the image's own fast fill.
+void copyOverlap(QImage& target, const QImage& source)
+{
+    const int width = std::min(target.width(), source.width());
+    const int height = std::min(target.height(), source.height());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target.scanLine(y), source.constScanLine(y), std::size_t(width) * 4);
+}
+
+void layOver(QImage& target, const QImage& over)
+{
+    const int width = std::min(target.width(), over.width());
+    const int height = std::min(target.height(), over.height());
+    for (int y = 0; y < height; ++y)
+        core::blendPremultipliedRow(reinterpret_cast<std::uint32_t*>(target.scanLine(y)),
+            reinterpret_cast<const std::uint32_t*>(over.constScanLine(y)), width);
+}
+
 void fillRows(QImage& image, const QRect& device, QRgb value)
 {
     if (device.isEmpty())
@@ -153,15 +172,11 @@ void Surface::allocate(QSize pixels, bool keep)
     // The transient layer is made when something is drawn on it: many surfaces never are.
     QImage transient;
     if (keep) {
-        QPainter p(&persistent);
-        p.drawImage(QPointF(0, 0), m_persistent);
-        p.end();
+        copyOverlap(persistent, m_persistent);
         if (!m_transientBlank) {
             transient = newImage(pixels, m_dpr, QImage::Format_ARGB32_Premultiplied);
             transient.fill(Qt::transparent);
-            QPainter t(&transient);
-            t.setCompositionMode(QPainter::CompositionMode_Source);
-            t.drawImage(QPointF(0, 0), m_transient);
+            copyOverlap(transient, m_transient);
         }
     }
     m_persistent = persistent;

@@ -92,6 +92,11 @@ inline QRect logicalRect(const QRect& device, qreal dpr)
 
 // Fills a rectangle of device pixels with the image's own fast fill.
 void fillRows(QImage& image, const QRect& device, QRgb value);
+// Copies the pixels two 32-bit images of one format share with their top-left corners
+// together.
+void copyOverlap(QImage& target, const QImage& source);
+// Lays a premultiplied image over one of the same size, as a painter's SourceOver does.
+void layOver(QImage& target, const QImage& over);
 // A 32-bit image of device pixels, its rows padded apart (see surface.cpp).
 QImage newDeviceImage(QSize size, qreal dpr, QImage::Format format);
 QImage newImage(QSize pixels, qreal dpr, QImage::Format format);

@@ -79,10 +79,8 @@ QImage Surface::composed()
 {
     settle();
     QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
-    if (!m_transientBlank) {
-        QPainter painter(&image);
-        painter.drawImage(QPointF(0, 0), m_transient);
-    }
+    if (!m_transientBlank)
+        layOver(image, m_transient);
     return image;
 }
 
@@ -97,10 +95,8 @@ QImage Surface::composedAsSettled() const
     if (m_heldBack)
         paintHeldBack(image, whole, true);
     image.setDevicePixelRatio(m_dpr);
-    if (!m_transientBlank) {
-        QPainter painter(&image);
-        painter.drawImage(QPointF(0, 0), m_transient);
-    }
+    if (!m_transientBlank)
+        layOver(image, m_transient);
     if (m_transientHeld && m_heldTransientOps > 0) {
         image.setDevicePixelRatio(1);
         paintHeldBack(image, whole, false);
@@ -123,11 +119,7 @@ Colour Surface::pixel(int x, int y)
         return fromQColor(QColor(over));
     if (qAlpha(over) == 0)
         return fromQColor(QColor(m_persistent.pixel(dx, dy)));
-    QImage one = m_persistent.copy(dx, dy, 1, 1).convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&one);
-    painter.drawImage(QPointF(0, 0), m_transient.copy(dx, dy, 1, 1));
-    painter.end();
-    return fromQColor(QColor(one.pixel(0, 0)));
+    return fromQColor(QColor(core::blendPremultiplied(m_persistent.pixel(dx, dy), over)));
 }
 
 namespace {

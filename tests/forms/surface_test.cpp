@@ -332,6 +332,62 @@ TEST_F(SurfaceTest, GrowingKeepsTheDrawing)
     EXPECT_EQ(surface.pixel(70, 45), White);
 }
 
+// A resize keeps both layers' device pixels where the old and new images overlap, at any
+// ratio, and gives the new part BackColor (persistent) or nothing (transient).
+struct ResizeCase {
+    const char* name;
+    qreal ratio;
+    QSize from;
+    QSize to;
+    friend void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SurfaceResizeTest : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(SurfaceResizeTest, KeepsBothLayersWhereTheyOverlap)
+{
+    const ResizeCase& c = GetParam();
+    Surface s(c.from, c.ratio);
+    s.setScaleMode(ScalePixels);
+    s.setBackColor(White);
+    s.setDrawWidth(3);
+    s.setAutoRedraw(true);
+    s.Line(0, 0, c.from.width(), c.from.height(), Black);
+    s.Line(c.from.width(), 0, 0, c.from.height(), Red);
+    s.setAutoRedraw(false);
+    s.Line(0, c.from.height() / 2.0, c.from.width(), c.from.height() / 3.0, RGB(0, 0, 255));
+    s.PSet(c.from.width() - 2, c.from.height() - 2, RGB(0, 128, 0));
+    const QImage persistentBefore = s.persistentImage().copy();
+    const QImage transientBefore = s.transientImage().copy();
+
+    s.setClientSize(c.to);
+    const QImage& persistent = s.persistentImage();
+    const QImage& transient = s.transientImage();
+    ASSERT_EQ(persistent.size(), transient.size());
+    int differing = 0;
+    for (int y = 0; y < persistent.height(); ++y) {
+        for (int x = 0; x < persistent.width(); ++x) {
+            const bool kept = x < persistentBefore.width() && y < persistentBefore.height();
+            const QRgb wantPersistent = kept ? persistentBefore.pixel(x, y) : test_support::rgbOf(White);
+            const QRgb wantTransient = kept ? transientBefore.pixel(x, y) : 0u;
+            differing += persistent.pixel(x, y) != wantPersistent;
+            differing += transient.pixel(x, y) != wantTransient;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceResizeTest,
+    testing::Values(ResizeCase{"GrowAtOne", 1, QSize(40, 30), QSize(61, 47)},
+        ResizeCase{"ShrinkAtOne", 1, QSize(40, 30), QSize(23, 17)},
+        ResizeCase{"WiderButLowerAtOne", 1, QSize(40, 30), QSize(55, 12)},
+        ResizeCase{"GrowAtAQuarterMore", 1.25, QSize(41, 29), QSize(67, 43)},
+        ResizeCase{"ShrinkAtAQuarterMore", 1.25, QSize(41, 29), QSize(19, 13)},
+        ResizeCase{"NarrowerButHigherAtOneAndAHalf", 1.5, QSize(37, 31), QSize(21, 50)},
+        ResizeCase{"GrowAtTwo", 2, QSize(30, 20), QSize(45, 33)},
+        ResizeCase{"GrowAtOneAndThreeQuarters", 1.75, QSize(33, 27), QSize(50, 40)}),
+    [](const testing::TestParamInfo<ResizeCase>& info) { return info.param.name; });
+
 // However large a surface is asked to be, its images hold at most MaxImageSide device
 // pixels each way; the client size and the scale are what it then has.
 struct BoundCase {
