@@ -358,12 +358,12 @@ void Surface::setDrawWidth(int pixels)
     m_drawWidth = std::clamp(pixels, 1, 32767);
 }
 
-bool Surface::tooFar(QPointF p) const
+bool Surface::tooFar(core::PointF p) const
 {
-    if (!core::isFinite(fromQPointF(p)))
+    if (!core::isFinite(p))
         return true;
-    return p.x() < -DrawingMargin || p.y() < -DrawingMargin || p.x() > m_clientSize.width() + DrawingMargin
-        || p.y() > m_clientSize.height() + DrawingMargin;
+    return p.x < -DrawingMargin || p.y < -DrawingMargin || p.x > m_clientSize.width() + DrawingMargin
+        || p.y > m_clientSize.height() + DrawingMargin;
 }
 
 void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, Colour colour)
@@ -374,23 +374,19 @@ void Surface::Line(LineFlag flags, double x1, double y1, double x2, double y2, C
     const double endY = (flags & LineEndIsOffset) ? startY + y2 : y2;
     m_currentX = endX;
     m_currentY = endY;
-    QPointF from = snapped(toQPointF(toPixels(startX, startY)));
-    QPointF to = snapped(toQPointF(toPixels(endX, endY)));
-    if (!core::isFinite(fromQPointF(from)) || !core::isFinite(fromQPointF(to)))
+    core::PointF from = snapped(toPixels(startX, startY));
+    core::PointF to = snapped(toPixels(endX, endY));
+    if (!core::isFinite(from) || !core::isFinite(to))
         return;
     const double reach = DrawingMargin + m_drawWidth;
     const core::RectF bounds{-reach, -reach, m_clientSize.width() + 2 * reach, m_clientSize.height() + 2 * reach};
-    core::PointF start = fromQPointF(from);
-    core::PointF end = fromQPointF(to);
-    if (!core::clipSegment(start, end, bounds))
+    if (!core::clipSegment(from, to, bounds))
         return;
-    from = toQPointF(start);
-    to = toQPointF(end);
     DrawOp op{DrawOp::Segment, m_autoRedraw, from, to, (flags & LineColourGiven) ? colour : m_foreColor, m_drawWidth,
         {}, {}, 0, 0};
     if (from == to)
         op.kind = DrawOp::Dot;
-    else if (from.x() == to.x() || from.y() == to.y())
+    else if (from.x == to.x || from.y == to.y)
         op.kind = DrawOp::AxisLine;
     record(op);
 }
@@ -414,7 +410,7 @@ void Surface::PSet(double x, double y, Colour colour)
 {
     m_currentX = x;
     m_currentY = y;
-    const QPointF at = snapped(toQPointF(toPixels(x, y)));
+    const core::PointF at = snapped(toPixels(x, y));
     if (tooFar(at))
         return;
     record(DrawOp{DrawOp::Dot, m_autoRedraw, at, at, colour, m_drawWidth, {}, {}, 0, 0});
@@ -422,9 +418,9 @@ void Surface::PSet(double x, double y, Colour colour)
 
 void Surface::Print(std::u16string_view text)
 {
-    const QPointF at = toQPointF(toPixels(m_currentX, m_currentY));
+    const core::PointF at = toPixels(m_currentX, m_currentY);
     if (!tooFar(at)) {
-        const QPointF topLeft(std::round(at.x()), std::round(at.y()));
+        const core::PointF topLeft{std::round(at.x), std::round(at.y)};
         record(
             DrawOp{DrawOp::Text, m_autoRedraw, topLeft, topLeft, m_foreColor, 1, toQString(text), m_printFont, 0, 0});
     }
@@ -458,7 +454,7 @@ bool Surface::floodFill(int x, int y, Colour colour, int fillType)
 {
     if (m_fillStyle == FillTransparent)
         return false;
-    const QPointF seed(x, y);
+    const core::PointF seed{double(x), double(y)};
     if (x < 0 || y < 0 || x >= m_clientSize.width() || y >= m_clientSize.height())
         return false;
     return record(DrawOp{DrawOp::Fill, m_autoRedraw, seed, seed, colour, 1, {}, {}, m_fillColor, fillType});
@@ -507,8 +503,8 @@ bool Surface::draw(DrawOp& op)
         break;
     }
     case DrawOp::Fill: {
-        const int dx = core::floorInt((op.a.x() + 0.5) * m_dpr);
-        const int dy = core::floorInt((op.a.y() + 0.5) * m_dpr);
+        const int dx = core::floorInt((op.a.x + 0.5) * m_dpr);
+        const int dy = core::floorInt((op.a.y + 0.5) * m_dpr);
         QRect filled;
         if (forms::floodFill(image, dx, dy, op.colour, op.fillType, op.fillColour, &filled) == 0)
             return false;
@@ -535,27 +531,27 @@ bool Surface::draw(DrawOp& op)
 // image of device pixels, within `deviceClip` when given.
 void Surface::strokeSegment(QImage& image, const QRect* deviceClip, const DrawOp& op) const
 {
-    const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+    const core::PointF offset{centreOffset(op.width), centreOffset(op.width)};
     const core::Rect clip = deviceClip ? fromQRect(*deviceClip) : core::Rect{};
     lineRaster().strokeLine(imageView(image), pixelFormatOf(image), m_dpr, deviceClip ? &clip : nullptr,
-        fromQPointF(op.a + offset), fromQPointF(op.b + offset), op.width, toQRgb(op.colour));
+        op.a + offset, op.b + offset, op.width, toQRgb(op.colour));
 }
 
 // The logical pixels a slanted line's stroke can set.
 QRect Surface::segmentReach(const DrawOp& op)
 {
     const int grow = op.width + 1;
-    return QRectF(op.a, op.b).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+    return QRectF(toQPointF(op.a), toQPointF(op.b)).normalized().toAlignedRect().adjusted(-grow, -grow, grow, grow);
 }
 
 // Written straight into the image: a chain of a thousand dots is the common case, and a
 // painter per dot would cost more than the dots.
 void Surface::writeDot(core::SpanWriter& writer, const QRect& bounds, const DrawOp& op) const
 {
-    const QPointF centre = (op.a + QPointF(centreOffset(op.width), centreOffset(op.width))) * m_dpr;
-    const int baseX = core::floorInt(centre.x());
-    const int baseY = core::floorInt(centre.y());
-    if (const DiscStamp* stamp = discStamp(op.width, centre.x() - baseX, centre.y() - baseY)) {
+    const core::PointF centre = (op.a + core::PointF{centreOffset(op.width), centreOffset(op.width)}) * m_dpr;
+    const int baseX = core::floorInt(centre.x);
+    const int baseY = core::floorInt(centre.y);
+    if (const DiscStamp* stamp = discStamp(op.width, centre.x - baseX, centre.y - baseY)) {
         for (const TextStamp::Run& run : stamp->runs) {
             const int y = baseY + run.y;
             const int first = std::max(bounds.left(), baseX + run.first);
@@ -565,13 +561,13 @@ void Surface::writeDot(core::SpanWriter& writer, const QRect& bounds, const Draw
         }
         return;
     }
-    core::forEachDiscSpan(centre.x(), centre.y(), op.width * m_dpr / 2, fromQRect(bounds),
+    core::forEachDiscSpan(centre.x, centre.y, op.width * m_dpr / 2, fromQRect(bounds),
         [&writer](int row, int first, int last) { writer.write(row, first, last); });
 }
 
 void Surface::drawText(QImage& image, const DrawOp& op) const
 {
-    textRaster().draw(imageView(image), pixelFormatOf(image), m_dpr, *op.font, fromQString(op.text), fromQPointF(op.a),
+    textRaster().draw(imageView(image), pixelFormatOf(image), m_dpr, *op.font, fromQString(op.text), op.a,
         toQRgb(op.colour));
 }
 
@@ -579,9 +575,9 @@ void Surface::drawText(QImage& image, const DrawOp& op) const
 // and its path stroking.
 void Surface::drawAxisLine(core::SpanWriter& writer, QSize image, const DrawOp& op) const
 {
-    const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+    const core::PointF offset{centreOffset(op.width), centreOffset(op.width)};
     core::forEachAxisLineRun(
-        fromQPointF((op.a + offset) * m_dpr), fromQPointF((op.b + offset) * m_dpr), op.width * m_dpr / 2,
+        (op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2,
         image.width() - 1, image.height() - 1,
         [&writer](int row, int first, int last) { writer.write(row, first, last); },
         [&writer](int top, int bottom, int first, int last) { writer.writeColumn(top, bottom, first, last); });

@@ -8,7 +8,6 @@
 #include "units.h"
 
 #include <QImage>
-#include <QPointF>
 #include <QRegion>
 #include <QSize>
 
@@ -223,8 +222,8 @@ private:
     struct DrawOp {
         enum Kind { Segment, AxisLine, Dot, Text, Fill } kind;
         bool persistent;
-        QPointF a;
-        QPointF b;
+        core::PointF a;
+        core::PointF b;
         Colour colour;
         int width;
         QString text;
@@ -242,8 +241,8 @@ private:
     // What makes two lines or texts the same drawing, and the last such drawing recorded.
     struct RepeatKey {
         DrawOp::Kind kind = DrawOp::Segment;
-        QPointF a;
-        QPointF b;
+        core::PointF a;
+        core::PointF b;
         Colour colour = 0;
         int width = 0;
         QString text;
@@ -304,7 +303,7 @@ private:
     void markTransient(const QRect& logicalReach);
     void resetTransientTiles();
     template <typename Run> void forEachTransientRun(Run run) const;
-    bool tooFar(QPointF p) const;
+    bool tooFar(core::PointF p) const;
 
     static constexpr std::size_t MaxOps = 50000;
     static constexpr std::size_t MaxTextStamps = 1024;

@@ -79,7 +79,7 @@ bool Surface::holdBack(DrawOp& op)
         // Round ends and a dot reach half the width past the points, the pen's centring
         // half a pixel more.
         const double grow = op.width / 2.0 + 1;
-        reach = QRectF(op.a, op.b).normalized().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+        reach = QRectF(toQPointF(op.a), toQPointF(op.b)).normalized().adjusted(-grow, -grow, grow, grow).toAlignedRect();
     } else {
         return false;
     }
@@ -252,13 +252,13 @@ Surface::LinesAcross Surface::linesAcross(QSize image) const
             continue;
         if (op.kind != DrawOp::AxisLine)
             break;
-        const QPointF offset(centreOffset(op.width), centreOffset(op.width));
+        const core::PointF offset{centreOffset(op.width), centreOffset(op.width)};
         const std::size_t index = lines.count + 1;
         bool across = true;
         rows.clear();
         std::optional<LinesAcross::Column> column;
         core::forEachAxisLineRun(
-            fromQPointF((op.a + offset) * m_dpr), fromQPointF((op.b + offset) * m_dpr), op.width * m_dpr / 2, maxX,
+            (op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, maxX,
             maxY,
             [&](int row, int first, int last) {
                 across = across && first == 0 && last == maxX && !column;

@@ -63,7 +63,7 @@ bool Surface::untouchedSince(std::uint64_t serial, const QRect& reach) const
 
 std::size_t qHash(const Surface::RepeatKey& key, std::size_t seed)
 {
-    return qHashMulti(seed, key.kind, key.a.x(), key.a.y(), key.b.x(), key.b.y(), key.colour, key.width, key.text,
+    return qHashMulti(seed, key.kind, key.a.x, key.a.y, key.b.x, key.b.y, key.colour, key.width, key.text,
         reinterpret_cast<quintptr>(key.font));
 }
 

@@ -30,9 +30,9 @@ constexpr double DrawingMargin = 256;
 // Drawing lands on whole pixels: a point rounds to the nearest one, halves to even, as
 // the conversion to 16-bit integers does. So a stroke drawn again from the rounded end
 // of an earlier one covers exactly the same pixels.
-inline QPointF snapped(QPointF p)
+inline core::PointF snapped(core::PointF p)
 {
-    return QPointF(std::nearbyint(p.x()), std::nearbyint(p.y()));
+    return {std::nearbyint(p.x), std::nearbyint(p.y)};
 }
 
 // Mixes a value's hash into a hash of several, as keys of the caches are made of several.

@@ -43,17 +43,17 @@ const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double
 // `origin` receives the device pixel of the baseline's origin.
 const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) const
 {
-    const QPointF baseline = op.a + QPointF(0, op.font->ascent);
-    const QPointF device = baseline * m_dpr;
-    origin = QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
-    const TextKey key{op.text, op.font, m_dpr, device.x() - origin.x(), device.y() - origin.y()};
+    const core::PointF baseline = op.a + core::PointF{0, op.font->ascent};
+    const core::PointF device = baseline * m_dpr;
+    origin = QPoint(static_cast<int>(std::floor(device.x)), static_cast<int>(std::floor(device.y)));
+    const TextKey key{op.text, op.font, m_dpr, device.x - origin.x(), device.y - origin.y()};
     auto found = m_caches->textStamps.find(key);
     if (found != m_caches->textStamps.end())
         return found->second;
     if (m_caches->textStamps.size() >= MaxTextStamps)
         m_caches->textStamps.clear();
 
-    const TextMask mask = textRaster().mask(*op.font, fromQString(op.text), fromQPointF(op.a), m_dpr);
+    const TextMask mask = textRaster().mask(*op.font, fromQString(op.text), op.a, m_dpr);
     TextStamp stamp;
     stamp.offset = QPoint(mask.device.left, mask.device.top) - origin;
     stamp.size = QSize(mask.alpha.width, mask.alpha.height);
