@@ -533,8 +533,8 @@ void Surface::strokeSegment(QImage& image, const QRect* deviceClip, const DrawOp
 {
     const core::PointF offset{centreOffset(op.width), centreOffset(op.width)};
     const core::Rect clip = deviceClip ? fromQRect(*deviceClip) : core::Rect{};
-    lineRaster().strokeLine(imageView(image), pixelFormatOf(image), m_dpr, deviceClip ? &clip : nullptr,
-        op.a + offset, op.b + offset, op.width, toQRgb(op.colour));
+    lineRaster().strokeLine(imageView(image), pixelFormatOf(image), m_dpr, deviceClip ? &clip : nullptr, op.a + offset,
+        op.b + offset, op.width, toQRgb(op.colour));
 }
 
 // The logical pixels a slanted line's stroke can set.
@@ -567,8 +567,8 @@ void Surface::writeDot(core::SpanWriter& writer, const QRect& bounds, const Draw
 
 void Surface::drawText(QImage& image, const DrawOp& op) const
 {
-    textRaster().draw(imageView(image), pixelFormatOf(image), m_dpr, *op.font, fromQString(op.text), op.a,
-        toQRgb(op.colour));
+    textRaster().draw(
+        imageView(image), pixelFormatOf(image), m_dpr, *op.font, fromQString(op.text), op.a, toQRgb(op.colour));
 }
 
 // Grids, outlines and axes are made of lines along an axis, so they skip the painter
@@ -576,10 +576,8 @@ void Surface::drawText(QImage& image, const DrawOp& op) const
 void Surface::drawAxisLine(core::SpanWriter& writer, QSize image, const DrawOp& op) const
 {
     const core::PointF offset{centreOffset(op.width), centreOffset(op.width)};
-    core::forEachAxisLineRun(
-        (op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2,
-        image.width() - 1, image.height() - 1,
-        [&writer](int row, int first, int last) { writer.write(row, first, last); },
+    core::forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, image.width() - 1,
+        image.height() - 1, [&writer](int row, int first, int last) { writer.write(row, first, last); },
         [&writer](int top, int bottom, int first, int last) { writer.writeColumn(top, bottom, first, last); });
 }
 

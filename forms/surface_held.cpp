@@ -79,7 +79,8 @@ bool Surface::holdBack(DrawOp& op)
         // Round ends and a dot reach half the width past the points, the pen's centring
         // half a pixel more.
         const double grow = op.width / 2.0 + 1;
-        reach = QRectF(toQPointF(op.a), toQPointF(op.b)).normalized().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+        reach
+            = QRectF(toQPointF(op.a), toQPointF(op.b)).normalized().adjusted(-grow, -grow, grow, grow).toAlignedRect();
     } else {
         return false;
     }
@@ -257,9 +258,7 @@ Surface::LinesAcross Surface::linesAcross(QSize image) const
         bool across = true;
         rows.clear();
         std::optional<LinesAcross::Column> column;
-        core::forEachAxisLineRun(
-            (op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, maxX,
-            maxY,
+        core::forEachAxisLineRun((op.a + offset) * m_dpr, (op.b + offset) * m_dpr, op.width * m_dpr / 2, maxX, maxY,
             [&](int row, int first, int last) {
                 across = across && first == 0 && last == maxX && !column;
                 rows.push_back(row);
