@@ -94,9 +94,9 @@ QImage newImage(QSize pixels, qreal dpr, QImage::Format format)
 }
 
 Surface::Surface(QSize clientPixels, qreal devicePixelRatio)
-    : m_clientSize(clientPixels.expandedTo(QSize(1, 1)))
+    : m_caches(std::make_unique<Caches>())
+    , m_clientSize(clientPixels.expandedTo(QSize(1, 1)))
     , m_dpr(devicePixelRatio > 0 ? devicePixelRatio : 1)
-    , m_caches(std::make_unique<Caches>())
 {
     m_clientSize = bounded(m_clientSize);
     allocate(m_clientSize, false);
