@@ -1,35 +1,14 @@
 #pragma once
 
+#include "../forms/keys.h"
+
 #include <string_view>
 
 namespace web {
 
-// The key codes a form's KeyDown gets: the classic values, as the desktop's host gives
-// them for the same keys (letters and digits are their ASCII capitals and figures).
-enum FormKeyCode : int {
-    KeyNone = 0,
-    KeyBack = 8,
-    KeyTab = 9,
-    KeyReturn = 13,
-    KeyEscape = 27,
-    KeySpace = 32,
-    KeyPageUp = 33,
-    KeyPageDown = 34,
-    KeyEnd = 35,
-    KeyHome = 36,
-    KeyLeft = 37,
-    KeyUp = 38,
-    KeyRight = 39,
-    KeyDown = 40,
-    KeyInsert = 45,
-    KeyDelete = 46,
-    Key0 = 48,
-    Key9 = 57,
-    KeyA = 65,
-    KeyZ = 90,
-    KeyF1 = 112,
-    KeyF12 = 123,
-};
+// The key codes a form's KeyDown gets are the layer's own, as the desktop's host gives them.
+using FormKeyCode = forms::KeyCode;
+using enum forms::KeyCode;
 
 // Shift bits of a form's key and mouse events.
 enum FormShift : unsigned {
