@@ -19,8 +19,6 @@
 
 namespace forms {
 
-namespace {
-
 Qt::Alignment horizontalAlignment(int alignment)
 {
     switch (alignment) {
@@ -32,8 +30,6 @@ Qt::Alignment horizontalAlignment(int alignment)
         return Qt::AlignLeft;
     }
 }
-
-} // namespace
 
 core::Rect TwipsRect::toPixels(double zoom) const
 {

@@ -13,18 +13,6 @@ namespace forms::qt {
 
 namespace {
 
-Qt::Alignment horizontalAlignment(int alignment)
-{
-    switch (alignment) {
-    case AlignRight:
-        return Qt::AlignRight;
-    case AlignCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
 void setPaletteColour(QWidget& widget, QPalette::ColorRole role, std::optional<Colour> colour)
 {
     if (!colour)

@@ -25,4 +25,7 @@ Colour fromQColor(const QColor& colour);
 // antialiasing so that text drawn again in the background colour removes it completely.
 QFont toQFont(const Font& font, qreal zoom = 1);
 
+// A label's or text box's Alignment (AlignLeft, AlignRight, AlignCenter) as Qt's flag.
+Qt::Alignment horizontalAlignment(int alignment);
+
 } // namespace forms
