@@ -24,6 +24,19 @@ namespace {
 
 constexpr Colour White = 0xFFFFFF;
 constexpr QSize Client(90, 70);
+
+// A window's backing store a little larger than the client at `ratio` device pixels per
+// logical one, filled with a colour no drawing uses, so that what a paint left alone shows.
+constexpr QRgb Sentinel = 0xFF010203;
+
+QImage sentinelWindow(double ratio, double screenRatio)
+{
+    QImage window(
+        QSize(qCeil((Client.width() + 20) * ratio), qCeil((Client.height() + 20) * ratio)), QImage::Format_RGB32);
+    window.setDevicePixelRatio(screenRatio);
+    window.fill(Sentinel);
+    return window;
+}
 constexpr qreal Ratios[] = {1, 1.25, 1.5, 2, 3};
 
 QImage blankImage(qreal dpr, QImage::Format format, QColor fill)
@@ -454,11 +467,7 @@ TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
     region += QRect(-5, 40, 20, 6);
 
     constexpr QPoint Origin(7, 5);
-    const QRgb sentinel = qRgb(1, 2, 3);
-    QImage window(
-        QSize(qCeil((Client.width() + 20) * ratio), qCeil((Client.height() + 20) * ratio)), QImage::Format_RGB32);
-    window.setDevicePixelRatio(c.screenRatio);
-    window.fill(sentinel);
+    QImage window = sentinelWindow(ratio, c.screenRatio);
     {
         QPainter painter(&window);
         painter.translate(Origin);
@@ -477,7 +486,7 @@ TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
             const QPoint logical(
                 source.x() / device - (source.x() < 0 ? 1 : 0), source.y() / device - (source.y() < 0 ? 1 : 0));
             const bool shown = composed.rect().contains(source) && region.contains(logical);
-            const QRgb expected = shown ? composed.pixel(source) : sentinel;
+            const QRgb expected = shown ? composed.pixel(source) : Sentinel;
             if (window.pixel(at) != expected && wrong++ == 0)
                 ADD_FAILURE() << "device pixel " << x << ", " << y
                               << (shown ? " shows the surface wrongly" : " is painted");
@@ -539,11 +548,7 @@ TEST_P(FractionalPaint, ShowsEveryDevicePixelTheRegionTouches)
 
     // An origin of whole device pixels on the screen.
     constexpr QPoint Origin(8, 8);
-    const QRgb sentinel = qRgb(1, 2, 3);
-    QImage window(
-        QSize(qCeil((Client.width() + 20) * ratio), qCeil((Client.height() + 20) * ratio)), QImage::Format_RGB32);
-    window.setDevicePixelRatio(c.screenRatio);
-    window.fill(sentinel);
+    QImage window = sentinelWindow(ratio, c.screenRatio);
     {
         QPainter painter(&window);
         painter.translate(Origin);
@@ -568,7 +573,7 @@ TEST_P(FractionalPaint, ShowsEveryDevicePixelTheRegionTouches)
         for (int x = 0; x < window.width(); ++x) {
             const QPoint source = QPoint(x, y) - shift;
             const bool shown = composed.rect().contains(source) && touched(source);
-            const QRgb expected = shown ? composed.pixel(source) : sentinel;
+            const QRgb expected = shown ? composed.pixel(source) : Sentinel;
             if (window.pixel(x, y) != expected && wrong++ == 0)
                 ADD_FAILURE() << "device pixel " << x << ", " << y
                               << (shown ? " shows the surface wrongly" : " is painted");
