@@ -15,6 +15,19 @@ double pageZoom(core::Size content, core::Size area)
     return std::max(SmallestPageZoom, fit);
 }
 
+double drawnScale(double wanted, std::span<const double> covered)
+{
+    if (covered.empty())
+        return wanted;
+    const double smallest = *std::min_element(covered.begin(), covered.end());
+    double drawn = smallest;
+    for (const double scale : covered) {
+        if (scale <= wanted && scale > drawn)
+            drawn = scale;
+    }
+    return drawn;
+}
+
 core::Rect toCanvasBytes(const core::Image& image, const core::Rect& rect, std::vector<std::uint32_t>& rgba)
 {
     if (image.isNull())

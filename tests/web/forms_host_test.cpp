@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,41 @@ INSTANTIATE_TEST_SUITE_P(Areas, PageZoom,
         PageZoomCase{"PlaneAtTheTestsViewport", Plane, {720, 444}, 1},
         PageZoomCase{"PlaneOnAProjector", Plane, {1920, 1044}, 2.5}),
     [](const testing::TestParamInfo<PageZoomCase>& info) { return std::string(info.param.name); });
+
+struct DrawnScaleCase {
+    const char* name;
+    double wanted;
+    std::vector<double> covered;
+    double drawn;
+};
+
+class DrawnScale : public testing::TestWithParam<DrawnScaleCase> {};
+
+TEST_P(DrawnScale, IsTheLargestCoveredAtOrBelowTheWantedElseTheSmallest)
+{
+    const DrawnScaleCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(web::drawnScale(c.wanted, c.covered), c.drawn);
+}
+
+// The zoom steps up to 200 %, as a program whose text above that the desktop fills as
+// outlines; and one covered at its full size only.
+const std::vector<double> UpToTwo{1, 1.25, 1.5, 1.75, 2};
+const std::vector<double> FullSizeOnly{1};
+
+INSTANTIATE_TEST_SUITE_P(Wanted, DrawnScale,
+    testing::Values(DrawnScaleCase{"FullSize", 1, UpToTwo, 1}, DrawnScaleCase{"AZoomStep", 1.75, UpToTwo, 1.75},
+        DrawnScaleCase{"TheLargestCovered", 2, UpToTwo, 2},
+        DrawnScaleCase{"QuarterStepAtRatioOneAndAQuarter", 1.25 * 1.25, UpToTwo, 1.5},
+        DrawnScaleCase{"JustBelowAStep", 1.9999, UpToTwo, 1.75},
+        DrawnScaleCase{"ThreeHundredPercentAtRatioTwo", 6, UpToTwo, 2},
+        DrawnScaleCase{"ProjectorFitOfAnOddFactor", 1.89, UpToTwo, 1.75},
+        DrawnScaleCase{"PhoneFitBelowEveryCovered", 0.25, UpToTwo, 1},
+        DrawnScaleCase{"FitBelowFullSizeAtRatioThree", 0.6 * 3, UpToTwo, 1.75},
+        DrawnScaleCase{"RatioTwoWhereOnlyFullSizeIsCovered", 2, FullSizeOnly, 1},
+        DrawnScaleCase{"HalfWhereOnlyFullSizeIsCovered", 0.5, FullSizeOnly, 1},
+        DrawnScaleCase{"CoveredOutOfOrder", 1.6, {2, 1, 1.5, 1.25}, 1.5},
+        DrawnScaleCase{"NothingCoveredDrawsAsWanted", 1.5625, {}, 1.5625}),
+    [](const testing::TestParamInfo<DrawnScaleCase>& info) { return std::string(info.param.name); });
 
 // A 3 x 2 picture of distinct pixels: red, green, blue over a half-transparent grey,
 // white and black.
