@@ -38,4 +38,9 @@ TEST_F(BoardText, TheTableAndTheGraphPrintInFontsOfTheSets)
     expectPrintFont("gamen", board.gamen->surface(), text_glyphs::Funcboard);
 }
 
+TEST_F(BoardText, EveryFontHasItsSetAtEveryScaleThePageDrawsAt)
+{
+    expectEveryFontAtEveryCoveredScale(text_glyphs::Funcboard);
+}
+
 } // namespace

@@ -37,4 +37,9 @@ TEST_F(RateText, ThePlanePrintsInAFontOfTheSets)
     expectPrintFont("plane", window.Form1.surface(), text_glyphs::Ratetri);
 }
 
+TEST_F(RateText, EveryFontHasItsSetAtEveryScaleThePageDrawsAt)
+{
+    expectEveryFontAtEveryCoveredScale(text_glyphs::Ratetri);
+}
+
 } // namespace

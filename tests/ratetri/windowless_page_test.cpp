@@ -6,21 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <algorithm>
+#include <span>
 #include <string>
 
 namespace {
 
 using namespace test_support;
 
-// How many of PagePlaces a label is checked at, from the first. The two large captions
-// have no glyph set at 200 %: the desktop fills glyphs too large for its glyph cache as
-// outlines, whose pixels depend on where they fall within a pixel, which no set of
-// stamps can keep (the maker leaves them out).
-int placesOf(const std::string& label)
+// Whether the page draws at a place's scale. The sets leave out every scale at which the
+// desktop fills the two large captions (or the plane's rate) as outlines, whose pixels
+// depend on where they fall within a pixel and no stamp can keep; the page draws at a
+// covered scale below such a one and lets the browser scale the rest.
+bool covered(const PagePlace& place)
 {
-    const bool large = label == "Label1" || label == "Label2";
-    return large ? 1 : int(std::size(PagePlaces));
+    const std::span<const double> scales = text_glyphs::Ratetri.coveredScales();
+    return std::find(scales.begin(), scales.end(), place.zoom * place.dpr) != scales.end();
 }
 
 TEST(RateWindowless, EveryLabelPaintsTheDesktopsPixels)
@@ -29,8 +30,9 @@ TEST(RateWindowless, EveryLabelPaintsTheDesktopsPixels)
     window.form().showForm();
     int painted = 0;
     for (const text_glyphs::NamedLabel& l : text_glyphs::labelsOf(window)) {
-        for (int i = 0; i < placesOf(l.name); ++i) {
-            const PagePlace& place = PagePlaces[i];
+        for (const PagePlace& place : PagePlaces) {
+            if (!covered(place))
+                continue;
             const forms::Label& label = *l.label;
             const WindowlessPictures pictures = paintBoth(
                 label, place, [&label](const core::Image& image, const core::Rect& clip, double scale, double) {

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -234,13 +236,40 @@ inline void expectCaptionsWrapped(const std::vector<text_glyphs::NamedLabel>& la
     }
 }
 
-// A Print surface's font has its set at a scale of one, with the characters of numbers.
+// A Print surface's font has its set at a scale of one and at every scale the sets
+// cover, with the characters of numbers.
 inline void expectPrintFont(const char* name, const forms::Surface& surface, const text_glyphs::FaceSet& set)
 {
     const forms::Font& font = surface.font();
     const core::GlyphFont* glyphs = set.find(font.name, font.size, font.bold, 1);
     ASSERT_NE(glyphs, nullptr) << name;
-    EXPECT_TRUE(glyphs->covers(forms::fromQString(text_glyphs::NumberCharacters))) << name;
+    for (const double scale : set.coveredScales()) {
+        const core::GlyphFont* scaled = set.find(font.name, font.size, font.bold, scale);
+        ASSERT_NE(scaled, nullptr) << name << " at " << scale;
+        EXPECT_TRUE(scaled->covers(forms::fromQString(text_glyphs::NumberCharacters))) << name << " at " << scale;
+    }
+}
+
+// The page draws only at the scales the sets cover, the full size the smallest of them:
+// each font has its set at each of them with the same characters, and no set lies at a
+// scale the page never draws at.
+inline void expectEveryFontAtEveryCoveredScale(const text_glyphs::FaceSet& set)
+{
+    const std::span<const double> scales = set.coveredScales();
+    ASSERT_FALSE(scales.empty());
+    EXPECT_EQ(scales.front(), 1);
+    EXPECT_TRUE(std::is_sorted(scales.begin(), scales.end()));
+    for (int i = 0; i < set.count; ++i) {
+        const text_glyphs::Face& face = set.faces[i];
+        EXPECT_NE(std::find(scales.begin(), scales.end(), face.font.scale), scales.end()) << nameOf(face);
+        if (face.font.scale != 1)
+            continue;
+        for (const double scale : scales) {
+            const core::GlyphFont* scaled = set.find(face.name, face.points, face.bold, scale);
+            ASSERT_NE(scaled, nullptr) << nameOf(face) << " at " << scale;
+            EXPECT_EQ(scaled->count, face.font.count) << nameOf(face) << " at " << scale;
+        }
+    }
 }
 
 } // namespace test_support

@@ -5,7 +5,8 @@
 // Usage: text_glyph_maker_PROGRAM output.cpp zooms source...
 // `zooms` is a comma-separated list of scales (1,2 or 1,1.25,...); the sources are the
 // program's files, whose ASCII string literals are what it prints besides numbers. The
-// sizes of the sets go to the standard output, a line per scale.
+// sizes of the sets go to the standard output, a line per scale. Only the scales at which
+// every font could be made are written: those are the scales the page draws at.
 #include "font.h"
 #include "program_texts.h"
 #include "qt_paint.h"
@@ -198,6 +199,14 @@ QString literal(const QString& s)
     return out + QLatin1Char('"');
 }
 
+// A font's glyphs through one scale; not made where some glyph's pixels depend on its place.
+struct Rendering {
+    forms::Font font;
+    double scale = 1;
+    std::vector<Rendered> glyphs;
+    bool made = true;
+};
+
 struct Made {
     QString name;
     forms::Font font;
@@ -257,52 +266,68 @@ int main(int argc, char* argv[])
     QTextStream out(&file);
     out << "// Made by text_glyph_maker from the desktop's rendering with the IPA fonts; do not edit.\n"
         << "#include \"text_glyphs.h\"\n\n#include <iterator>\n\nnamespace text_glyphs {\n\nnamespace {\n\n";
-    std::vector<Made> made;
-    std::map<double, std::size_t> bytesPerScale;
+    // Every font at every scale first: a scale where the desktop fills some font's glyphs
+    // as outlines is left out whole, so that the page, which draws only at the scales
+    // written, never meets a font without its set.
+    std::vector<Rendering> renderings;
+    std::set<double> incomplete;
     std::vector<QString> skipped;
     for (const double scale : scales) {
         for (const auto& [layoutFont, characters] : fonts) {
+            Rendering r{layoutFont, scale, {}, true};
             const QFont font = forms::toQFont(layoutFont);
-            std::vector<Rendered> glyphs;
-            bool blended = false;
             for (const char16_t c : characters) {
-                Rendered r;
-                if (!render(font, scale, c, r)) {
-                    blended = true;
+                Rendered glyph;
+                if (!render(font, scale, c, glyph)) {
+                    r.made = false;
                     break;
                 }
-                glyphs.push_back(std::move(r));
+                r.glyphs.push_back(std::move(glyph));
             }
-            const QString what = QStringLiteral("%1 %2 px%3 at %4")
-                                     .arg(layoutFont.name)
-                                     .arg(font.pixelSize())
-                                     .arg(layoutFont.bold ? QStringLiteral(" bold") : QString())
-                                     .arg(scale);
-            if (blended) {
-                skipped.push_back(what);
-                continue;
+            if (!r.made) {
+                incomplete.insert(scale);
+                skipped.push_back(QStringLiteral("%1 %2 px%3 at %4")
+                                      .arg(layoutFont.name)
+                                      .arg(font.pixelSize())
+                                      .arg(layoutFont.bold ? QStringLiteral(" bold") : QString())
+                                      .arg(scale));
             }
-            Made m{QStringLiteral("Font%1").arg(made.size()), layoutFont, font.pixelSize(), scale, 0};
-            std::vector<std::uint8_t> bits;
-            out << "const core::Glyph " << m.name << "Glyphs[] = {\n";
-            for (Rendered& r : glyphs) {
-                r.glyph.offset = std::uint32_t(bits.size());
-                bits.insert(bits.end(), r.bits.begin(), r.bits.end());
-                const core::Glyph& g = r.glyph;
-                out << "    {" << hex(g.character) << ", " << g.advance << ", " << g.inkLeft << ", " << g.inkTop << ", "
-                    << g.inkWidth << ", " << g.inkBottom << ", " << g.left << ", " << g.top << ", " << int(g.width)
-                    << ", " << int(g.height) << ", " << int(g.script) << ", " << g.offset << "},\n";
-            }
-            out << "};\n\nconst std::uint8_t " << m.name << "Bits[] = {";
-            for (std::size_t i = 0; i < bits.size(); ++i)
-                out << (i % 24 == 0 ? "\n    " : " ") << bits[i] << ",";
-            if (bits.empty())
-                out << "0";
-            out << "\n};\n\n";
-            m.bytes = bits.size() + glyphs.size() * sizeof(core::Glyph) + sizeof(core::GlyphFont);
-            bytesPerScale[scale] += m.bytes;
-            made.push_back(m);
+            renderings.push_back(std::move(r));
         }
+    }
+    std::vector<double> covered;
+    for (const double scale : scales) {
+        if (!incomplete.count(scale) && std::find(covered.begin(), covered.end(), scale) == covered.end())
+            covered.push_back(scale);
+    }
+    std::sort(covered.begin(), covered.end());
+
+    std::vector<Made> made;
+    std::map<double, std::size_t> bytesPerScale;
+    for (Rendering& r : renderings) {
+        if (incomplete.count(r.scale))
+            continue;
+        const QFont font = forms::toQFont(r.font);
+        Made m{QStringLiteral("Font%1").arg(made.size()), r.font, font.pixelSize(), r.scale, 0};
+        std::vector<std::uint8_t> bits;
+        out << "const core::Glyph " << m.name << "Glyphs[] = {\n";
+        for (Rendered& glyph : r.glyphs) {
+            glyph.glyph.offset = std::uint32_t(bits.size());
+            bits.insert(bits.end(), glyph.bits.begin(), glyph.bits.end());
+            const core::Glyph& g = glyph.glyph;
+            out << "    {" << hex(g.character) << ", " << g.advance << ", " << g.inkLeft << ", " << g.inkTop << ", "
+                << g.inkWidth << ", " << g.inkBottom << ", " << g.left << ", " << g.top << ", " << int(g.width) << ", "
+                << int(g.height) << ", " << int(g.script) << ", " << g.offset << "},\n";
+        }
+        out << "};\n\nconst std::uint8_t " << m.name << "Bits[] = {";
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            out << (i % 24 == 0 ? "\n    " : " ") << bits[i] << ",";
+        if (bits.empty())
+            out << "0";
+        out << "\n};\n\n";
+        m.bytes = bits.size() + r.glyphs.size() * sizeof(core::Glyph) + sizeof(core::GlyphFont);
+        bytesPerScale[r.scale] += m.bytes;
+        made.push_back(m);
     }
     out << "const Face Faces[] = {\n";
     for (const Made& m : made) {
@@ -316,8 +341,13 @@ int main(int argc, char* argv[])
     }
     if (made.empty())
         out << "    {},\n";
-    out << "};\n\n} // namespace\n\nconst FaceSet " << program.setName << "{Faces, " << made.size()
-        << "};\n\n} // namespace text_glyphs\n";
+    out << "};\n\nconst double Scales[] = {";
+    for (const double scale : covered)
+        out << scale << ", ";
+    if (covered.empty())
+        out << "0";
+    out << "};\n\n} // namespace\n\nconst FaceSet " << program.setName << "{Faces, " << made.size() << ", Scales, "
+        << covered.size() << "};\n\n} // namespace text_glyphs\n";
     out.flush();
     if (out.status() != QTextStream::Ok || !file.commit())
         return 1;
@@ -325,5 +355,7 @@ int main(int argc, char* argv[])
         std::printf("scale %g: %zu bytes of glyph sets\n", scale, bytes);
     for (const QString& s : skipped)
         std::printf("not made (the desktop's pixels depend on the place): %s\n", qPrintable(s));
+    for (const double scale : incomplete)
+        std::printf("scale %g: not covered, left out\n", scale);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include <span>
 #include <string_view>
 
 // The glyph sets of the text funcboard and ratetri draw through Print and labels, made at
@@ -18,10 +19,16 @@ struct Face {
     core::GlyphFont font;
 };
 
-// The fonts of one program, each through each scale the sets were made for.
+// The fonts of one program, each through each scale the sets were made for: the scales
+// at which every font of the program has its set, the only ones the page draws at.
 struct FaceSet {
     const Face* faces = nullptr;
     int count = 0;
+    const double* scales = nullptr;
+    int scaleCount = 0;
+
+    // The scales the sets cover, ascending.
+    std::span<const double> coveredScales() const { return {scales, std::size_t(scaleCount)}; }
 
     // The set of a layout font through a scale; null where none was made.
     const core::GlyphFont* find(std::u16string_view name, double points, bool bold, double scale) const;
