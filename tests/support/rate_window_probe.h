@@ -21,6 +21,8 @@ public:
     using RateWindow::Text1;
     using RateWindow::Text2;
     using RateWindow::Text3;
+    // The plane's font sizes at the window's width.
+    using RateWindow::layoutFontSize;
     // Module state.
     using RateWindow::DragTarget;
     using RateWindow::MouseState;

@@ -2,10 +2,6 @@
 
 namespace text_glyphs {
 
-// The plane's sizes at the start width, in points: the axis numbers and the changes,
-// and the rate.
-constexpr double PlanePrintPoints[] = {20, 25};
-
 ProgramTexts programTexts()
 {
     ratetri::RateWindowProbe window;
@@ -13,7 +9,7 @@ ProgramTexts programTexts()
     ProgramTexts texts{QStringLiteral("Ratetri"), {}};
     for (const NamedLabel& l : labelsOf(window))
         texts.texts.push_back({l.label->font(), forms::toQString(l.label->Caption()), false});
-    for (const double points : PlanePrintPoints) {
+    for (const double points : planePrintSizes(window)) {
         forms::Font font = window.Form1.surface().font();
         font.size = points;
         texts.texts.push_back({font, NumberCharacters, true});
