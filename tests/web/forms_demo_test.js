@@ -62,7 +62,7 @@ async function openDemo(options = {}) {
   const requests = [];
   page.on('pageerror', (error) => errors.push(error));
   page.on('request', (request) => requests.push(request.url()));
-  await page.goto(pageUrl(PageFile));
+  await page.goto(pageUrl(PageFile) + (options.query || ''));
   await waitUntilIdle(page);
   requests.length = 0;
   return { context, page, errors, requests };
@@ -355,6 +355,48 @@ for (const drag of Drags) {
       assert.equal(await focusedControl(page), Start, 'a press on the form leaves the focus where it was');
       const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.getSelection().toString()]);
       assert.deepEqual(scrolled, [0, 0, '']);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Where the program's text exists at some scales only (the demo takes them from its
+// query), the picture is drawn at the covered scale nearest below the zoom times the
+// pixel ratio, and the browser scales the canvas to the form's size at the zoom.
+const DrawnScales = [
+  { name: '125 % at ratio 1.5 drawn at 1.5', viewport: { width: 701, height: 451 }, deviceScaleFactor: 1.5,
+    zoom: 1.25, covered: '1,1.25,1.5,2', drawn: 1.5 },
+  { name: '200 % at ratio 2 where only full size is covered', viewport: { width: 1000, height: 700 },
+    deviceScaleFactor: 2, zoom: 2, covered: '1', drawn: 1 },
+  { name: 'below 100 % drawn at the smallest covered', viewport: { width: 240, height: 196 }, deviceScaleFactor: 1,
+    zoom: 0.5, covered: '2,1', drawn: 1 },
+];
+
+for (const layout of DrawnScales) {
+  test(`the form at ${layout.name}: its canvas, its pixels and a drag`, async () => {
+    const { context, page, errors } = await openDemo({ ...layout, query: `?covered=${layout.covered}` });
+    try {
+      assert.equal(await page.evaluate(() => formsPage.zoom), layout.zoom);
+      const box = await canvasBox(page);
+      assert.deepEqual([box.width, box.height], FormSize.map((side) => side * layout.zoom));
+      const canvasSize = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        return [canvas.width, canvas.height];
+      });
+      assert.deepEqual(canvasSize, FormSize.map((side) => Math.round(side * layout.drawn)));
+      assert.deepEqual(await pixelAt(page, DiscCentre[0], DiscCentre[1]), Colours.red);
+      assert.deepEqual(await pixelAt(page, 5, 5), Colours.back);
+      const formPoints = [[100, 40], [140, 60], [180, 80]];
+      const points = [];
+      for (const [x, y] of formPoints) points.push(await pagePoint(page, x, y));
+      const got = await eventsOf(page, () => mouseDrag(page, points, 0));
+      const mouse = got.filter((line) => /^Mouse(Down|Up)/.test(line) || /^MouseMove 0 [1-7] /.test(line));
+      assert.deepEqual(mouse, ['MouseDown 0 1 0 100 40', 'MouseMove 0 1 0 140 60', 'MouseMove 0 1 0 180 80',
+        'MouseUp 0 1 0 180 80']);
+      assert.deepEqual(await pixelAt(page, 120, 50), Colours.trail, 'between the first two points');
+      assert.deepEqual(await pixelAt(page, 180, 80), Colours.red, 'the disc where the drag ended');
+      assert.deepEqual(errors, []);
     } finally {
       await context.close();
     }

@@ -8,6 +8,7 @@
 #include "form_keys.h"
 #include "forms_bridge.h"
 #include "fullwidth.h"
+#include "page_view.h"
 #include "palette.h"
 #include "raster.h"
 #include "zoom.h"
@@ -33,6 +34,26 @@ EM_JS(void, recordState, (int running, int steps, int pause, int colour, int gri
     window.formsDemo = window.formsDemo || {log : [], state : {}};
     formsDemo.state = {running : !!running, steps, pause, colour, grid : !!grid};
 });
+
+// The scales the page's `covered` query lists (comma-separated), into `scales`: the
+// browser tests' stand-in for a program's glyph sets. Returns how many.
+EM_JS(int, coveredScalesOfQuery, (double* scales, int capacity), {
+    const listed = new URLSearchParams(location.search).get('covered');
+    const values = listed ? listed.split(',').map(Number) : [];
+    let count = 0;
+    for (const value of values) {
+        if (value > 0 && count < capacity)
+            HEAPF64[(scales >> 3) + count++] = value;
+    }
+    return count;
+});
+
+std::vector<double> coveredScales()
+{
+    std::vector<double> scales(16);
+    scales.resize(std::size_t(coveredScalesOfQuery(scales.data(), int(scales.size()))));
+    return scales;
+}
 
 constexpr core::Size FormSize{480, 320};
 // The picture above the controls, in form pixels.
@@ -366,7 +387,7 @@ private:
     // Draws the whole picture at the page's scale and shows it.
     void redraw()
     {
-        m_scale = bridge::deviceScale();
+        m_scale = web::drawnScale(bridge::deviceScale(), m_covered);
         const core::Size size = core::zoomedSize({double(FormSize.width), double(FormSize.height)}, m_scale);
         if (m_image.width() != size.width || m_image.height() != size.height)
             m_image.reset(size.width, size.height);
@@ -390,6 +411,8 @@ private:
     bridge::ControlId m_count = 0;
     core::ImageBuffer m_image;
     double m_scale = 1;
+    // The scales the page may draw at, as a program's glyph sets give them.
+    std::vector<double> m_covered = coveredScales();
     bool m_running = false;
     bool m_stopped = false;
     bool m_ended = false;
