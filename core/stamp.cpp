@@ -51,6 +51,12 @@ std::uint32_t blendPremultiplied(std::uint32_t below, std::uint32_t over)
     return below;
 }
 
+std::uint32_t blendCoverage(std::uint32_t below, std::uint32_t colour, std::uint8_t coverage)
+{
+    blendOver(below, byteMul(colour | 0xFF000000u, coverage));
+    return below;
+}
+
 void blendPremultipliedRow(std::uint32_t* target, const std::uint32_t* source, int count)
 {
     // Most of a drawn transient tile is transparent: a block of eight such pixels is

@@ -27,6 +27,10 @@ std::uint32_t blendPixel(std::uint32_t below, std::uint32_t colour, std::uint8_t
 // x * a / 255, so that a transient layer composes over a persistent one as the desktop's
 // painter composes it.
 std::uint32_t blendPremultiplied(std::uint32_t below, std::uint32_t over);
+// An opaque colour laid over an opaque pixel with a coverage as the desktop's painter
+// fills an antialiased shape: the colour scaled by the coverage, then laid over, each with
+// Qt's rounding.
+std::uint32_t blendCoverage(std::uint32_t below, std::uint32_t colour, std::uint8_t coverage);
 // The same along a row of `count` pixels.
 void blendPremultipliedRow(std::uint32_t* target, const std::uint32_t* source, int count);
 

@@ -1,6 +1,7 @@
 #include "forms_windowless.h"
 
 #include "raster.h"
+#include "stamp.h"
 #include "text.h"
 
 #include <algorithm>
@@ -28,6 +29,26 @@ double lineLeft(const core::GlyphFont& font, std::u16string_view line, double le
     return alignment == forms::AlignRight ? left + width - advance : left + (width - advance) / 2;
 }
 
+// A caption's coverage laid on the image from the device pixel of its box's corner, as
+// the desktop's painter fills the outlines it stands for.
+void paintCaptionStamp(const core::Image& image, const core::Rect& clip, const text_glyphs::CaptionStamp& stamp,
+    double left, double top, double scale, std::uint32_t pixel)
+{
+    const int x0 = int(std::floor(left * scale)) + stamp.left;
+    const int y0 = int(std::floor(top * scale)) + stamp.top;
+    const core::Rect area
+        = core::Rect{x0, y0, stamp.width, stamp.height}.intersected(clip).intersected(core::boundsOf(image));
+    for (int y = area.top; y <= area.bottom(); ++y) {
+        std::uint32_t* row = image.row(y);
+        const std::uint8_t* coverage = stamp.alpha + std::size_t(y - y0) * std::size_t(stamp.width);
+        for (int x = area.left; x <= area.right(); ++x) {
+            const std::uint8_t c = coverage[x - x0];
+            if (c != 0)
+                row[x] = core::blendCoverage(row[x], pixel, c);
+        }
+    }
+}
+
 } // namespace
 
 void paintLabel(const core::Image& image, const core::Rect& clip, double scale, const forms::Label& label,
@@ -42,8 +63,15 @@ void paintLabel(const core::Image& image, const core::Rect& clip, double scale, 
     const forms::Font& layoutFont = label.font();
     const core::GlyphFont* metrics = glyphs.find(layoutFont.name, layoutFont.size, layoutFont.bold, 1);
     const core::GlyphFont* font = glyphs.find(layoutFont.name, layoutFont.size, layoutFont.bold, scale);
-    if (!metrics || !font)
+    if (!metrics)
         return;
+    if (!font) {
+        const text_glyphs::CaptionStamp* stamp = glyphs.findCaption(
+            layoutFont.name, layoutFont.size, layoutFont.bold, label.Caption(), r, label.Alignment(), scale);
+        if (stamp)
+            paintCaptionStamp(image, clip, *stamp, left, top, scale, pixelOf(label.ForeColor()));
+        return;
+    }
     // As the desktop's painter: a box of several lines wraps the caption at its width and
     // cuts it at its foot; one of a single line shows it whole, three boxes wide.
     const bool severalLines = r.height >= 1.5 * metrics->lineSpacing();

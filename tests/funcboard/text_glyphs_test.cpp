@@ -40,7 +40,7 @@ TEST_F(BoardText, TheTableAndTheGraphPrintInFontsOfTheSets)
 
 TEST_F(BoardText, EveryFontHasItsSetAtEveryScaleThePageDrawsAt)
 {
-    expectEveryFontAtEveryCoveredScale(text_glyphs::Funcboard);
+    expectEveryFontAtEveryCoveredScale(labels, text_glyphs::Funcboard);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(RateText, ThePlanePrintsInAFontOfTheSets)
 
 TEST_F(RateText, EveryFontHasItsSetAtEveryScaleThePageDrawsAt)
 {
-    expectEveryFontAtEveryCoveredScale(text_glyphs::Ratetri);
+    expectEveryFontAtEveryCoveredScale(labels, text_glyphs::Ratetri);
 }
 
 // The plane's sizes follow the window's width: at every width from the smallest window

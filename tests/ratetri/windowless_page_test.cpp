@@ -14,10 +14,10 @@ namespace {
 
 using namespace test_support;
 
-// Whether the page draws at a place's scale. The sets leave out every scale at which the
-// desktop fills the two large captions (or the plane's rate) as outlines, whose pixels
-// depend on where they fall within a pixel and no stamp can keep; the page draws at a
-// covered scale below such a one and lets the browser scale the rest.
+// Whether the page draws at a place's scale. Where the desktop fills a large caption as
+// outlines, whose pixels depend on where they fall within a pixel, the sets hold the
+// caption's stamp; a scale where it so fills printed text (the rate from 200 %), or that
+// the page's budget leaves out, is not covered, and the page draws below it.
 bool covered(const PagePlace& place)
 {
     const std::span<const double> scales = text_glyphs::Ratetri.coveredScales();

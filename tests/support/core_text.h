@@ -251,23 +251,44 @@ inline void expectPrintFont(const char* name, const forms::Surface& surface, con
 }
 
 // The page draws only at the scales the sets cover, the full size the smallest of them:
-// each font has its set at each of them with the same characters, and no set lies at a
-// scale the page never draws at.
-inline void expectEveryFontAtEveryCoveredScale(const text_glyphs::FaceSet& set)
+// each font has its set at each of them with the same characters, or, where the desktop
+// fills its glyphs as outlines, each label in it has the stamp of its caption there; and
+// nothing lies at a scale the page never draws at.
+inline void expectEveryFontAtEveryCoveredScale(
+    const std::vector<text_glyphs::NamedLabel>& labels, const text_glyphs::FaceSet& set)
 {
     const std::span<const double> scales = set.coveredScales();
     ASSERT_FALSE(scales.empty());
     EXPECT_EQ(scales.front(), 1);
     EXPECT_TRUE(std::is_sorted(scales.begin(), scales.end()));
+    const auto covered
+        = [&scales](double scale) { return std::find(scales.begin(), scales.end(), scale) != scales.end(); };
+    for (int i = 0; i < set.count; ++i)
+        EXPECT_TRUE(covered(set.faces[i].font.scale)) << nameOf(set.faces[i]);
+    for (int i = 0; i < set.captionCount; ++i)
+        EXPECT_TRUE(covered(set.captions[i].scale)) << "a caption stamp at " << set.captions[i].scale;
     for (int i = 0; i < set.count; ++i) {
         const text_glyphs::Face& face = set.faces[i];
-        EXPECT_NE(std::find(scales.begin(), scales.end(), face.font.scale), scales.end()) << nameOf(face);
         if (face.font.scale != 1)
             continue;
         for (const double scale : scales) {
             const core::GlyphFont* scaled = set.find(face.name, face.points, face.bold, scale);
-            ASSERT_NE(scaled, nullptr) << nameOf(face) << " at " << scale;
-            EXPECT_EQ(scaled->count, face.font.count) << nameOf(face) << " at " << scale;
+            if (scaled) {
+                EXPECT_EQ(scaled->count, face.font.count) << nameOf(face) << " at " << scale;
+                continue;
+            }
+            bool inLabels = false;
+            for (const text_glyphs::NamedLabel& l : labels) {
+                const forms::Font& font = l.label->font();
+                if (!(fontOf(face).name == font.name && face.points == font.size && face.bold == font.bold))
+                    continue;
+                inLabels = true;
+                EXPECT_NE(set.findCaption(font.name, font.size, font.bold, l.label->Caption(), l.label->pixelRect(),
+                              l.label->Alignment(), scale),
+                    nullptr)
+                    << l.name << " at " << scale;
+            }
+            EXPECT_TRUE(inLabels) << nameOf(face) << " has neither a set nor caption stamps at " << scale;
         }
     }
 }

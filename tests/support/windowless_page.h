@@ -28,13 +28,15 @@ struct PagePlace {
     double dpr;
 };
 
-// The zooms and ratios of the rows: a window at 100 % and 200 %, a fractional zoom, a
+// The zooms and ratios of the rows: a window at 100 % and 200 %, fractional zooms, a
 // screen of twice the pixels.
 inline const PagePlace PagePlaces[] = {
     {"100 %", 1, 1},
     {"200 %", 2, 1},
     {"125 %", 1.25, 1},
     {"100 % at ratio 2", 1, 2},
+    {"150 %", 1.5, 1},
+    {"175 %", 1.75, 1},
 };
 
 struct WindowlessPictures {

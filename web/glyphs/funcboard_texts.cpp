@@ -4,11 +4,12 @@ namespace text_glyphs {
 
 ProgramTexts programTexts()
 {
-    funcboard::BoardProbe board;
+    auto window = std::make_shared<funcboard::BoardProbe>();
+    funcboard::BoardProbe& board = *window;
     board.form().showForm();
-    ProgramTexts texts{QStringLiteral("Funcboard"), {}};
+    ProgramTexts texts{QStringLiteral("Funcboard"), {}, window};
     for (const NamedLabel& l : labelsOf(board))
-        texts.texts.push_back({l.label->font(), forms::toQString(l.label->Caption()), false});
+        texts.texts.push_back({l.label->font(), forms::toQString(l.label->Caption()), false, l.label});
     // The table prints χ and the sums, the graph its scale.
     texts.texts.push_back({board.hyo->surface().font(), NumberCharacters, true});
     texts.texts.push_back({board.gamen->surface().font(), NumberCharacters, true});

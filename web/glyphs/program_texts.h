@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,20 @@ namespace text_glyphs {
 inline const QString NumberCharacters = QStringLiteral("0123456789-+.E ");
 
 // A text a program draws in a font. A printed one also takes the program's other
-// printed literals (its ASCII string literals).
+// printed literals (its ASCII string literals); a label's caption names its label.
 struct DrawnText {
     forms::Font font;
     QString text;
     bool printed = false;
+    forms::Label* label = nullptr;
 };
 
 struct ProgramTexts {
     // The name of the program's set in text_glyphs.h.
     QString setName;
     std::vector<DrawnText> texts;
+    // The window the labels belong to, kept while the texts are.
+    std::shared_ptr<void> window;
 };
 
 // A label of a window under the name the window gives it.

@@ -8,9 +8,11 @@
 // sizes of the sets go to the standard output, a line per scale. Only the scales at which
 // every font could be made are written: those are the scales the page draws at.
 #include "font.h"
+#include "forms.h"
 #include "program_texts.h"
 #include "qt_paint.h"
 #include "text.h"
+#include "text_glyphs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -185,9 +187,65 @@ bool render(const QFont& font, double scale, char16_t c, Rendered& out)
     return true;
 }
 
+struct Caption {
+    const forms::Label* label = nullptr;
+    double scale = 1;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+};
+
+// A label's caption as the label paints it through a scale, at its own place: its
+// coverage from the device pixel of the box's rounded corner. The label is painted
+// without its back, in white, on a transparent picture, so that each pixel's alpha is the
+// coverage its painter laid the ink with.
+Caption paintedCaption(forms::Label& label, double scale)
+{
+    const int backStyle = label.BackStyle();
+    const forms::Colour foreColour = label.ForeColor();
+    label.setBackStyle(forms::BackTransparent);
+    label.setForeColor(forms::RGB(255, 255, 255));
+    const core::Rect bounds = label.pixelBounds();
+    QImage image(int(std::ceil((bounds.right() + 2) * scale)), int(std::ceil((bounds.bottom() + 2) * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setTransform(QTransform::fromScale(scale, scale));
+        label.paint(painter);
+    }
+    label.setBackStyle(backStyle);
+    label.setForeColor(foreColour);
+
+    const core::RectF box = label.pixelRect();
+    const int anchorX = int(std::floor(std::round(box.left) * scale));
+    const int anchorY = int(std::floor(std::round(box.top) * scale));
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    Caption caption{&label, scale, ink.left() - anchorX, ink.top() - anchorY, ink.width(), ink.height(), {}};
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            caption.alpha.push_back(std::uint8_t(qAlpha(image.pixel(x, y))));
+    }
+    return caption;
+}
+
 QString hex(char16_t c)
 {
     return QStringLiteral("0x%1").arg(unsigned(c), 4, 16, QLatin1Char('0'));
+}
+
+// A number as C++ reads back the same double.
+QString exact(double v)
+{
+    return QString::number(v, 'g', 17);
 }
 
 QString literal(const QString& s)
@@ -257,6 +315,19 @@ int main(int argc, char* argv[])
         if (drawn.printed)
             known->second.insert(printedLiterals.begin(), printedLiterals.end());
     }
+    // A font only labels draw in can stand as the stamps of their captions where its
+    // glyphs cannot be made; not one a program prints in, whose text falls anywhere.
+    const auto labelsIn = [&program](const forms::Font& font) {
+        std::vector<forms::Label*> labels;
+        for (const text_glyphs::DrawnText& drawn : program.texts) {
+            if (!(drawn.font.name == font.name && drawn.font.size == font.size && drawn.font.bold == font.bold))
+                continue;
+            if (!drawn.label)
+                return std::vector<forms::Label*>{};
+            labels.push_back(drawn.label);
+        }
+        return labels;
+    };
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -270,6 +341,7 @@ int main(int argc, char* argv[])
     // as outlines is left out whole, so that the page, which draws only at the scales
     // written, never meets a font without its set.
     std::vector<Rendering> renderings;
+    std::vector<Caption> captions;
     std::set<double> incomplete;
     std::vector<QString> skipped;
     for (const double scale : scales) {
@@ -284,7 +356,10 @@ int main(int argc, char* argv[])
                 }
                 r.glyphs.push_back(std::move(glyph));
             }
-            if (!r.made) {
+            const std::vector<forms::Label*> labels = r.made ? std::vector<forms::Label*>{} : labelsIn(layoutFont);
+            for (forms::Label* label : labels)
+                captions.push_back(paintedCaption(*label, scale));
+            if (!r.made && labels.empty()) {
                 incomplete.insert(scale);
                 skipped.push_back(QStringLiteral("%1 %2 px%3 at %4")
                                       .arg(layoutFont.name)
@@ -305,7 +380,7 @@ int main(int argc, char* argv[])
     std::vector<Made> made;
     std::map<double, std::size_t> bytesPerScale;
     for (Rendering& r : renderings) {
-        if (incomplete.count(r.scale))
+        if (incomplete.count(r.scale) || !r.made)
             continue;
         const QFont font = forms::toQFont(r.font);
         Made m{QStringLiteral("Font%1").arg(made.size()), r.font, font.pixelSize(), r.scale, 0};
@@ -341,18 +416,49 @@ int main(int argc, char* argv[])
     }
     if (made.empty())
         out << "    {},\n";
+    out << "};\n\n";
+    int captionCount = 0;
+    std::map<double, std::size_t> captionBytes;
+    for (const Caption& c : captions) {
+        if (incomplete.count(c.scale))
+            continue;
+        out << "const std::uint8_t Caption" << captionCount++ << "[] = {";
+        for (std::size_t i = 0; i < c.alpha.size(); ++i)
+            out << (i % 24 == 0 ? "\n    " : " ") << c.alpha[i] << ",";
+        if (c.alpha.empty())
+            out << "0";
+        out << "\n};\n\n";
+        captionBytes[c.scale] += c.alpha.size() + sizeof(text_glyphs::CaptionStamp);
+    }
+    out << "const CaptionStamp Captions[] = {\n";
+    captionCount = 0;
+    for (const Caption& c : captions) {
+        if (incomplete.count(c.scale))
+            continue;
+        const forms::Font& font = c.label->font();
+        const core::RectF box = c.label->pixelRect();
+        out << "    {" << literal(forms::toQString(font.name)) << ", " << font.size << ", "
+            << (font.bold ? "true" : "false") << ", " << literal(forms::toQString(c.label->Caption())) << ", {"
+            << exact(box.left) << ", " << exact(box.top) << ", " << exact(box.width) << ", " << exact(box.height)
+            << "}, " << c.label->Alignment() << ", " << c.scale << ", " << c.left << ", " << c.top << ", " << c.width
+            << ", " << c.height << ", Caption" << captionCount++ << "},\n";
+    }
+    if (captionCount == 0)
+        out << "    {},\n";
     out << "};\n\nconst double Scales[] = {";
     for (const double scale : covered)
         out << scale << ", ";
     if (covered.empty())
         out << "0";
     out << "};\n\n} // namespace\n\nconst FaceSet " << program.setName << "{Faces, " << made.size() << ", Scales, "
-        << covered.size() << "};\n\n} // namespace text_glyphs\n";
+        << covered.size() << ", Captions, " << captionCount << "};\n\n} // namespace text_glyphs\n";
     out.flush();
     if (out.status() != QTextStream::Ok || !file.commit())
         return 1;
     for (const auto& [scale, bytes] : bytesPerScale)
         std::printf("scale %g: %zu bytes of glyph sets\n", scale, bytes);
+    for (const auto& [scale, bytes] : captionBytes)
+        std::printf("scale %g: %zu bytes of caption stamps\n", scale, bytes);
     for (const QString& s : skipped)
         std::printf("not made (the desktop's pixels depend on the place): %s\n", qPrintable(s));
     for (const double scale : incomplete)
