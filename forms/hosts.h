@@ -1,11 +1,13 @@
 #pragma once
 
-// The host parts a host makes for the layer's objects: one function each, defined by the
-// host (the desktop's in qt_controls.cpp, qt_container.cpp and qt_form.cpp).
+// What a host defines for the layer: the host parts of the layer's objects, one function
+// each (the desktop's in qt_controls.cpp, qt_container.cpp and qt_form.cpp), and the
+// runtime's event loop and error report (the desktop's in qt_runtime.cpp).
 
 #include "widget.h"
 
 #include <memory>
+#include <string>
 
 namespace forms {
 
@@ -33,5 +35,12 @@ std::unique_ptr<ContainerHost> makeHost(PictureBox& box, Container& container);
 // The part made for a form is its FormHost too.
 std::unique_ptr<ContainerHost> makeHost(Form& form);
 std::unique_ptr<ApplicationHost> makeApplicationHost(int& argc, char** argv);
+
+// The runtime's host side. The host defines processPendingEvents() and interruptWait()
+// of runtime.h too; waitForEvents() leaves a real wait to this: handle events as they
+// come for `milliseconds` (more than 0), sleeping in between, or until interruptWait().
+void waitForHostEvents(int milliseconds);
+// Shows a run-time error's report to the user and returns once it is dismissed.
+void showErrorReport(const std::u16string& text);
 
 } // namespace forms

@@ -1,11 +1,6 @@
 #include "runtime.h"
 
-#include "qt_text.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QMessageBox>
-#include <QTimer>
+#include "hosts.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,8 +9,28 @@
 
 namespace forms {
 
+namespace {
+
+// The report's texts, in ASCII: the same characters as UTF-8 for the exception and as
+// UTF-16 for the report.
+std::string describe(int number)
+{
+    switch (number) {
+    case InvalidCall:
+        return "Run-time error 5: invalid procedure call or argument";
+    case Overflow:
+        return "Run-time error 6: overflow";
+    case SubscriptOutOfRange:
+        return "Run-time error 9: subscript out of range";
+    default:
+        return "Run-time error " + std::to_string(number);
+    }
+}
+
+} // namespace
+
 RuntimeError::RuntimeError(int number)
-    : std::runtime_error(toQString(errorDescription(number)).toStdString())
+    : std::runtime_error(describe(number))
     , m_number(number)
 {}
 
@@ -26,16 +41,8 @@ void raiseError(int number)
 
 std::u16string errorDescription(int number)
 {
-    switch (number) {
-    case InvalidCall:
-        return u"Run-time error 5: invalid procedure call or argument";
-    case Overflow:
-        return u"Run-time error 6: overflow";
-    case SubscriptOutOfRange:
-        return u"Run-time error 9: subscript out of range";
-    default:
-        return u"Run-time error " + fromQString(QString::number(number));
-    }
+    const std::string text = describe(number);
+    return std::u16string(text.begin(), text.end());
 }
 
 namespace {
@@ -64,9 +71,6 @@ std::function<void(const RuntimeError&)>& errorReporter()
     return reporter;
 }
 
-// The event loop of the wait under way, if any.
-QEventLoop* innermostWait = nullptr;
-
 std::uint32_t systemTicks()
 {
     using namespace std::chrono;
@@ -76,11 +80,6 @@ std::uint32_t systemTicks()
 
 } // namespace
 
-void processPendingEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 void waitForEvents(int milliseconds)
 {
     if (milliseconds <= 0)
@@ -89,24 +88,7 @@ void waitForEvents(int milliseconds)
         eventWaiter()(milliseconds);
         return;
     }
-    // A nested loop sleeps in the event dispatcher until an event or the timer comes. The
-    // timer ends with the wait: a wait cut short by interruptWait() leaves nothing armed
-    // for the rest of its pause, as a single-shot timer of Qt's would be until it fired.
-    QEventLoop loop;
-    QTimer end;
-    end.setSingleShot(true);
-    end.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-    end.start(milliseconds);
-    QEventLoop* const outer = std::exchange(innermostWait, &loop);
-    loop.exec();
-    innermostWait = outer;
-}
-
-void interruptWait()
-{
-    if (innermostWait)
-        innermostWait->quit();
+    waitForHostEvents(milliseconds);
 }
 
 std::uint32_t GetTickCount()
@@ -151,8 +133,7 @@ void dispatch(const std::function<void()>& handler)
         if (errorReporter())
             errorReporter()(error);
         else
-            QMessageBox::critical(
-                nullptr, QCoreApplication::applicationName(), toQString(errorDescription(error.number())));
+            showErrorReport(errorDescription(error.number()));
         endProgram(1);
     }
 }

@@ -146,6 +146,30 @@ TEST(Dispatch, ReportsAnErrorAndEndsTheProgram)
     EXPECT_EQ(ends, std::vector<int>{1});
 }
 
+// The exception's text and the report's are one description, for the layer's errors and
+// for a number it has no text of.
+TEST(RuntimeError, SaysTheDescriptionOfItsNumber)
+{
+    const struct {
+        const char* name;
+        int number;
+        const char* text;
+    } rows[] = {
+        {"invalid call", InvalidCall, "Run-time error 5: invalid procedure call or argument"},
+        {"overflow", Overflow, "Run-time error 6: overflow"},
+        {"subscript", SubscriptOutOfRange, "Run-time error 9: subscript out of range"},
+        {"unknown", 13, "Run-time error 13"},
+        {"negative", -2147483647 - 1, "Run-time error -2147483648"},
+    };
+    for (const auto& row : rows) {
+        const RuntimeError error(row.number);
+        EXPECT_STREQ(error.what(), row.text) << row.name;
+        const std::string text(row.text);
+        EXPECT_EQ(errorDescription(row.number), std::u16string(text.begin(), text.end())) << row.name;
+        EXPECT_EQ(error.number(), row.number) << row.name;
+    }
+}
+
 TEST(Dispatch, PassesOtherwise)
 {
     int calls = 0;
