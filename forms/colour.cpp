@@ -1,6 +1,5 @@
 #include "colour.h"
 
-#include "qt_paint.h"
 #include "runtime.h"
 
 namespace forms {
@@ -15,16 +14,6 @@ Colour QBColor(int n)
 Colour colourFromText(const std::u16string& text)
 {
     return core::colourFromText(text);
-}
-
-QColor toQColor(Colour colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-Colour fromQColor(const QColor& colour)
-{
-    return RGB(colour.red(), colour.green(), colour.blue());
 }
 
 } // namespace forms

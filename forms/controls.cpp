@@ -19,18 +19,6 @@
 
 namespace forms {
 
-Qt::Alignment horizontalAlignment(int alignment)
-{
-    switch (alignment) {
-    case AlignRight:
-        return Qt::AlignRight;
-    case AlignCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
 core::Rect TwipsRect::toPixels(double zoom) const
 {
     const auto px = [zoom](double twips) { return core::twipsToWholePixels(twips, zoom); };

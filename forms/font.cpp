@@ -1,10 +1,8 @@
 #include "font.h"
 
-#include "qt_paint.h"
-#include "qt_text.h"
 #include "units.h"
 
-#include <cmath>
+#include <algorithm>
 #include <map>
 
 namespace forms {
@@ -31,15 +29,6 @@ int pixelSizeForPoints(double points)
     if (!(points > 0))
         return 1;
     return std::max(1, core::toWholePixels(core::pointsToPixels(std::min(points, 2000.0))));
-}
-
-QFont toQFont(const Font& font, qreal zoom)
-{
-    QFont f(toQString(substituteFace(font.name)));
-    f.setPixelSize(std::max(1, core::toWholePixels(pixelSizeForPoints(font.size) * zoom)));
-    f.setBold(font.bold);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
 }
 
 } // namespace forms
