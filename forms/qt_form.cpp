@@ -5,8 +5,8 @@
 #include "qt_geometry.h"
 #include "qt_paint.h"
 #include "qt_text.h"
+#include "qt_zoomstyle.h"
 #include "runtime.h"
-#include "zoomstyle.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

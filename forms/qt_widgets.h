@@ -9,8 +9,8 @@
 #include "form.h"
 #include "hosts.h"
 #include "picturebox.h"
+#include "qt_zoomstyle.h"
 #include "zoomcontroller.h"
-#include "zoomstyle.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "zoomstyle.h"
+#include "qt_zoomstyle.h"
 
 #include "container.h"
 #include "controls.h"
