@@ -2,22 +2,44 @@
 
 #include "container.h"
 #include "hosts.h"
-#include "paint_cache.h"
-#include "qt_geometry.h"
-#include "qt_paint.h"
-#include "qt_raster.h"
-#include "qt_text.h"
 #include "runtime.h"
 #include "surface.h"
-
-#include <QFontMetricsF>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace forms {
+
+namespace {
+
+// The whole pixels a rectangle touches, even in part: its edges rounded outwards.
+core::Rect alignedRect(const core::RectF& r)
+{
+    const int left = static_cast<int>(std::floor(r.left));
+    const int top = static_cast<int>(std::floor(r.top));
+    return {left, top, static_cast<int>(std::ceil(r.right())) - left, static_cast<int>(std::ceil(r.bottom())) - top};
+}
+
+// Moves the edges of a rectangle outwards by `by` pixels.
+core::Rect grown(const core::Rect& r, int by)
+{
+    return {r.left - by, r.top - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+// The bounding rectangle of both; an empty one adds nothing.
+core::Rect united(const core::Rect& a, const core::Rect& b)
+{
+    if (b.isEmpty())
+        return a;
+    if (a.isEmpty())
+        return b;
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    return {left, top, std::max(a.right(), b.right()) - left + 1, std::max(a.bottom(), b.bottom()) - top + 1};
+}
+
+} // namespace
 
 core::Rect TwipsRect::toPixels(double zoom) const
 {
@@ -47,7 +69,7 @@ void WindowlessControl::ZOrder(int position)
 
 void WindowlessControl::changed(const core::Rect& before)
 {
-    m_container.windowlessChanged(fromQRect(toQRect(before).united(toQRect(pixelBounds()))));
+    m_container.windowlessChanged(united(before, pixelBounds()));
 }
 
 BoxControl::BoxControl(Container& container, const TwipsRect& place)
@@ -99,23 +121,12 @@ Label::Label(Container& container, const TwipsRect& place, const std::u16string&
     : BoxControl(container, place)
     , m_caption(caption)
     , m_font(container.defaultFont())
-    , m_cache(std::make_unique<LabelPaintCache>())
-{
-    m_cache->caption = toQString(caption);
-}
-
-Label::~Label() = default;
-
-std::u16string Label::Caption() const
-{
-    return m_caption;
-}
+{}
 
 void Label::setCaption(const std::u16string& caption)
 {
     const core::Rect before = pixelBounds();
     m_caption = caption;
-    m_cache->caption = toQString(caption);
     changed(before);
 }
 
@@ -147,114 +158,14 @@ void Label::setFont(const Font& font)
 {
     const core::Rect before = pixelBounds();
     m_font = font;
-    m_cache->font.reset();
     changed(before);
-}
-
-void PixelStamp::make(const QTransform& device, const QRect& deviceBox, const std::function<void(QPainter&)>& draw)
-{
-    box = deviceBox.size();
-    QImage made(box, QImage::Format_ARGB32_Premultiplied);
-    made.fill(Qt::transparent);
-    QPainter on(&made);
-    on.setTransform(device * QTransform::fromTranslate(-deviceBox.x(), -deviceBox.y()));
-    draw(on);
-    on.end();
-    // Only the box of the set pixels is kept: the clear ones around them would be
-    // blended for nothing.
-    QRect set;
-    usable = true;
-    for (int y = 0; y < made.height() && usable; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(made.constScanLine(y));
-        for (int x = 0; x < made.width(); ++x) {
-            const int alpha = qAlpha(line[x]);
-            if (alpha != 0 && alpha != 255) {
-                usable = false;
-                break;
-            }
-            if (alpha != 0)
-                set |= QRect(x, y, 1, 1);
-        }
-    }
-    offset = set.topLeft();
-    // A null rectangle would copy the whole image.
-    pixels = usable && !set.isEmpty() ? made.copy(set) : QImage();
-}
-
-void PixelStamp::paint(QPainter& painter, const QTransform& device, QPoint corner) const
-{
-    if (pixels.isNull())
-        return;
-    // The world transform that leaves device pixels as they are.
-    painter.save();
-    painter.setTransform(device.inverted() * painter.worldTransform());
-    painter.drawImage(corner + offset, pixels);
-    painter.restore();
-}
-
-namespace {
-
-const LabelPaintCache::PaintFont& paintFont(LabelPaintCache& cache, const Font& layoutFont)
-{
-    if (!cache.font) {
-        const QFont font = toQFont(layoutFont);
-        cache.font = LabelPaintCache::PaintFont{font, font.key(), QFontMetricsF(font).lineSpacing()};
-    }
-    return *cache.font;
-}
-
-} // namespace
-
-void Label::paint(QPainter& painter) const
-{
-    const QRectF r = toQRectF(pixelRect());
-    const QRectF box(QPointF(std::round(r.x()), std::round(r.y())), r.size());
-    if (m_backStyle == BackOpaque)
-        painter.fillRect(box, toQColor(m_backColor));
-    const LabelPaintCache::PaintFont& font = paintFont(*m_cache, m_font);
-    // In a box of more than one line a caption wraps at the box's width and is cut at
-    // its foot. A box of one line never wraps: a caption a little wider than the box
-    // (the faces differ a little from the ones the layout was made with) is shown whole.
-    const bool severalLines = box.height() >= 1.5 * font.lineSpacing;
-    const QRectF clip = box.adjusted(-box.width(), 0, box.width(), 0);
-    const int flags = (severalLines ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextDontClip | Qt::AlignTop
-        | horizontalAlignment(m_alignment);
-    const auto draw = [&](QPainter& on) {
-        on.setRenderHint(QPainter::TextAntialiasing, false);
-        on.setFont(font.font);
-        on.setPen(toQColor(m_foreColor));
-        on.setClipRect(clip, Qt::IntersectClip);
-        on.drawText(box, flags, m_cache->caption);
-    };
-
-    // The same text through the same scale, less a whole number of device pixels, sets
-    // the same pixels; so a caption of whole pixels only is copied from its last drawing.
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale) {
-        draw(painter);
-        return;
-    }
-    const QRect deviceClip = device.mapRect(clip).toAlignedRect();
-    const QPointF corner = device.map(box.topLeft());
-    const LabelPaintCache::CaptionKey key{m_cache->caption, font.key, flags, box.size(), m_foreColor, device.m11(),
-        device.m22(), corner - QPointF(deviceClip.topLeft()), deviceClip.size()};
-    LabelPaintCache& stamp = *m_cache;
-    if (!(key == stamp.key)) {
-        stamp.key = key;
-        stamp.pixels.make(device, deviceClip, draw);
-    }
-    if (!stamp.pixels.usable) {
-        draw(painter);
-        return;
-    }
-    stamp.pixels.paint(painter, device, deviceClip.topLeft());
 }
 
 core::Rect Label::pixelBounds() const
 {
     // What paint can touch: the box, widened as its clip is.
-    const QRectF r = toQRectF(pixelRect());
-    return fromQRect(r.adjusted(-r.width(), 0, r.width(), 0).toAlignedRect().adjusted(-1, -1, 1, 1));
+    const core::RectF r = pixelRect();
+    return grown(alignedRect(r.adjusted(-r.width, 0, r.width, 0)), 1);
 }
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
@@ -325,40 +236,19 @@ void LineControl::setBorderWidth(int pixels)
     changed(before);
 }
 
-void LineControl::paint(QPainter& painter) const
-{
-    const QPointF start = toQPointF(m_start);
-    const QPointF end = toQPointF(m_end);
-    const QPointF offset(centreOffset(m_width), centreOffset(m_width));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (start == end) {
-        fillDisc(painter, start + offset, m_width, toQColor(m_colour), painter.device()->devicePixelRatioF());
-        return;
-    }
-    // Outlines and rules along an axis are runs of pixels; the painter's stroke builds a
-    // path of their round ends at every zoom.
-    if (fillAxisLine(painter, start, end, m_width, toQColor(m_colour)))
-        return;
-    painter.setPen(QPen(toQColor(m_colour), m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(start + offset, end + offset);
-}
-
 core::Rect LineControl::pixelBounds() const
 {
-    const int grow = m_width / 2 + 2;
-    const QRectF box = QRectF(toQPointF(m_start), toQPointF(m_end)).normalized();
-    if (!box.isValid() && box.width() < 0)
-        return {};
-    return fromQRect(box.toAlignedRect().adjusted(-grow, -grow, grow, grow) & QRect(-100000, -100000, 200000, 200000));
+    // Far out of any window, a line's bounds are cut to a range whose sums fit an int.
+    constexpr int Far = 100000;
+    const core::RectF box = core::RectF{m_start.x, m_start.y, m_end.x - m_start.x, m_end.y - m_start.y}.normalized();
+    const core::Rect bounds = grown(alignedRect(box), m_width / 2 + 2).intersected({-Far, -Far, 2 * Far, 2 * Far});
+    return bounds.isEmpty() ? core::Rect{} : bounds;
 }
 
 Shape::Shape(Container& container, const TwipsRect& place, int kind)
     : BoxControl(container, place)
     , m_kind(kind)
-    , m_cache(std::make_unique<ShapePaintCache>())
 {}
-
-Shape::~Shape() = default;
 
 void Shape::setFillColor(Colour colour)
 {
@@ -388,54 +278,15 @@ core::RectF Shape::figureRect() const
 {
     if (m_kind != ShapeSquare && m_kind != ShapeCircle)
         return pixelRect();
-    const QRectF r = toQRectF(pixelRect());
-    const double side = std::min(r.width(), r.height());
-    return fromQRectF(QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side));
-}
-
-void Shape::draw(QPainter& painter) const
-{
-    const QRectF figure = toQRectF(figureRect());
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(m_fillStyle == FillSolid ? QBrush(toQColor(m_fillColor)) : QBrush(Qt::NoBrush));
-    painter.setPen(m_borderStyle == 0 ? QPen(Qt::NoPen) : QPen(toQColor(m_borderColor), 1));
-    // The border runs on the figure's outermost pixels.
-    const QRectF inner = m_borderStyle == 0 ? figure : figure.adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_kind == ShapeOval || m_kind == ShapeCircle)
-        painter.drawEllipse(inner);
-    else
-        painter.drawRect(inner);
-}
-
-void Shape::paint(QPainter& painter) const
-{
-    // As for a label's caption: the same figure through the same scale, less a whole
-    // number of device pixels, sets the same pixels.
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale) {
-        draw(painter);
-        return;
-    }
-    const QRectF figure = toQRectF(figureRect());
-    // What the figure can touch, in device pixels.
-    const QRect deviceBox = device.mapRect(figure.adjusted(-1, -1, 1, 1)).toAlignedRect();
-    const ShapePaintCache::FigureKey key{m_kind, figure.size(), m_fillColor, m_fillStyle, m_borderColor, m_borderStyle,
-        device.m11(), device.m22(), device.map(figure.topLeft()) - QPointF(deviceBox.topLeft())};
-    ShapePaintCache& stamp = *m_cache;
-    if (!(key == stamp.key) || stamp.pixels.box != deviceBox.size()) {
-        stamp.key = key;
-        stamp.pixels.make(device, deviceBox, [this](QPainter& on) { draw(on); });
-    }
-    if (!stamp.pixels.usable) {
-        draw(painter);
-        return;
-    }
-    stamp.pixels.paint(painter, device, deviceBox.topLeft());
+    const core::RectF r = pixelRect();
+    const double side = std::min(r.width, r.height);
+    const core::PointF centre{r.left + r.width / 2, r.top + r.height / 2};
+    return {centre.x - side / 2, centre.y - side / 2, side, side};
 }
 
 core::Rect Shape::pixelBounds() const
 {
-    return fromQRect(toQRectF(pixelRect()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    return grown(alignedRect(pixelRect()), 2);
 }
 
 // Windowed controls.

@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-class QPainter;
-
 namespace forms {
 
 class Container;
+class Label;
+class LineControl;
+class Shape;
 class TextHost;
-struct LabelPaintCache;
-struct ShapePaintCache;
 
 // A position and size in twips, as the layout gives it.
 struct TwipsRect {
@@ -29,6 +28,24 @@ struct TwipsRect {
     double height = 0;
     // Pixels at a zoom of the window (1 = 100 %).
     core::Rect toPixels(double zoom = 1) const;
+};
+
+// What paints windowless controls: each host its own way, from their public state.
+class WindowlessPainter {
+public:
+    virtual void paint(const Label& label) = 0;
+    virtual void paint(const LineControl& line) = 0;
+    virtual void paint(const Shape& shape) = 0;
+
+protected:
+    ~WindowlessPainter() = default;
+};
+
+// What a host's painter keeps of a control from one paint to the next; the control only
+// holds it for the painter.
+class PaintCache {
+public:
+    virtual ~PaintCache() = default;
 };
 
 // Windowless controls: plain objects owned and painted by their container, in
@@ -50,9 +67,13 @@ public:
     // 0 brings the control to the top of its container's stacking order, 1 to the bottom.
     void ZOrder(int position = 0);
 
-    virtual void paint(QPainter& painter) const = 0;
-    // The logical pixels the control covers, for repainting.
+    // Calls the painter's paint for the control's kind.
+    virtual void paintWith(WindowlessPainter& painter) const = 0;
+    // The logical pixels the control covers, for repainting: its painters stay inside.
     virtual core::Rect pixelBounds() const = 0;
+
+    PaintCache* paintCache() const { return m_paintCache.get(); }
+    void setPaintCache(std::unique_ptr<PaintCache> cache) const { m_paintCache = std::move(cache); }
 
 protected:
     Container& container() const { return m_container; }
@@ -62,6 +83,8 @@ protected:
 private:
     Container& m_container;
     bool m_visible = true;
+    // Painting only reads the control; what a painter keeps is no part of its state.
+    mutable std::unique_ptr<PaintCache> m_paintCache;
 };
 
 // A windowless control that occupies a box: a label or a shape.
@@ -98,9 +121,8 @@ enum AlignmentKind : int {
 class Label : public BoxControl {
 public:
     Label(Container& container, const TwipsRect& place, const std::u16string& caption);
-    ~Label() override;
 
-    std::u16string Caption() const;
+    const std::u16string& Caption() const { return m_caption; }
     void setCaption(const std::u16string& caption);
     Colour ForeColor() const { return m_foreColor; }
     void setForeColor(Colour colour);
@@ -113,7 +135,7 @@ public:
     const Font& font() const { return m_font; }
     void setFont(const Font& font);
 
-    void paint(QPainter& painter) const override;
+    void paintWith(WindowlessPainter& painter) const override { painter.paint(*this); }
     core::Rect pixelBounds() const override;
 
 private:
@@ -123,8 +145,6 @@ private:
     int m_backStyle = BackTransparent;
     int m_alignment = AlignLeft;
     Font m_font;
-    // What its paints keep from one to the next (paint_cache.h).
-    mutable std::unique_ptr<LabelPaintCache> m_cache;
 };
 
 class LineControl : public WindowlessControl {
@@ -149,7 +169,7 @@ public:
     core::PointF pixelStart() const { return m_start; }
     core::PointF pixelEnd() const { return m_end; }
 
-    void paint(QPainter& painter) const override;
+    void paintWith(WindowlessPainter& painter) const override { painter.paint(*this); }
     core::Rect pixelBounds() const override;
 
 private:
@@ -171,7 +191,6 @@ enum ShapeKind : int {
 class Shape : public BoxControl {
 public:
     Shape(Container& container, const TwipsRect& place, int kind);
-    ~Shape() override;
 
     Colour FillColor() const { return m_fillColor; }
     void setFillColor(Colour colour);
@@ -188,19 +207,15 @@ public:
     // The figure itself: the box, or for a circle or square its centred square.
     core::RectF figureRect() const;
 
-    void paint(QPainter& painter) const override;
+    void paintWith(WindowlessPainter& painter) const override { painter.paint(*this); }
     core::Rect pixelBounds() const override;
 
 private:
-    void draw(QPainter& painter) const;
-
     int m_kind;
     Colour m_fillColor = 0x000000;
     int m_fillStyle = 1;
     Colour m_borderColor = 0x000000;
     int m_borderStyle = 1;
-    // What its paints keep from one to the next (paint_cache.h).
-    mutable std::unique_ptr<ShapePaintCache> m_cache;
 };
 
 // Windowed controls are widgets of the host: focus, keyboard use, editing and look come

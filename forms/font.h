@@ -9,6 +9,7 @@ struct Font {
     std::u16string name = u"ＭＳ Ｐゴシック";
     double size = 9;
     bool bold = false;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 // The window's default font: a small sans-serif of 12 px line height.

@@ -3,6 +3,7 @@
 #include "fit.h"
 #include "qt_geometry.h"
 #include "qt_paint.h"
+#include "qt_windowless.h"
 #include "runtime.h"
 #include "surface_paint.h"
 
@@ -292,11 +293,8 @@ void ContainerWidget::paintEvent(QPaintEvent* event)
     paintSurface(painter, m_surface, logical & QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
     const QRect bounds = logical.boundingRect();
     for (const auto& control : m_container.windowless()) {
-        if (!control->Visible() || !toQRect(control->pixelBounds()).intersects(bounds))
-            continue;
-        painter.save();
-        control->paint(painter);
-        painter.restore();
+        if (control->Visible() && toQRect(control->pixelBounds()).intersects(bounds))
+            paintWindowless(painter, *control);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "qt_paint.h"
 #include "qt_text.h"
 #include "qt_widgets.h"
+#include "qt_windowless.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -784,7 +785,7 @@ TEST_P(CaptionCopies, ShowThePaintersOwnText)
             image.fill(green);
             QPainter painter(&image);
             painter.scale(zoom, zoom);
-            label.paint(painter);
+            qt::paintWindowless(painter, label);
             return image;
         };
         const auto painters = [&](QPoint shift, Colour colour, const QString& caption) {
@@ -873,7 +874,7 @@ TEST_P(AxisLineControls, SetThePaintersStroke)
             QPainter painter(&shown);
             painter.translate(3, 2);
             painter.scale(zoom, zoom);
-            line.paint(painter);
+            qt::paintWindowless(painter, line);
         }
         QImage stroked = canvas();
         {
@@ -932,7 +933,7 @@ TEST_P(ShapeCopiesTest, ShowThePaintersOwnFigure)
             QImage image = canvas();
             QPainter painter(&image);
             painter.scale(zoom, zoom);
-            shape.paint(painter);
+            qt::paintWindowless(painter, shape);
             return image;
         };
         const auto painters = [&](QPoint shift, Colour fill, Colour border) {
@@ -975,5 +976,201 @@ TEST_P(ShapeCopiesTest, ShowThePaintersOwnFigure)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShapeCopiesTest, testing::ValuesIn(ShapeCopies),
     [](const testing::TestParamInfo<ShapeCopyCase>& info) { return std::string(info.param.name); });
+
+// A label's caption is copied from its last drawing only while its text and font stay: a
+// new font, a font set back, or a caption set back must each show the painter's own text.
+TEST_F(ControlsTest, CaptionCopiesFollowTheFontAndTheText)
+{
+    const Font small{u"ＭＳ Ｐゴシック", 9, false};
+    const Font large{u"ＭＳ Ｐゴシック", 14, true};
+    Label& label = box.addLabel(TwipsRect{10 * 15, 10 * 15, 70 * 15, 24 * 15}, u"速度");
+    const QRgb green = qRgb(0, 128, 0);
+    const QSize size(120, 80);
+    const auto shown = [&] {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(green);
+        QPainter painter(&image);
+        qt::paintWindowless(painter, label);
+        return image;
+    };
+    const auto painters = [&](const Font& font, const QString& caption) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(green);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(toQFont(font));
+        painter.setPen(Qt::black);
+        const QRectF place(10, 10, 70, 24);
+        painter.setClipRect(place.adjusted(-place.width(), 0, place.width(), 0));
+        painter.drawText(place, Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignTop | Qt::AlignLeft, caption);
+        return image;
+    };
+    ASSERT_GT(
+        test_support::pixelsDiffering(painters(small, QStringLiteral("速度")), painters(large, QStringLiteral("速度"))),
+        0);
+    const struct {
+        const char* name;
+        Font font;
+        QString caption;
+    } steps[] = {
+        {"first drawing", small, QStringLiteral("速度")},
+        {"copied", small, QStringLiteral("速度")},
+        {"larger and bold", large, QStringLiteral("速度")},
+        {"font set back", small, QStringLiteral("速度")},
+        {"other text", small, QStringLiteral("時間")},
+        {"text set back", small, QStringLiteral("速度")},
+        {"both anew", large, QStringLiteral("距離")},
+    };
+    for (const auto& step : steps) {
+        label.setFont(step.font);
+        label.setCaption(fromQString(step.caption));
+        EXPECT_EQ(test_support::pixelsDiffering(shown(), painters(step.font, step.caption)), 0) << step.name;
+    }
+}
+
+// What another painter keeps of a control is no cache of the desktop's: the desktop's
+// painter makes its own and paints as ever.
+TEST_F(ControlsTest, AnotherPaintersCacheIsLeftForTheDesktopsOwn)
+{
+    struct ForeignCache : PaintCache {};
+    Shape& shape = box.addShape(TwipsRect{20 * 15, 20 * 15, 30 * 15, 30 * 15}, ShapeCircle);
+    shape.setFillStyle(FillSolid);
+    shape.setFillColor(Red);
+    const auto shown = [&] {
+        QImage image(QSize(100, 80), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        qt::paintWindowless(painter, shape);
+        return image;
+    };
+    const QImage expected = shown();
+    ASSERT_GT(test_support::countColour(expected, toQRgb(Red)), 0);
+    shape.setPaintCache(std::make_unique<ForeignCache>());
+    EXPECT_EQ(test_support::pixelsDiffering(shown(), expected), 0);
+    EXPECT_EQ(dynamic_cast<ForeignCache*>(shape.paintCache()), nullptr) << "the desktop's own cache is made";
+}
+
+// A container repaints a windowless control's bounds where it was and where it is after a
+// change: every pixel its painter sets must lie inside them, or a move leaves some behind.
+struct BoundsCase {
+    const char* name;
+    std::function<WindowlessControl&(PictureBox&)> make;
+    friend void PrintTo(const BoundsCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const BoundsCase BoundsCases[] = {
+    {"label_off_whole_pixels",
+        [](PictureBox& box) -> WindowlessControl& {
+            Label& label = box.addLabel(TwipsRect{0, 0, 40 * 15, 16 * 15}, u"Ag速");
+            label.setLeft(30.6);
+            label.setTop(20.4);
+            return label;
+        }},
+    {"label_wider_than_its_box_centred",
+        [](PictureBox& box) -> WindowlessControl& {
+            Label& label = box.addLabel(TwipsRect{40 * 15, 30 * 15, 12 * 15, 14 * 15}, u"１０００cm");
+            label.setAlignment(AlignCenter);
+            label.setFont(Font{u"ＭＳ Ｐゴシック", 12, true});
+            return label;
+        }},
+    {"label_right_aligned_opaque",
+        [](PictureBox& box) -> WindowlessControl& {
+            Label& label = box.addLabel(TwipsRect{35 * 15, 25 * 15, 20 * 15, 18 * 15}, u"χＰ変化");
+            label.setAlignment(AlignRight);
+            label.setBackStyle(BackOpaque);
+            label.setBackColor(Yellow);
+            return label;
+        }},
+    {"label_wrapped_and_cut",
+        [](PictureBox& box) -> WindowlessControl& {
+            return box.addLabel(TwipsRect{20 * 15, 10 * 15, 30 * 15, 30 * 15}, u"変化の割合は一定です");
+        }},
+    {"dot_wide",
+        [](PictureBox& box) -> WindowlessControl& {
+            LineControl& line = box.addLine(50 * 15, 40 * 15, 50 * 15, 40 * 15);
+            line.setBorderWidth(7);
+            return line;
+        }},
+    {"dot_thin_off_whole_pixels",
+        [](PictureBox& box) -> WindowlessControl& {
+            LineControl& line = box.addLine(0, 0, 0, 0);
+            line.setX1(40.7);
+            line.setY1(30.2);
+            line.setX2(40.7);
+            line.setY2(30.2);
+            return line;
+        }},
+    {"axis_line_backwards",
+        [](PictureBox& box) -> WindowlessControl& {
+            LineControl& line = box.addLine(80 * 15, 40 * 15, 20 * 15, 40 * 15);
+            line.setBorderWidth(6);
+            return line;
+        }},
+    {"slanted_line",
+        [](PictureBox& box) -> WindowlessControl& {
+            LineControl& line = box.addLine(20 * 15, 60 * 15, 75 * 15, 15 * 15);
+            line.setBorderWidth(5);
+            return line;
+        }},
+    {"circle_with_border",
+        [](PictureBox& box) -> WindowlessControl& {
+            Shape& shape = box.addShape(TwipsRect{0, 30 * 15, 30 * 15, 20 * 15}, ShapeCircle);
+            shape.setLeft(25.5);
+            return shape;
+        }},
+    {"oval_filled",
+        [](PictureBox& box) -> WindowlessControl& {
+            Shape& shape = box.addShape(TwipsRect{30 * 15, 20 * 15, 35 * 15, 21 * 15}, ShapeOval);
+            shape.setFillStyle(FillSolid);
+            return shape;
+        }},
+    {"rectangle_off_whole_pixels",
+        [](PictureBox& box) -> WindowlessControl& {
+            Shape& shape = box.addShape(TwipsRect{0, 0, 31 * 15, 17 * 15}, ShapeRectangle);
+            shape.setLeft(20.3);
+            shape.setTop(33.8);
+            shape.setFillStyle(FillSolid);
+            return shape;
+        }},
+};
+
+class BoundsTest : public ControlsTest, public testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(BoundsTest, HoldAllThePainterSets)
+{
+    WindowlessControl& control = GetParam().make(box);
+    const core::Rect bounds = control.pixelBounds();
+    const QRgb green = qRgb(0, 128, 0);
+    for (const auto& [zoom, screen] : {std::pair{1.0, 1.0}, {1.5, 1.0}, {3.0, 1.0}, {1.0, 2.0}, {1.25, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom << " on a screen of ratio " << screen);
+        const double scale = zoom * screen;
+        QImage image(QSize(qCeil(120 * scale), qCeil(100 * scale)), QImage::Format_RGB32);
+        image.setDevicePixelRatio(screen);
+        image.fill(green);
+        {
+            QPainter painter(&image);
+            painter.scale(zoom, zoom);
+            qt::paintWindowless(painter, control);
+        }
+        int set = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == green)
+                    continue;
+                ++set;
+                // The device pixel's logical extent meets the bounds' pixels.
+                const bool inside = (x + 1) / scale > bounds.left && x / scale < bounds.right() + 1
+                    && (y + 1) / scale > bounds.top && y / scale < bounds.bottom() + 1;
+                outside += !inside;
+            }
+        }
+        EXPECT_GT(set, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundsTest, testing::ValuesIn(BoundsCases),
+    [](const testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "qt_geometry.h"
 #include "qt_paint.h"
 #include "qt_text.h"
+#include "qt_windowless.h"
 #include "text.h"
 #include "text_glyphs.h"
 
@@ -172,7 +173,7 @@ inline PaintedLabel paintLabel(forms::Label& label, const text_glyphs::Face& fac
         QPainter painter(&painted.desktop);
         painter.setTransform(QTransform::fromScale(font.scale, font.scale));
         painter.translate(shift + QPointF(margin - 8, 0));
-        label.paint(painter);
+        forms::qt::paintWindowless(painter, label);
     }
     painted.core.reset(device.width(), device.height(), TextGround);
 

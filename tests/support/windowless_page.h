@@ -5,6 +5,7 @@
 
 #include "forms.h"
 #include "forms_windowless.h"
+#include "qt_windowless.h"
 
 #include <QImage>
 #include <QPainter>
@@ -60,7 +61,7 @@ inline WindowlessPictures paintBoth(
     {
         QPainter painter(&pictures.desktop);
         painter.scale(place.zoom, place.zoom);
-        control.paint(painter);
+        forms::qt::paintWindowless(painter, control);
     }
     pictures.page = QImage(device, QImage::Format_RGB32);
     pictures.page.fill(Qt::white);

@@ -11,6 +11,7 @@
 #include "forms.h"
 #include "program_texts.h"
 #include "qt_paint.h"
+#include "qt_windowless.h"
 #include "text.h"
 #include "text_glyphs.h"
 
@@ -214,7 +215,7 @@ Caption paintedCaption(forms::Label& label, double scale)
     {
         QPainter painter(&image);
         painter.setTransform(QTransform::fromScale(scale, scale));
-        label.paint(painter);
+        forms::qt::paintWindowless(painter, label);
     }
     label.setBackStyle(backStyle);
     label.setForeColor(foreColour);

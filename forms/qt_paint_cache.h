@@ -1,9 +1,11 @@
 #pragma once
 
-// What the windowless controls keep from one paint to the next on the desktop: the
-// pixels of their last drawing, and a label's Qt font.
+// What the desktop's painter keeps of the windowless controls from one paint to the
+// next (qt_windowless.cpp): the pixels of their last drawing, and a label's Qt font.
 
 #include "colour.h"
+#include "controls.h"
+#include "font.h"
 
 #include <QFont>
 #include <QImage>
@@ -35,8 +37,9 @@ struct PixelStamp {
     bool usable = false;
 };
 
-struct LabelPaintCache {
-    // The caption as Qt lays it out, made when the caption is set.
+struct LabelPaintCache final : PaintCache {
+    // The caption as Qt lays it out, made again when the label's caption is another.
+    std::u16string captionText;
     QString caption;
     // The caption's pixels as last drawn, copied when it is drawn again at the same size
     // and at the same place within a device pixel: laying text out costs more than its
@@ -57,8 +60,10 @@ struct LabelPaintCache {
     CaptionKey key;
     PixelStamp pixels;
     // The Qt font of the label's font with its key and line spacing, made on the first
-    // paint after the font is set: every paint needs them, and Qt looks them up slowly.
+    // paint after the font is another: every paint needs them, and Qt looks them up
+    // slowly.
     struct PaintFont {
+        Font layoutFont;
         QFont font;
         QString key;
         qreal lineSpacing = 0;
@@ -66,7 +71,7 @@ struct LabelPaintCache {
     std::optional<PaintFont> font;
 };
 
-struct ShapePaintCache {
+struct ShapePaintCache final : PaintCache {
     // The figure's pixels as last drawn, copied while it is drawn again alike at the same
     // place within a device pixel: a zoomed oval is stroked and filled as paths.
     struct FigureKey {
