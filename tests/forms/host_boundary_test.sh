@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# host_boundary_test.sh <c++ compiler> <source-dir> [--allow HEADER]... -- <program folder>...:
-# the form programs' sources, and every header of the tree that they reach, include no Qt
-# header: the same sources build for any host of the forms layer. Each source (every .cpp
-# file of the folders) is preprocessed for its dependencies with the tree's folders as its
-# only include path, so that a Qt header shows as a missing file; then each file it
-# reached is read for a Qt include. An allowed header (by file name) may still include Qt.
+# host_boundary_test.sh <c++ compiler> <source-dir> [--allow FILE]... -- <folder or file>...:
+# the sources given, and every header of the tree that they reach, include no Qt header:
+# the same sources build for any host of the forms layer. Each source (every .cpp file of
+# a folder, or a file named) is preprocessed for its dependencies with the tree's folders
+# as its only include path, so that a Qt header shows as a missing file; then each file it
+# reached is read for a Qt include. An allowed file (by file name) may still include Qt,
+# and is not checked as a source either.
 set -euo pipefail
 
 usage() {
-    echo "usage: host_boundary_test.sh <c++ compiler> <source-dir> [--allow HEADER]... -- <folder>..." >&2
+    echo "usage: host_boundary_test.sh <c++ compiler> <source-dir> [--allow FILE]... -- <folder or file>..." >&2
     exit 2
 }
 
@@ -35,16 +36,23 @@ is_allowed() {
 }
 
 sources=()
-for folder in "$@"; do
-    [[ -d "$folder" ]] || usage
-    sources+=("$folder"/*.cpp)
+for given in "$@"; do
+    if [[ -d "$given" ]]; then
+        sources+=("$given"/*.cpp)
+    elif [[ -f "$given" ]]; then
+        sources+=("$given")
+    else
+        usage
+    fi
 done
 
 failures=0
 checked=0
 for source in "${sources[@]}"; do
-    # -MM lists the files read, -MG names a header that is not found instead of stopping.
-    deps="$("$cxx" -std=c++20 -MM -MG -I"$tree/core" -I"$tree/forms" -I"$tree/classroom" \
+    is_allowed "$source" && continue
+    # -MM lists the files read, -MG names a header that is not found instead of stopping;
+    # a header is read as C++ too.
+    deps="$("$cxx" -std=c++20 -x c++ -MM -MG -I"$tree/core" -I"$tree/forms" -I"$tree/classroom" \
         -I"$(dirname "$source")" "$source" | tr -d '\\' | tr ' ' '\n' | sed '1d;/^$/d')"
     while IFS= read -r file; do
         [[ -f "$file" ]] || continue
