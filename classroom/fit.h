@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image.h"
 #include "zoom.h"
 
 #include <QRect>
@@ -13,10 +14,8 @@ constexpr double MinZoom = core::MinZoom;
 constexpr double MaxZoom = core::MaxZoom;
 constexpr double ZoomStep = core::ZoomStep;
 
-// The longest side of an image a window of the suite holds, in device pixels. However
-// large a window is made from outside, what it draws stays within this each way, so its
-// memory stays bounded.
-constexpr int MaxImageSide = 8192;
+// The longest side of an image a window of the suite holds, in device pixels (core's).
+constexpr int MaxImageSide = core::MaxImageSide;
 
 // The largest size a window of the suite takes, in logical pixels: the desktop of its
 // largest screen, at least 4096 x 4096 so that a zoomed window always fits, and never

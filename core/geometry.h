@@ -1,7 +1,11 @@
 #pragma once
 
 // Points, sizes and rectangles in pixels, whole or not: the value types that core and
-// the forms API share, so that no host type crosses either.
+// the forms API share, so that no host type crosses either. The surface joins and rounds
+// them for every drawing, so what it uses is defined here, where calls inline.
+
+#include <algorithm>
+#include <cmath>
 
 namespace core {
 
@@ -9,6 +13,8 @@ struct Point {
     int x = 0;
     int y = 0;
     friend bool operator==(const Point&, const Point&) = default;
+    friend Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+    friend Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 };
 
 struct PointF {
@@ -43,7 +49,33 @@ struct Rect {
     int bottom() const { return top + height - 1; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
     bool contains(int x, int y) const { return x >= left && y >= top && x <= right() && y <= bottom(); }
-    Rect intersected(const Rect& other) const;
+    Rect intersected(const Rect& other) const
+    {
+        const int l = std::max(left, other.left);
+        const int t = std::max(top, other.top);
+        const int r = std::min(right(), other.right());
+        const int b = std::min(bottom(), other.bottom());
+        return {l, t, std::max(0, r - l + 1), std::max(0, b - t + 1)};
+    }
+    // Whether the two share a pixel; an empty rectangle shares none.
+    bool intersects(const Rect& other) const { return !intersected(other).isEmpty(); }
+    // The bounding rectangle of both; an empty one adds nothing.
+    Rect united(const Rect& other) const
+    {
+        if (other.isEmpty())
+            return isEmpty() ? Rect{} : *this;
+        if (isEmpty())
+            return other;
+        const int l = std::min(left, other.left);
+        const int t = std::min(top, other.top);
+        return {l, t, std::max(right(), other.right()) - l + 1, std::max(bottom(), other.bottom()) - t + 1};
+    }
+    Rect translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
+    // Moves the left, top, right and bottom edges by the given amounts.
+    Rect adjusted(int dl, int dt, int dr, int db) const
+    {
+        return {left + dl, top + dt, width + dr - dl, height + db - dt};
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -82,7 +114,26 @@ struct RectF {
     }
     RectF translated(double dx, double dy) const { return {left + dx, top + dy, width, height}; }
     RectF translated(PointF by) const { return translated(by.x, by.y); }
-    RectF normalized() const;
+    RectF normalized() const
+    {
+        RectF r = *this;
+        if (r.width < 0) {
+            r.left += r.width;
+            r.width = -r.width;
+        }
+        if (r.height < 0) {
+            r.top += r.height;
+            r.height = -r.height;
+        }
+        return r;
+    }
+    // The whole pixels it touches, even in part: its edges rounded outwards.
+    Rect alignedRect() const
+    {
+        const int l = static_cast<int>(std::floor(left));
+        const int t = static_cast<int>(std::floor(top));
+        return {l, t, static_cast<int>(std::ceil(right())) - l, static_cast<int>(std::ceil(bottom())) - t};
+    }
     // Whether the two share an area; touching edges do not count, nor an empty rectangle.
     bool intersects(const RectF& other) const;
     friend bool operator==(const RectF&, const RectF&) = default;

@@ -12,11 +12,6 @@
 
 namespace core {
 
-inline Rect boundsOf(const Image& image)
-{
-    return {0, 0, image.width, image.height};
-}
-
 inline bool isFinite(PointF p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);

@@ -492,4 +492,120 @@ INSTANTIATE_TEST_SUITE_P(Segments, ClipSegment,
         ClipCase{"PointOutside", {500, 5}, {500, 5}, false, {}, {}}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+struct DeviceImageCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const DeviceImageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeviceImages : public testing::TestWithParam<DeviceImageCase> {};
+
+// Rows a power of two apart fall into one cache set; every width gets an odd number of
+// cache lines per row, at least its own pixels.
+TEST_P(DeviceImages, RowsLieAnOddNumberOfCacheLinesApart)
+{
+    const DeviceImageCase& c = GetParam();
+    core::DeviceImage image(c.width, c.height, core::PixelFormat::Opaque);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), (core::Size{c.width, c.height}));
+    EXPECT_GE(image.stride(), c.width);
+    EXPECT_EQ(image.bytesPerLine() % 64, 0);
+    EXPECT_EQ(image.bytesPerLine() / 64 % 2, 1);
+    EXPECT_EQ(image.view().stride, image.stride());
+    // Every pixel is its own, up to the last of the last row.
+    image.fill(0xFF102030);
+    image.row(c.height - 1)[c.width - 1] = 0xFFFFFFFF;
+    EXPECT_EQ(image.pixel(0, 0), 0xFF102030u);
+    EXPECT_EQ(image.pixel(c.width - 1, c.height - 1), 0xFFFFFFFFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DeviceImages,
+    testing::Values(DeviceImageCase{"OnePixelWide", 1, 2}, DeviceImageCase{"OneCacheLine", 16, 3},
+        DeviceImageCase{"JustOverOneLine", 17, 2}, DeviceImageCase{"PowerOfTwoWide", 1024, 4},
+        DeviceImageCase{"WindowInHugePages", 1024, 768}, DeviceImageCase{"Odd", 601, 409}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DeviceImage, NothingForASizeOfNoPixels)
+{
+    for (const core::Size size : {core::Size{0, 10}, core::Size{10, 0}, core::Size{-3, 5}}) {
+        const core::DeviceImage image(size.width, size.height, core::PixelFormat::Premultiplied);
+        EXPECT_TRUE(image.isNull());
+        EXPECT_TRUE(image.view().isNull());
+        EXPECT_EQ(image.size(), core::Size{});
+    }
+}
+
+TEST(DeviceImage, ACopyHasPixelsOfItsOwn)
+{
+    core::DeviceImage image(5, 4, core::PixelFormat::Premultiplied);
+    image.fill(0x80402010);
+    core::DeviceImage copy = image;
+    EXPECT_EQ(copy.format(), core::PixelFormat::Premultiplied);
+    copy.row(2)[3] = 0;
+    EXPECT_EQ(image.pixel(3, 2), 0x80402010u) << "the original is untouched";
+    EXPECT_EQ(copy.pixel(3, 2), 0u);
+    EXPECT_EQ(copy.pixel(4, 3), 0x80402010u);
+    image = copy;
+    EXPECT_EQ(image.pixel(3, 2), 0u) << "assigned";
+}
+
+struct OverlapCopyCase {
+    const char* name;
+    core::Size target;
+    core::Size source;
+};
+
+void PrintTo(const OverlapCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OverlapCopy : public testing::TestWithParam<OverlapCopyCase> {};
+
+TEST_P(OverlapCopy, CopiesTheSharedCornerOnly)
+{
+    const OverlapCopyCase& c = GetParam();
+    core::DeviceImage target(c.target.width, c.target.height, core::PixelFormat::Opaque);
+    target.fill(Black);
+    core::DeviceImage source(c.source.width, c.source.height, core::PixelFormat::Opaque);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.row(y)[x] = 0xFF000000u | std::uint32_t(y << 8 | x);
+    core::copyOverlap(target.view(), source.view());
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const bool shared = x < source.width() && y < source.height();
+            ASSERT_EQ(target.pixel(x, y), shared ? source.pixel(x, y) : Black) << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OverlapCopy,
+    testing::Values(OverlapCopyCase{"Grown", {20, 9}, {13, 5}}, OverlapCopyCase{"Shrunk", {7, 3}, {20, 9}},
+        OverlapCopyCase{"WiderLower", {30, 2}, {4, 10}}, OverlapCopyCase{"Same", {16, 16}, {16, 16}}),
+    [](const auto& info) { return info.param.name; });
+
+class PixelFill : public testing::TestWithParam<std::size_t> {};
+
+// Whatever the count, every pixel asked for is set and the next one is left.
+TEST_P(PixelFill, SetsExactlyTheCountGiven)
+{
+    const std::size_t count = GetParam();
+    // A colour, and the two that are filled as bytes.
+    for (const std::uint32_t value : {0x80FF00FFu, 0xFFFFFFFFu, 0u}) {
+        std::vector<std::uint32_t> pixels(count + 1, Black);
+        core::fillPixels(pixels.data(), count, value);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), value), std::ptrdiff_t(count)) << std::hex << value;
+        EXPECT_EQ(pixels.back(), Black) << std::hex << value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PixelFill, testing::Values(0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 1000, 2250),
+    [](const auto& info) { return "Count" + std::to_string(info.param); });
+
 } // namespace

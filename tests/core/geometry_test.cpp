@@ -1,4 +1,5 @@
-// The rectangles' logic: which pairs overlap, and a rectangle drawn backwards made whole.
+// The rectangles' logic: which pairs overlap, a rectangle drawn backwards made whole, and
+// whole-pixel rectangles joined, cut and rounded out.
 
 #include "geometry.h"
 
@@ -90,5 +91,65 @@ TEST(RectF, IsNullOnlyWithoutAnyExtent)
     EXPECT_FALSE(core::RectF(0, 0, 0, 3).isNull()) << "a line has an extent";
     EXPECT_TRUE(core::RectF(0, 0, 0, 3).isEmpty());
 }
+
+struct WholeCase {
+    const char* name;
+    core::Rect a;
+    core::Rect b;
+    core::Rect united;
+    bool shared;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WholeRects : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeRects, JoinAndMeetAsPixelSets)
+{
+    const WholeCase& c = GetParam();
+    EXPECT_EQ(c.a.united(c.b), c.united);
+    EXPECT_EQ(c.b.united(c.a), c.united) << "joining is symmetric";
+    EXPECT_EQ(c.a.intersects(c.b), c.shared);
+    EXPECT_EQ(c.b.intersects(c.a), c.shared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, WholeRects,
+    testing::Values(WholeCase{"Overlapping", {0, 0, 4, 4}, {2, 3, 4, 4}, {0, 0, 6, 7}, true},
+        WholeCase{"SideBySide", {0, 0, 4, 4}, {4, 0, 2, 4}, {0, 0, 6, 4}, false},
+        WholeCase{"LastPixelShared", {0, 0, 4, 4}, {3, 3, 1, 1}, {0, 0, 4, 4}, true},
+        WholeCase{"Apart", {-5, -5, 2, 2}, {10, 20, 1, 1}, {-5, -5, 16, 26}, false},
+        WholeCase{"EmptyAddsNothing", {2, 2, 3, 3}, {100, 100, 0, 0}, {2, 2, 3, 3}, false},
+        WholeCase{"ZeroWidthAddsNothing", {2, 2, 3, 3}, {-50, 0, 0, 10}, {2, 2, 3, 3}, false},
+        WholeCase{"BothEmpty", {}, {7, 7, 0, 3}, {}, false}),
+    [](const auto& info) { return info.param.name; });
+
+struct AlignedCase {
+    const char* name;
+    core::RectF fractional;
+    core::Rect whole;
+};
+
+void PrintTo(const AlignedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AlignedRect : public testing::TestWithParam<AlignedCase> {};
+
+TEST_P(AlignedRect, TakesEveryPixelItTouches)
+{
+    EXPECT_EQ(GetParam().fractional.alignedRect(), GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, AlignedRect,
+    testing::Values(AlignedCase{"Whole", {1, 2, 3, 4}, {1, 2, 3, 4}},
+        AlignedCase{"InsideOnePixel", {1.25, 2.5, 0.5, 0.25}, {1, 2, 1, 1}},
+        AlignedCase{"AcrossPixels", {0.75, 0.75, 1.5, 1.5}, {0, 0, 3, 3}},
+        AlignedCase{"Negative", {-2.5, -0.5, 1, 0.25}, {-3, -1, 2, 1}},
+        AlignedCase{"FarEdgeOnAPixelEdge", {1.5, 0, 2.5, 2}, {1, 0, 3, 2}}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
