@@ -1,9 +1,7 @@
 #pragma once
 
 #include "colour.h"
-
-class QImage;
-class QRect;
+#include "image.h"
 
 namespace forms {
 
@@ -25,10 +23,10 @@ enum FloodFillType : int {
 // outside the image or on a border pixel. Returns whether anything was painted.
 bool ExtFloodFill(HDC dc, int x, int y, Colour colour, int fillType);
 
-// core's fill on a QImage's own pixels, converted first unless RGB32 or premultiplied:
-// `seed` and the result in device pixels. Returns the number of pixels painted;
-// `bounds`, when given, receives their bounding rectangle.
-long long floodFill(
-    QImage& image, int x, int y, Colour colour, int fillType, Colour fillColour, QRect* bounds = nullptr);
+// core's fill on an image's pixels, with the layer's fill type: the seed and the result
+// in device pixels. Returns the number of pixels painted; `bounds`, when given, receives
+// their bounding rectangle (empty when none).
+long long floodFill(const core::Image& image, core::PixelFormat format, int x, int y, Colour colour, int fillType,
+    Colour fillColour, core::Rect* bounds = nullptr);
 
 } // namespace forms

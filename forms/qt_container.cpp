@@ -59,7 +59,7 @@ ContainerWidget::ContainerWidget(Container& container, QWidget* parent)
     setMouseTracking(true);
     // The surface reports every drawing; the widget listens itself, as the report comes
     // thousands of times a figure.
-    m_surface.onChanged = [this](const QRect& pixels) { updateUncovered(toWidget(pixels)); };
+    m_surface.onChanged = [this](const core::Rect& pixels) { updateUncovered(toWidget(toQRect(pixels))); };
     QWidget::setFont(toQFont(m_container.defaultFont()));
     if (const auto& place = m_container.place()) {
         // A press takes the focus from the button that had it, so a stray Space or Return
@@ -273,7 +273,12 @@ void ContainerWidget::prepareToPaint(QRegion region)
     m_pendingUpdate = QRegion();
     if (region.isEmpty())
         return;
-    m_surface.settleFor(toLogical(region) & QRect(QPoint(0, 0), toQSize(m_surface.clientSize())));
+    const QRegion logical = toLogical(region) & QRect(QPoint(0, 0), toQSize(m_surface.clientSize()));
+    std::vector<core::Rect> rects;
+    rects.reserve(static_cast<std::size_t>(logical.rectCount()));
+    for (const QRect& r : logical)
+        rects.push_back(fromQRect(r));
+    m_surface.settleFor(rects);
 }
 
 void ContainerWidget::paintEvent(QPaintEvent* event)
@@ -303,7 +308,7 @@ void ContainerWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // A child's client is its place in the layout, whatever rounding the zoom brought.
     const auto& place = m_container.place();
-    m_surface.setClientSize(place ? toQRect(place->toPixels()).size() : logicalSize(size()));
+    m_surface.setClientSize(place ? fromQSize(toQRect(place->toPixels()).size()) : fromQSize(logicalSize(size())));
 }
 
 void ContainerWidget::sendMouse(const MouseHandler& handler, QMouseEvent* event, bool pressOrRelease)

@@ -177,7 +177,7 @@ void FormWidget::resizeClient(core::Size size)
     // also the zoom that projector mode comes back to.
     const bool lowered = logical != toQSize(surface().clientSize()) && m_classroom.lowerToFit(logical);
     if (isProjecting()) {
-        surface().setClientSize(logical);
+        surface().setClientSize(size);
         fitToWindow();
         clientResized();
         return;
@@ -187,7 +187,7 @@ void FormWidget::resizeClient(core::Size size)
     m_classroom.showClient(logical);
     // The surface follows at once, so Load can draw and read the scale before the
     // window is shown.
-    surface().setClientSize(logical);
+    surface().setClientSize(size);
 }
 
 // A form that is not resizable by hand has the size as its least and largest one, which

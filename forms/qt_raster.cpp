@@ -208,6 +208,19 @@ const LineRaster& lineRaster()
     return usedLineRaster ? *usedLineRaster : raster;
 }
 
+void scalePicture(const core::Image& target, PixelFormat format, double ratio, core::SizeF logicalSize,
+    const core::Image& source, double sourceRatio)
+{
+    QImage scaled = wrappedImage(target, format);
+    scaled.setDevicePixelRatio(ratio);
+    QImage picture = wrappedImage(source, format);
+    picture.setDevicePixelRatio(sourceRatio);
+    QPainter painter(&scaled);
+    if (format == PixelFormat::Premultiplied)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, logicalSize.width, logicalSize.height), picture);
+}
+
 void useRasterisers(const TextRaster* text, const LineRaster* line)
 {
     usedTextRaster = text;

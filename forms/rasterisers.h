@@ -1,8 +1,8 @@
 #pragma once
 
-// What a surface's drawing asks of its host beyond core: text in a font, and slanted wide
-// lines with round ends. The desktop answers with Qt (qt_raster.cpp); another host, or
-// core once it draws text and such lines itself, answers with its own.
+// What a surface's drawing asks of its host beyond core: text in a font, slanted wide
+// lines with round ends, and a picture scaled to a new ratio. The desktop answers with Qt
+// (qt_raster.cpp); another host, or core once it draws these itself, answers with its own.
 
 #include "font.h"
 #include "image.h"
@@ -17,10 +17,7 @@ namespace forms {
 
 // How an image's pixels are stored: opaque (the persistent layer, a window), or
 // premultiplied by their alpha (the transient layer).
-enum class PixelFormat {
-    Opaque,
-    Premultiplied,
-};
+using PixelFormat = core::PixelFormat;
 
 // A font made ready to measure and draw text in, with its line metrics in logical pixels.
 struct TextFace {
@@ -67,6 +64,13 @@ public:
     virtual void strokeLine(const core::Image& image, PixelFormat format, double dpr, const core::Rect* clip,
         core::PointF from, core::PointF to, int width, std::uint32_t pixel) const = 0;
 };
+
+// Draws `source` (at `sourceRatio` device pixels per logical pixel) scaled over the
+// whole of `target`, an image of `logicalSize` logical pixels at `ratio`, as the host
+// scales a picture: what a surface keeps of a drawing too long to draw again at a new
+// ratio. An opaque picture is laid over the target, a premultiplied one replaces it.
+void scalePicture(const core::Image& target, PixelFormat format, double ratio, core::SizeF logicalSize,
+    const core::Image& source, double sourceRatio);
 
 // The host's rasterisers, which every surface draws with.
 const TextRaster& textRaster();

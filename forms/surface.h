@@ -1,15 +1,11 @@
 #pragma once
 
 #include "colour.h"
-#include "fit.h"
 #include "floodfill.h"
 #include "font.h"
 #include "geometry.h"
+#include "image.h"
 #include "units.h"
-
-#include <QImage>
-#include <QRegion>
-#include <QSize>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +16,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-class QPainter;
 
 namespace core {
 class SpanWriter;
@@ -68,14 +62,14 @@ constexpr double centreOffset(int width)
 // The longest side of a surface's images in device pixels. However large its window is
 // made, a surface holds at most this many pixels each way, so its memory stays bounded;
 // the window shows its BackColor beyond.
-using classroom::MaxImageSide;
+using core::MaxImageSide;
 
 // A drawing surface: a persistent image (AutoRedraw on) and a transparent transient
 // overlay (AutoRedraw off) of the client size, with a scale, a pen and a font.
 // It knows no widget; its owner repaints when `onChanged` is called.
 class Surface {
 public:
-    explicit Surface(QSize clientPixels = QSize(1, 1), double devicePixelRatio = 1);
+    explicit Surface(core::Size clientPixels = {1, 1}, double devicePixelRatio = 1);
     ~Surface();
     Surface(Surface&&) noexcept;
     Surface& operator=(Surface&&) noexcept;
@@ -83,8 +77,8 @@ public:
     // Size in logical pixels. Growing keeps the drawing and fills the new part with
     // BackColor; a user scale keeps its extents, so it stretches. Never more than
     // MaxImageSide device pixels each way: a larger size is cut to that.
-    core::Size clientSize() const { return {m_clientSize.width(), m_clientSize.height()}; }
-    void setClientSize(QSize pixels);
+    core::Size clientSize() const { return m_clientSize; }
+    void setClientSize(core::Size pixels);
     // Device pixels per logical pixel. A change redraws what was drawn since the last
     // clear at the new resolution, so lines, dots, text and fills stay sharp.
     double devicePixelRatio() const { return m_dpr; }
@@ -170,23 +164,25 @@ public:
     void settle();
     // Settles when a paint of this region of logical pixels would have to cut the held
     // drawings into many pieces (a board ragged with controls), so that it copies the
-    // images instead: the owner calls it before its paint.
-    void settleFor(const QRegion& region);
+    // images instead: the owner calls it before its paint. The region is given as its
+    // rectangles, disjoint and in bands from top to bottom, as a region holds them.
+    void settleFor(const std::vector<core::Rect>& region);
 
-    // The images: logical size times the device pixel ratio. Reading them settles
-    // first, so that they hold every drawing.
-    const QImage& persistentImage()
+    // The images: logical size times the device pixel ratio, the persistent one opaque,
+    // the transient one premultiplied. Reading them settles first, so that they hold
+    // every drawing.
+    const core::DeviceImage& persistentImage()
     {
         settle();
         return m_persistent;
     }
-    const QImage& transientImage()
+    const core::DeviceImage& transientImage()
     {
         settle();
         return transientLayer();
     }
     // The persistent image with the transient layer over it, settled first.
-    QImage composed();
+    core::DeviceImage composed();
     // The colour shown at a logical pixel (persistent with transient over it), settled
     // first.
     Colour pixel(int x, int y);
@@ -194,7 +190,7 @@ public:
     // Called after every change of the pixels, with the changed logical rectangle. Only
     // the owning container listens, on every drawing, so the rectangle stays the one its
     // widget code takes.
-    std::function<void(const QRect&)> onChanged;
+    std::function<void(const core::Rect&)> onChanged;
 
     // Mutes onChanged while it lives, as while a change that repaints its whole owner
     // anyway is made; the callable is put back however the scope is left.
@@ -210,7 +206,7 @@ public:
 
     private:
         Surface& m_surface;
-        std::function<void(const QRect&)> m_report;
+        std::function<void(const core::Rect&)> m_report;
     };
 
 private:
@@ -226,81 +222,90 @@ private:
         core::PointF b;
         Colour colour;
         int width;
-        QString text;
+        std::u16string text;
         std::shared_ptr<const TextFace> font;
         Colour fillColour;
         int fillType;
         // The logical pixels the drawing can have set, once drawn.
-        QRect reach = {};
+        core::Rect reach = {};
         // The logical pixels it changed, once drawn: none when it was drawn over itself.
-        QRect changed = {};
+        core::Rect changed = {};
         // Its place in the order of all drawings on the surface.
         std::uint64_t serial = 0;
     };
 
     // What makes two lines or texts the same drawing, and the last such drawing recorded.
+    // A text stands in the key by its hash, so that making a key copies no text; a
+    // drawing found by it is taken for the same only when its text is (see record).
     struct RepeatKey {
         DrawOp::Kind kind = DrawOp::Segment;
         core::PointF a;
         core::PointF b;
         Colour colour = 0;
         int width = 0;
-        QString text;
+        std::size_t textHash = 0;
         const TextFace* font = nullptr;
         bool operator==(const RepeatKey&) const = default;
     };
-    friend std::size_t qHash(const RepeatKey& key, std::size_t seed);
+    struct RepeatKeyHash {
+        std::size_t operator()(const RepeatKey& key) const;
+    };
     struct LastDrawn {
         std::uint64_t serial;
-        QRect reach;
+        core::Rect reach;
     };
-    bool untouchedSince(std::uint64_t serial, const QRect& reach) const;
+    class RepeatIndex;
+    const DrawOp* recordedOp(std::uint64_t serial) const;
+    bool untouchedSince(std::uint64_t serial, const core::Rect& reach) const;
 
-    void notifyChanged(const QRect& logicalRect);
-    QSize bounded(QSize pixels) const;
+    void notifyChanged(const core::Rect& logicalRect);
+    core::Size bounded(core::Size pixels) const;
     void resetScale();
-    void allocate(QSize pixels, bool keep);
+    void allocate(core::Size pixels, bool keep);
     bool record(DrawOp op);
     void forgetOps(bool persistentToo);
     // The pixels a text sets at one place within a device pixel, and what tells them apart.
     struct TextStamp;
     struct TextKey;
-    struct TextKeyHash {
-        std::size_t operator()(const TextKey& key) const;
-    };
+    struct TextProbe;
+    struct TextKeyHash;
+    struct TextKeyEqual;
 
     bool draw(DrawOp& op);
-    void drawText(QImage& image, const DrawOp& op) const;
-    void strokeSegment(QImage& image, const QRect* deviceClip, const DrawOp& op) const;
-    const TextStamp& textStamp(const DrawOp& op, QPoint& origin) const;
-    static QRect applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb);
-    static void writeStamp(core::SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at);
-    void writeDot(core::SpanWriter& writer, const QRect& bounds, const DrawOp& op) const;
-    static QRect segmentReach(const DrawOp& op);
+    void drawText(const core::Image& image, core::PixelFormat format, const DrawOp& op) const;
+    void strokeSegment(
+        const core::Image& image, core::PixelFormat format, const core::Rect* deviceClip, const DrawOp& op) const;
+    const TextStamp& textStamp(const DrawOp& op, core::Point& origin) const;
+    static core::Rect applyStamp(const core::Image& image, const TextStamp& stamp, core::Point at, std::uint32_t pixel);
+    static void writeStamp(core::SpanWriter& writer, const core::Rect& bounds, const TextStamp& stamp, core::Point at);
+    void writeDot(core::SpanWriter& writer, const core::Rect& bounds, const DrawOp& op) const;
+    static core::Rect segmentReach(const DrawOp& op);
     // The rows of a dot of a width at this ratio (see discStamp).
     struct DiscStamp;
     const DiscStamp* discStamp(int width, double fractionX, double fractionY) const;
-    void drawAxisLine(core::SpanWriter& writer, QSize image, const DrawOp& op) const;
-    QImage composedAsSettled() const;
-    QImage& transientLayer() const;
-    void clearPersistent(const std::vector<DrawOp>& ops, bool opsComplete, const QRect& logicalInk);
+    void drawAxisLine(core::SpanWriter& writer, core::Size image, const DrawOp& op) const;
+    core::DeviceImage composedAsSettled() const;
+    core::DeviceImage& transientLayer() const;
+    void clearPersistent(const std::vector<DrawOp>& ops, bool opsComplete, const core::Rect& logicalInk);
     void holdBackClear();
     bool holdBack(DrawOp& op);
     void drawHeldBack(bool persistent);
     template <typename Piece>
-    void forEachHeldPiece(
-        const QImage& image, const std::vector<QRect>& clips, bool persistent, Piece piece, std::size_t skip = 0) const;
-    void paintHeldBack(QImage& image, const std::vector<QRect>& clips, bool persistent) const;
+    void forEachHeldPiece(core::Size image, const std::vector<core::Rect>& clips, bool persistent, Piece piece,
+        std::size_t skip = 0) const;
+    void paintHeldBack(const core::Image& image, core::PixelFormat format, const std::vector<core::Rect>& clips,
+        bool persistent) const;
     struct LinesAcross;
-    LinesAcross linesAcross(QSize image) const;
-    std::size_t paintHeldGround(QImage& image, const std::vector<QRect>& clips) const;
-    std::pair<std::size_t, std::size_t> heldPieces(const std::vector<QRect>& clips) const;
-    void paintHeldOp(QImage& image, const QRect& clip, const DrawOp& op) const;
+    LinesAcross linesAcross(core::Size image) const;
+    std::size_t paintHeldGround(const core::Image& image, const std::vector<core::Rect>& clips) const;
+    std::pair<std::size_t, std::size_t> heldPieces(const std::vector<core::Rect>& clips) const;
+    void paintHeldOp(
+        const core::Image& image, core::PixelFormat format, const core::Rect& clip, const DrawOp& op) const;
     void clearTransient();
     // The transient layer's drawn part as tiles of device pixels: a curve across the
     // window touches a small share of its bounding box, and only that share is cleared
     // and blended.
-    void markTransient(const QRect& logicalReach);
+    void markTransient(const core::Rect& logicalReach);
     void resetTransientTiles();
     template <typename Run> void forEachTransientRun(Run run) const;
     bool tooFar(core::PointF p) const;
@@ -322,7 +327,7 @@ private:
     // again over themselves change none.
     struct Change {
         std::uint64_t serial;
-        QRect pixels;
+        core::Rect pixels;
     };
     std::vector<Change> m_changes;
 
@@ -335,7 +340,7 @@ private:
     // draws on the image or looks at it first brings it up to date (settle).
     bool m_heldBack = false;
     std::vector<DrawOp> m_imageOps;
-    QRect m_imageInk;
+    core::Rect m_imageInk;
     std::size_t m_heldOps = 0;
     // A paint draws every held drawing that meets its region; beyond this many they go
     // into the image.
@@ -351,11 +356,11 @@ private:
     // 16 pieces a drawing, faster settled) and ratetri's plane (2, faster held).
     static constexpr std::size_t MaxPiecesPerHeldOp = 4;
 
-    QSize m_clientSize;
+    core::Size m_clientSize;
     double m_dpr = 1;
-    QImage m_persistent;
+    core::DeviceImage m_persistent;
     // Made on first use (see transientLayer).
-    mutable QImage m_transient;
+    mutable core::DeviceImage m_transient;
     // Nothing has been drawn on the transient layer since it was last cleared.
     bool m_transientBlank = true;
     static constexpr int TileSize = 64;
@@ -382,10 +387,10 @@ private:
     // for every Print.
     std::shared_ptr<const TextFace> m_printFont;
     // The logical pixels drawn on the transient layer since it was last cleared.
-    QRect m_transientDirty;
+    core::Rect m_transientDirty;
     // The logical pixels of the persistent image that may differ from BackColor: what
     // was drawn there since it was last filled.
-    QRect m_persistentInk;
+    core::Rect m_persistentInk;
 };
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #include "surface_paint.h"
 
-#include "qt_paint.h"
+#include "qt_geometry.h"
+#include "qt_raster.h"
 #include "surface.h"
 #include "surface_p.h"
 
@@ -16,113 +17,27 @@
 
 namespace forms {
 
-QImage& Surface::transientLayer() const
-{
-    if (m_transient.isNull()) {
-        m_transient = newDeviceImage(m_persistent.size(), m_dpr, QImage::Format_ARGB32_Premultiplied);
-        m_transient.fill(Qt::transparent);
-    }
-    return m_transient;
-}
-
-void Surface::resetTransientTiles()
-{
-    m_tileColumns = (m_persistent.width() + TileSize - 1) / TileSize;
-    const int rows = (m_persistent.height() + TileSize - 1) / TileSize;
-    m_transientTiles.assign(static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(rows), 0);
-}
-
-void Surface::markTransient(const QRect& logicalReach)
-{
-    const QRect device = deviceRect(logicalReach, m_dpr, m_persistent);
-    if (device.isEmpty())
-        return;
-    for (int row = device.top() / TileSize; row <= device.bottom() / TileSize; ++row) {
-        unsigned char* tiles = m_transientTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
-        std::fill(tiles + device.left() / TileSize, tiles + device.right() / TileSize + 1, 1);
-    }
-}
-
-// Calls run(deviceRect) for each run of marked tiles along a row of tiles, within the
-// image.
-template <typename Run> void Surface::forEachTransientRun(Run run) const
-{
-    const int rows = m_tileColumns == 0 ? 0 : static_cast<int>(m_transientTiles.size()) / m_tileColumns;
-    for (int row = 0; row < rows; ++row) {
-        const unsigned char* tiles = m_transientTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
-        for (int column = 0; column < m_tileColumns;) {
-            if (!tiles[column]) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < m_tileColumns && tiles[column])
-                ++column;
-            run(QRect(first * TileSize, row * TileSize, (column - first) * TileSize, TileSize) & m_persistent.rect());
-        }
-    }
-}
-
-void Surface::clearTransient()
-{
-    if (!m_transientBlank) {
-        forEachTransientRun([this](const QRect& device) { fillRows(m_transient, device, 0); });
-        std::fill(m_transientTiles.begin(), m_transientTiles.end(), 0);
-    }
-    m_transientBlank = true;
-    m_transientDirty = QRect();
-    m_transientHeld = true;
-    m_heldTransientOps = 0;
-}
-
-QImage Surface::composed()
-{
-    settle();
-    QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
-    if (!m_transientBlank)
-        layOver(image, m_transient);
-    return image;
-}
-
-// The held drawings are drawn into the copy as a paint draws them into a window, so
-// that the picture is the settled one while the surface stays as it is.
-QImage Surface::composedAsSettled() const
-{
-    QImage image = m_persistent.convertToFormat(QImage::Format_RGB32);
-    const std::vector<QRect> whole{image.rect()};
-    // A held drawing is placed in device pixels of an image that has no scale of its own.
-    image.setDevicePixelRatio(1);
-    if (m_heldBack)
-        paintHeldBack(image, whole, true);
-    image.setDevicePixelRatio(m_dpr);
-    if (!m_transientBlank)
-        layOver(image, m_transient);
-    if (m_transientHeld && m_heldTransientOps > 0) {
-        image.setDevicePixelRatio(1);
-        paintHeldBack(image, whole, false);
-        image.setDevicePixelRatio(m_dpr);
-    }
-    return image;
-}
-
-Colour Surface::pixel(int x, int y)
-{
-    settle();
-    const int dx = static_cast<int>(std::floor((x + 0.5) * m_dpr));
-    const int dy = static_cast<int>(std::floor((y + 0.5) * m_dpr));
-    if (!m_persistent.rect().contains(dx, dy))
-        return 0;
-    if (m_transientBlank)
-        return fromQColor(QColor(m_persistent.pixel(dx, dy)));
-    const QRgb over = m_transient.pixel(dx, dy);
-    if (qAlpha(over) == 255)
-        return fromQColor(QColor(over));
-    if (qAlpha(over) == 0)
-        return fromQColor(QColor(m_persistent.pixel(dx, dy)));
-    return fromQColor(QColor(core::blendPremultiplied(m_persistent.pixel(dx, dy), over)));
-}
-
 namespace {
+
+// The device pixels a region of logical pixels touches: disjoint rectangles, so that
+// no pixel is blended twice.
+QRegion coveringRegion(const QRegion& logical, qreal dpr)
+{
+    if (dpr == 1)
+        return logical;
+    QRegion device;
+    for (const QRect& r : logical)
+        device += toQRect(coveringRect(fromQRect(r), dpr));
+    return device;
+}
+
+// A QImage over a surface's image, without a copy, to paint from.
+QImage shownImage(const core::DeviceImage& image, qreal dpr)
+{
+    QImage shown = wrappedImage(image.view(), image.format());
+    shown.setDevicePixelRatio(dpr);
+    return shown;
+}
 
 // Whether a painter's device transform puts each device pixel of a surface's images at
 // this ratio on one of its own device pixels: the same scale, shifted by whole pixels. A
@@ -187,12 +102,12 @@ bool SurfacePainter::paintDirect(QPainter& painter, const Surface& s, const QReg
     const QRegion system = painter.paintEngine()->systemClip();
     if (!system.isEmpty())
         area &= system;
-    area &= target->rect() & s.m_persistent.rect().translated(offset);
+    area &= target->rect() & toQRect(s.m_persistent.rect()).translated(offset);
     if (area.isEmpty())
         return true;
-    std::vector<QRect> sources;
+    std::vector<core::Rect> sources;
     for (const QRect& device : area)
-        sources.push_back(device.translated(-offset));
+        sources.push_back(fromQRect(device.translated(-offset)));
     // Held-back drawings are drawn into the target where the layers' images would lie,
     // each within every rectangle of the region it meets. Where they would be cut into
     // many pieces, as over the ragged region a board of many controls gives, the owner
@@ -202,44 +117,37 @@ bool SurfacePainter::paintDirect(QPainter& painter, const Surface& s, const QReg
     if ((s.m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
 
-    uchar* const targetBits = target->bits();
-    const qsizetype targetStride = target->bytesPerLine();
-    QImage held;
-    if (s.m_heldBack || transientHeld) {
-        held = QImage(targetBits + offset.y() * targetStride + qsizetype(offset.x()) * 4,
-            std::min(s.m_persistent.width(), target->width() - offset.x()),
-            std::min(s.m_persistent.height(), target->height() - offset.y()), targetStride, target->format());
-    }
-    const uchar* const persistentBits = s.m_persistent.constBits();
-    const qsizetype persistentStride = s.m_persistent.bytesPerLine();
+    // The target's pixels where the layers' images would lie.
+    const core::Image window = imageView(*target);
+    const core::Image held{window.row(offset.y()) + offset.x(),
+        std::min(s.m_persistent.width(), target->width() - offset.x()),
+        std::min(s.m_persistent.height(), target->height() - offset.y()), window.stride};
+    const PixelFormat heldFormat = pixelFormatOf(*target);
     const bool blend = !s.m_transientBlank;
-    const uchar* const transientBits = blend ? s.m_transient.constBits() : nullptr;
-    const qsizetype transientStride = blend ? s.m_transient.bytesPerLine() : 0;
     if (s.m_heldBack)
-        s.paintHeldBack(held, sources, true);
-    for (const QRect& source : sources) {
-        const auto bytes = static_cast<std::size_t>(source.width()) * 4;
-        for (int y = source.top(); y <= source.bottom(); ++y) {
-            auto* const to = reinterpret_cast<QRgb*>(targetBits + (y + offset.y()) * targetStride) + offset.x();
+        s.paintHeldBack(held, heldFormat, sources, true);
+    for (const core::Rect& source : sources) {
+        const auto bytes = static_cast<std::size_t>(source.width) * 4;
+        for (int y = source.top; y <= source.bottom(); ++y) {
+            std::uint32_t* const to = window.row(y + offset.y()) + offset.x();
             if (!s.m_heldBack)
-                std::memcpy(to + source.left(), persistentBits + y * persistentStride + source.left() * 4, bytes);
+                std::memcpy(to + source.left, s.m_persistent.row(y) + source.left, bytes);
             if (!blend)
                 continue;
             const unsigned char* const tiles
                 = s.m_transientTiles.data() + std::size_t(y / Surface::TileSize) * s.m_tileColumns;
-            const auto* const from = reinterpret_cast<const QRgb*>(transientBits + y * transientStride);
-            for (int column = source.left() / Surface::TileSize; column <= source.right() / Surface::TileSize;
-                 ++column) {
+            const std::uint32_t* const from = s.m_transient.row(y);
+            for (int column = source.left / Surface::TileSize; column <= source.right() / Surface::TileSize; ++column) {
                 if (!tiles[column])
                     continue;
-                const int first = std::max(source.left(), column * Surface::TileSize);
+                const int first = std::max(source.left, column * Surface::TileSize);
                 const int last = std::min(source.right(), column * Surface::TileSize + Surface::TileSize - 1);
                 core::blendPremultipliedRow(to + first, from + first, last - first + 1);
             }
         }
     }
     if (transientHeld)
-        s.paintHeldBack(held, sources, false);
+        s.paintHeldBack(held, heldFormat, sources, false);
     return true;
 }
 
@@ -250,9 +158,10 @@ void SurfacePainter::paint(QPainter& painter, const Surface& s, const QRegion& r
     // Held drawings go in through a composed copy: a painter that cannot take them
     // straight (a scaled one, a pixmap's) is no hot path.
     const bool held = s.holdsDrawing();
-    const QImage shown = held ? s.composedAsSettled() : QImage();
-    const QImage& persistent = held ? shown : s.m_persistent;
+    const core::DeviceImage settled = held ? s.composedAsSettled() : core::DeviceImage();
+    const QImage persistent = shownImage(held ? settled : s.m_persistent, s.m_dpr);
     const bool transientShown = !held && !s.m_transientBlank;
+    const QImage transient = transientShown ? shownImage(s.m_transient, s.m_dpr) : QImage();
     // Rectangle by rectangle, each the painter's only clip: under the ragged clip of a
     // widget with children on it, the painter blits span by span and hands the spans to
     // threads, several times slower than a plain copy of the rectangle.
@@ -273,7 +182,7 @@ void SurfacePainter::paint(QPainter& painter, const Surface& s, const QRegion& r
     if (landsOneToOne(device, s.m_dpr)) {
         const QPoint shift(static_cast<int>(device.dx()), static_cast<int>(device.dy()));
         painter.setTransform(device.inverted() * transform);
-        const QRegion area = coveringRegion(region, s.m_dpr) & s.m_persistent.rect();
+        const QRegion area = coveringRegion(region, s.m_dpr) & toQRect(s.m_persistent.rect());
         const auto copy = [&](const QImage& image, const QRect& source) {
             if (source.isEmpty())
                 return;
@@ -285,11 +194,11 @@ void SurfacePainter::paint(QPainter& painter, const Surface& s, const QRegion& r
         };
         for (const QRect& source : area)
             copy(persistent, source);
-        if (transientShown && region.intersects(s.m_transientDirty)) {
-            const QRect dirty = deviceRect(s.m_transientDirty, s.m_dpr, s.m_transient);
-            s.forEachTransientRun([&](const QRect& tiles) {
+        if (transientShown && region.intersects(toQRect(s.m_transientDirty))) {
+            const QRect dirty = toQRect(deviceRect(s.m_transientDirty, s.m_dpr, s.m_transient.size()));
+            s.forEachTransientRun([&](const core::Rect& tiles) {
                 for (const QRect& source : area)
-                    copy(s.m_transient, source & tiles & dirty);
+                    copy(transient, source & toQRect(tiles) & dirty);
             });
         }
         restore();
@@ -301,7 +210,7 @@ void SurfacePainter::paint(QPainter& painter, const Surface& s, const QRegion& r
     // and none blended twice. The image is drawn a logical pixel wider than the clip on
     // every side, so that a device pixel the clip takes is painted whatever rule the
     // scaled drawing follows at the image's own edges.
-    const QRect client(QPoint(0, 0), s.m_clientSize);
+    const QRect client(QPoint(0, 0), toQSize(s.m_clientSize));
     const auto clipTo = [&](const QRect& logical) {
         painter.setClipRect(logical);
         // Within the caller's own clip.
@@ -323,15 +232,15 @@ void SurfacePainter::paint(QPainter& painter, const Surface& s, const QRegion& r
     // is drawn as the persistent image was within that rectangle, so that a device pixel
     // shows the same pixel of both layers: scaled from another source rectangle, a
     // sample half a pixel between two may round the other way.
-    if (transientShown && region.intersects(s.m_transientDirty)) {
-        s.forEachTransientRun([&](const QRect& device) {
-            const QRect tiles = logicalRect(device, s.m_dpr);
+    if (transientShown && region.intersects(toQRect(s.m_transientDirty))) {
+        s.forEachTransientRun([&](const core::Rect& device) {
+            const QRect tiles = toQRect(logicalRect(device, s.m_dpr));
             for (const QRect& logical : region) {
-                const QRect over = logical & tiles & s.m_transientDirty;
+                const QRect over = logical & tiles & toQRect(s.m_transientDirty);
                 if (over.isEmpty())
                     continue;
                 clipTo(over);
-                drawWider(s.m_transient, logical);
+                drawWider(transient, logical);
             }
         });
     }

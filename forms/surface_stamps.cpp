@@ -1,8 +1,7 @@
 #include "surface.h"
 #include "surface_p.h"
 
-#include "qt_text.h"
-
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -41,22 +40,22 @@ const Surface::DiscStamp* Surface::discStamp(int width, double fractionX, double
 // same place within a device pixel. Numbers and captions are drawn again and again at
 // whole-pixel steps apart; laying each out afresh would cost more than its pixels.
 // `origin` receives the device pixel of the baseline's origin.
-const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) const
+const Surface::TextStamp& Surface::textStamp(const DrawOp& op, core::Point& origin) const
 {
     const core::PointF baseline = op.a + core::PointF{0, op.font->ascent};
     const core::PointF device = baseline * m_dpr;
-    origin = QPoint(static_cast<int>(std::floor(device.x)), static_cast<int>(std::floor(device.y)));
-    const TextKey key{op.text, op.font, m_dpr, device.x - origin.x(), device.y - origin.y()};
-    auto found = m_caches->textStamps.find(key);
+    origin = core::Point{static_cast<int>(std::floor(device.x)), static_cast<int>(std::floor(device.y))};
+    const TextProbe probe{op.text, op.font.get(), m_dpr, device.x - origin.x, device.y - origin.y};
+    auto found = m_caches->textStamps.find(probe);
     if (found != m_caches->textStamps.end())
         return found->second;
     if (m_caches->textStamps.size() >= MaxTextStamps)
         m_caches->textStamps.clear();
 
-    const TextMask mask = textRaster().mask(*op.font, fromQString(op.text), op.a, m_dpr);
+    const TextMask mask = textRaster().mask(*op.font, op.text, op.a, m_dpr);
     TextStamp stamp;
-    stamp.offset = QPoint(mask.device.left, mask.device.top) - origin;
-    stamp.size = QSize(mask.alpha.width, mask.alpha.height);
+    stamp.offset = core::Point{mask.device.left, mask.device.top} - origin;
+    stamp.size = core::Size{mask.alpha.width, mask.alpha.height};
     // A blended pixel depends on what lies beneath; such a text is drawn afresh.
     stamp.usable = true;
     for (int y = 0; y < mask.alpha.height && stamp.usable; ++y) {
@@ -74,35 +73,36 @@ const Surface::TextStamp& Surface::textStamp(const DrawOp& op, QPoint& origin) c
                 stamp.runs.push_back({y, x, x});
         }
     }
+    const TextKey key{op.text, op.font, probe.dpr, probe.fractionX, probe.fractionY};
     return m_caches->textStamps.insert_or_assign(key, std::move(stamp)).first->second;
 }
 
 // Sets the pixels of the mask placed at `at` in the colour; the device pixels that changed.
-QRect Surface::applyStamp(QImage& image, const TextStamp& stamp, QPoint at, QRgb rgb)
+core::Rect Surface::applyStamp(const core::Image& image, const TextStamp& stamp, core::Point at, std::uint32_t pixel)
 {
-    core::SpanWriter writer(imageView(image), rgb);
-    writeStamp(writer, image.rect(), stamp, at);
-    return toQRect(writer.changedPixels());
+    core::SpanWriter writer(image, pixel);
+    writeStamp(writer, core::boundsOf(image), stamp, at);
+    return writer.changedPixels();
 }
 
-void Surface::writeStamp(core::SpanWriter& writer, const QRect& bounds, const TextStamp& stamp, QPoint at)
+void Surface::writeStamp(core::SpanWriter& writer, const core::Rect& bounds, const TextStamp& stamp, core::Point at)
 {
     for (const TextStamp::Run& run : stamp.runs) {
-        const int y = at.y() + run.y;
-        const int first = std::max(bounds.left(), at.x() + run.first);
-        const int last = std::min(bounds.right(), at.x() + run.last);
-        if (y >= bounds.top() && y <= bounds.bottom() && first <= last)
+        const int y = at.y + run.y;
+        const int first = std::max(bounds.left, at.x + run.first);
+        const int last = std::min(bounds.right(), at.x + run.last);
+        if (y >= bounds.top && y <= bounds.bottom() && first <= last)
             writer.write(y, first, last);
     }
 }
 
-std::size_t Surface::TextKeyHash::operator()(const TextKey& key) const
+std::size_t Surface::TextKeyHash::operator()(const TextProbe& probe) const
 {
-    std::size_t seed = textHash(key.text);
-    hashInto(seed, key.font->key);
-    hashInto(seed, key.dpr);
-    hashInto(seed, key.fractionX);
-    hashInto(seed, key.fractionY);
+    std::size_t seed = textHash(probe.text);
+    hashInto(seed, probe.font->key);
+    hashInto(seed, probe.dpr);
+    hashInto(seed, probe.fractionX);
+    hashInto(seed, probe.fractionY);
     return seed;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // A board-sized surface with one straddling piece outline, filled grey on its right.
 void BM_FloodFillPiece(benchmark::State& state)
 {
-    Surface board(QSize(601, 409));
+    Surface board({601, 409});
     board.setScaleMode(ScalePixels);
     board.setAutoRedraw(true);
     board.setBackColor(RGB(0, 128, 0));
@@ -34,7 +34,7 @@ BENCHMARK(BM_FloodFillPiece)->Unit(benchmark::kMicrosecond);
 // The largest fill a board can need: the whole board around nothing.
 void BM_FloodFillWholeBoard(benchmark::State& state)
 {
-    Surface board(QSize(601, 409));
+    Surface board({601, 409});
     board.setScaleMode(ScalePixels);
     board.setAutoRedraw(true);
     board.setFillStyle(FillSolid);
@@ -48,7 +48,7 @@ BENCHMARK(BM_FloodFillWholeBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_ClsLinesDots(benchmark::State& state)
 {
-    Surface plane(QSize(750, 571));
+    Surface plane({750, 571});
     plane.Scale(-12, 9.136, 12, -9.136);
     plane.setAutoRedraw(true);
     plane.setBackColor(0xFFFFFF);

@@ -21,7 +21,7 @@ const char16_t* const Numbers[] = {u" 1.5 ", u"-.25 ", u" 12.8 ", u"-3.7 "};
 void BM_SurfacePrint(benchmark::State& state)
 {
     const double scale = double(state.range(0)) / 100;
-    Surface plane(QSize(400, 300), scale);
+    Surface plane({400, 300}, scale);
     plane.setScaleMode(ScalePixels);
     plane.setAutoRedraw(true);
     plane.setFont(RateFont);

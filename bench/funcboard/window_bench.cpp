@@ -3,6 +3,8 @@
 
 #include "board_probe.h"
 
+#include <QtGlobal>
+
 #include <benchmark/benchmark.h>
 
 using namespace funcboard;

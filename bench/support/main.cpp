@@ -9,6 +9,9 @@ using BenchApplication = forms::Application;
 using BenchApplication = QApplication;
 #endif
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)

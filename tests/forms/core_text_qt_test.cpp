@@ -4,6 +4,7 @@
 
 #include "core_text.h"
 #include "qt_paint.h"
+#include "surface_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(CoreTextQt, SetsCoverMixedTexts)
 TEST(CoreTextQt, MeasuresAsTheSurface)
 {
     for (const text_glyphs::Face* face : allFaces()) {
-        forms::Surface surface(QSize(8, 8));
+        forms::Surface surface({8, 8});
         surface.setFont(fontOf(*face));
         const QFontMetricsF metrics(forms::toQFont(fontOf(*face)));
         EXPECT_EQ(face->font.ascent / 64.0, metrics.ascent()) << nameOf(*face);
@@ -75,7 +76,7 @@ TEST(CoreTextQt, DrawsThePixelsOfPrint)
         for (const std::u16string& text : textsOf(font)) {
             const QSize client(int(core::textAdvance(font, text)) + 3 * font.pixelSize + 8, 2 * font.pixelSize + 8);
             for (const QPoint corner : {QPoint(2, 1), QPoint(3, 2), QPoint(4, 3), QPoint(5, 4)}) {
-                forms::Surface surface(client, font.scale);
+                forms::Surface surface(forms::fromQSize(client), font.scale);
                 surface.setScaleMode(forms::ScalePixels);
                 surface.setAutoRedraw(true);
                 surface.setBackColor(forms::RGB(255, 255, 255));
@@ -84,7 +85,7 @@ TEST(CoreTextQt, DrawsThePixelsOfPrint)
                 surface.setCurrentX(corner.x());
                 surface.setCurrentY(corner.y());
                 surface.Print(text);
-                const QImage& desktop = surface.persistentImage();
+                const QImage& desktop = test_support::qImage(surface.persistentImage());
 
                 core::ImageBuffer buffer(desktop.width(), desktop.height(), TextGround);
                 const double baseline = corner.y() + font.ascent / 64.0;

@@ -6,6 +6,7 @@
 #include "qt_text.h"
 #include "surface.h"
 #include "surface_paint.h"
+#include "surface_pixels.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -49,7 +50,7 @@ QImage blankImage(qreal dpr, QImage::Format format, QColor fill)
 
 Surface pixelSurface(qreal dpr)
 {
-    Surface s(Client, dpr);
+    Surface s(forms::fromQSize(Client), dpr);
     s.setScaleMode(ScalePixels);
     s.setBackColor(White);
     return s;
@@ -129,7 +130,8 @@ TEST_P(AxisLineFastPath, CoversThePixelsWithinHalfItsWidth)
             const QImage expected = persistent
                 ? pixelsNearSegment(dpr, c.from, c.to, c.width, QImage::Format_RGB32, Qt::white)
                 : pixelsNearSegment(dpr, c.from, c.to, c.width, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
-            const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
+            const QImage& drawn
+                = persistent ? test_support::qImage(s.persistentImage()) : test_support::qImage(s.transientImage());
             EXPECT_EQ(firstDifference(drawn, expected), "");
         }
     }
@@ -192,7 +194,8 @@ TEST_P(DotFastPath, CoversThePixelsWithinHalfItsWidth)
             const QImage expected = persistent
                 ? pixelsNearPoint(dpr, c.centres, c.width, QImage::Format_RGB32, Qt::white)
                 : pixelsNearPoint(dpr, c.centres, c.width, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
-            const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
+            const QImage& drawn
+                = persistent ? test_support::qImage(s.persistentImage()) : test_support::qImage(s.transientImage());
             EXPECT_EQ(firstDifference(drawn, expected), "");
         }
     }
@@ -251,7 +254,8 @@ TEST_P(TextFastPath, DrawnAgainShowsThePaintersText)
                 s.setCurrentX(at.x());
                 s.setCurrentY(at.y());
                 s.Print(forms::fromQString(text));
-                const QImage& drawn = persistent ? s.persistentImage() : s.transientImage();
+                const QImage& drawn
+                    = persistent ? test_support::qImage(s.persistentImage()) : test_support::qImage(s.transientImage());
                 EXPECT_EQ(firstDifference(drawn, paintersText(dpr, c.font, text, at, persistent)), "");
             }
         }
@@ -361,8 +365,14 @@ TEST_P(ClearFastPath, LeavesWhatAFreshSurfaceShows)
         Surface fresh = pixelSurface(dpr);
         c.after(fresh);
 
-        EXPECT_EQ(firstDifference(used.persistentImage(), fresh.persistentImage()), "") << "persistent";
-        EXPECT_EQ(firstDifference(used.transientImage(), fresh.transientImage()), "") << "transient";
+        EXPECT_EQ(firstDifference(
+                      test_support::qImage(used.persistentImage()), test_support::qImage(fresh.persistentImage())),
+            "")
+            << "persistent";
+        EXPECT_EQ(
+            firstDifference(test_support::qImage(used.transientImage()), test_support::qImage(fresh.transientImage())),
+            "")
+            << "transient";
     }
 }
 
@@ -373,11 +383,13 @@ TEST_P(ClearFastPath, OfTheTransientLayerAloneKeepsThePersistentImage)
         SCOPED_TRACE(testing::Message() << "ratio " << dpr);
         Surface used = pixelSurface(dpr);
         c.before(used);
-        const QImage persistent = used.persistentImage().copy();
+        const QImage persistent = test_support::qImage(used.persistentImage()).copy();
         used.setAutoRedraw(false);
         used.Cls();
-        EXPECT_EQ(firstDifference(used.persistentImage(), persistent), "");
-        EXPECT_EQ(firstDifference(used.transientImage(), pixelSurface(dpr).transientImage()), "");
+        EXPECT_EQ(firstDifference(test_support::qImage(used.persistentImage()), persistent), "");
+        EXPECT_EQ(firstDifference(test_support::qImage(used.transientImage()),
+                      test_support::qImage(pixelSurface(dpr).transientImage())),
+            "");
     }
 }
 
@@ -393,14 +405,14 @@ TEST(ChangeReports, CoverEveryChangedPixelAndNothingForARepeat)
         Surface s = pixelSurface(dpr);
         s.setAutoRedraw(true);
         QRegion reported;
-        s.onChanged = [&](const QRect& r) { reported += r; };
+        s.onChanged = [&](const core::Rect& r) { reported += forms::toQRect(r); };
         const std::function<void(Surface&)> steps[] = {textAndLines, dotsAcross, outlineAndFill,
             [](Surface& x) { x.Cls(); }, transientOnly, [](Surface& x) { x.Cls(); }};
         for (const auto& step : steps) {
-            const QImage before = s.composed();
+            const QImage before = test_support::qImage(s.composed());
             reported = QRegion();
             step(s);
-            const QImage after = s.composed();
+            const QImage after = test_support::qImage(s.composed());
             const qreal r = s.devicePixelRatio();
             for (int y = 0; y < after.height(); ++y)
                 for (int x = 0; x < after.width(); ++x)
@@ -457,7 +469,7 @@ TEST_P(PaintOneToOne, ShowsTheComposedPixelsOfTheRegion)
     const auto device = static_cast<int>(ratio);
     Surface s = pixelSurface(ratio);
     persistentThenTransient(s);
-    const QImage composed = s.composed();
+    const QImage composed = test_support::qImage(s.composed());
     // Rectangles of every kind: across the tiles of the transient layer, over the edge,
     // a single pixel.
     QRegion region;
@@ -543,7 +555,7 @@ TEST_P(FractionalPaint, ShowsEveryDevicePixelTheRegionTouches)
     const qreal ratio = c.zoom * c.screenRatio;
     Surface s = pixelSurface(ratio);
     persistentThenTransient(s);
-    const QImage composed = s.composed();
+    const QImage composed = test_support::qImage(s.composed());
     const QRegion region = edgesEverywhere();
 
     // An origin of whole device pixels on the screen.
@@ -798,7 +810,10 @@ TEST_P(HeldBackPaint, ShowsWhatAFreshSurfaceShows)
             Surface fresh = pixelSurface(c.dpr);
             fresh.setAutoRedraw(true);
             held.picture(fresh, 3);
-            EXPECT_EQ(firstDifference(s.persistentImage(), fresh.persistentImage()), "") << "the image brought up";
+            EXPECT_EQ(firstDifference(
+                          test_support::qImage(s.persistentImage()), test_support::qImage(fresh.persistentImage())),
+                "")
+                << "the image brought up";
         }
     }
 }
@@ -884,7 +899,7 @@ const RepeatCase Repeats[] = {
         [](Surface& s) {
             s.setDrawWidth(5);
             s.Line(5, 20, 200, 20, 0x000000);
-            s.setClientSize(QSize(140, 70));
+            s.setClientSize({140, 70});
             s.Line(5, 20, 200, 20, 0x000000);
         }},
     {"transient_drawing_between",
@@ -915,8 +930,14 @@ TEST_P(RepeatFastPath, ShowsWhatDrawingEverythingShows)
         c.draw(replayed);
         replayed.setDevicePixelRatio(dpr);
 
-        EXPECT_EQ(firstDifference(direct.persistentImage(), replayed.persistentImage()), "") << "persistent";
-        EXPECT_EQ(firstDifference(direct.transientImage(), replayed.transientImage()), "") << "transient";
+        EXPECT_EQ(firstDifference(
+                      test_support::qImage(direct.persistentImage()), test_support::qImage(replayed.persistentImage())),
+            "")
+            << "persistent";
+        EXPECT_EQ(firstDifference(
+                      test_support::qImage(direct.transientImage()), test_support::qImage(replayed.transientImage())),
+            "")
+            << "transient";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "floodfill.h"
 #include "qt_paint.h"
 #include "surface.h"
+#include "surface_pixels.h"
 
 #include <QApplication>
 
@@ -46,7 +47,7 @@ protected:
                 n += board.pixel(x, y) == c;
         return n;
     }
-    Surface board{QSize(80, 50)};
+    Surface board{core::Size{80, 50}};
 };
 
 TEST_F(FloodFillTest, PaintsUpToTheBorderOverOtherColours)
@@ -86,7 +87,7 @@ TEST_F(FloodFillTest, FillingWithAColourAlreadyInsideTerminates)
 
 TEST_F(FloodFillTest, FourConnectedDoesNotLeakThroughADiagonalGap)
 {
-    Surface s(QSize(10, 10));
+    Surface s({10, 10});
     s.setScaleMode(ScalePixels);
     s.setAutoRedraw(true);
     s.setBackColor(Green);
@@ -125,7 +126,7 @@ TEST_P(FillToTheEdges, PaintsTheWholeAreaRoundAnOutline)
 {
     const QSize size(30, 20);
     const QRect outline(8, 5, 10, 8); // a 1 px white frame
-    Surface s(size);
+    Surface s(forms::fromQSize(size));
     s.setScaleMode(ScalePixels);
     s.setAutoRedraw(true);
     s.setBackColor(Green);
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FillToTheEdges,
 
 TEST(FloodFillDevicePixels, FillStaysInsideItsOutlineAtRatioTwo)
 {
-    Surface s(QSize(40, 40), 2);
+    Surface s({40, 40}, 2);
     s.setScaleMode(ScalePixels);
     s.setAutoRedraw(true);
     s.setBackColor(Green);
@@ -170,7 +171,7 @@ TEST(FloodFillDevicePixels, FillStaysInsideItsOutlineAtRatioTwo)
     ASSERT_TRUE(ExtFloodFill(s.hDC(), 25, 26, White, FloodFillBorder));
     // The triangle is x + y > 40, x < 30, y < 30 in logical pixels. In device pixels no grey
     // lies outside its outline and no green is left well inside it.
-    const QImage& image = s.persistentImage();
+    const QImage& image = test_support::qImage(s.persistentImage());
     const QColor grey(192, 192, 192);
     const QColor green(0, 128, 0);
     int greyOutside = 0;
@@ -302,14 +303,14 @@ TEST_P(FillShapes, PaintWhatAPlainFillPaints)
     const FillShapeCase& c = GetParam();
     for (const qreal ratio : {1.0, 1.5, 3.0}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
-        Surface s(QSize(60, 40), ratio);
+        Surface s({60, 40}, ratio);
         s.setScaleMode(ScalePixels);
         s.setAutoRedraw(true);
         s.setBackColor(Green);
         s.setForeColor(White);
         s.setDrawWidth(2);
         c.draw(s);
-        const QImage drawn = s.persistentImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = test_support::qImage(s.persistentImage()).convertToFormat(QImage::Format_RGB32);
         const QPoint seed(static_cast<int>((c.seed.x() + 0.5) * ratio), static_cast<int>((c.seed.y() + 0.5) * ratio));
         const PlainFill expected
             = plainFill(drawn, seed, toQRgb(c.match), toQRgb(c.fillColour), c.fillType == FloodFillSurface);
@@ -318,9 +319,11 @@ TEST_P(FillShapes, PaintWhatAPlainFillPaints)
         for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
             SCOPED_TRACE(format == QImage::Format_RGB32 ? "opaque" : "with alpha");
             QImage filled = drawn.convertToFormat(format);
-            QRect box;
-            EXPECT_EQ(floodFill(filled, seed.x(), seed.y(), c.match, c.fillType, c.fillColour, &box), expected.count);
-            EXPECT_EQ(box, expected.box);
+            core::Rect box;
+            EXPECT_EQ(floodFill(imageView(filled), pixelFormatOf(filled), seed.x(), seed.y(), c.match, c.fillType,
+                          c.fillColour, &box),
+                expected.count);
+            EXPECT_EQ(toQRect(box), expected.box);
             EXPECT_EQ(filled.format(), format);
             // The words as stored: an opaque picture keeps alpha 255 in every pixel.
             int differing = 0;

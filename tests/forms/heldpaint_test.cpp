@@ -8,6 +8,7 @@
 #include "qt_text.h"
 #include "qt_widgets.h"
 #include "surface_paint.h"
+#include "surface_pixels.h"
 #include "window_pictures.h"
 
 #include <QImage>
@@ -246,10 +247,10 @@ TEST_P(HeldPaintAtZoom, PaintsTheDevicePixelsOfTheSettledImages)
     for (const Showing& showing : Showings) {
         SCOPED_TRACE(showing.name);
         const qreal dpr = showing.ratio * showing.zoom;
-        Surface held(Client, dpr);
+        Surface held(forms::fromQSize(Client), dpr);
         drawScene(held, GetParam());
         ASSERT_TRUE(held.holdsDrawing());
-        Surface settled(Client, dpr);
+        Surface settled(forms::fromQSize(Client), dpr);
         drawScene(settled, GetParam());
         settled.settle();
         for (const Repaint& repaint : Repaints) {
@@ -266,8 +267,9 @@ TEST_P(HeldPaintAtZoom, PaintsTheDevicePixelsOfTheSettledImages)
         const QRect inside(
             offset.toPoint(), QSize(static_cast<int>(Client.width() * dpr), static_cast<int>(Client.height() * dpr)));
         const QImage window = paintedInWindow(held, showing, Repaints[0].region).copy(inside);
-        EXPECT_EQ(
-            test_support::pixelsDiffering(window, settled.composed().copy(QRect(QPoint(0, 0), inside.size()))), 0);
+        EXPECT_EQ(test_support::pixelsDiffering(
+                      window, test_support::qImage(settled.composed()).copy(QRect(QPoint(0, 0), inside.size()))),
+            0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "qt_paint.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,7 +41,7 @@ TEST(PixelRatio, AScreenChangeRedrawsBeforeAnyPaint)
         SCOPED_TRACE(c.name);
         forms::qt::widget(form).setScreen(c.to);
         EXPECT_EQ(surface.devicePixelRatio(), c.ratio);
-        const QImage& image = surface.persistentImage();
+        const QImage& image = test_support::qImage(surface.persistentImage());
         EXPECT_EQ(image.size(), QSize(200, 100) * c.ratio);
         // The line is drawn at the new ratio: its device pixels are set, not stretched.
         EXPECT_EQ(fromQColor(QColor(image.pixel(qRound(100 * c.ratio), qRound(40 * c.ratio)))), RGB(255, 0, 0));

@@ -48,7 +48,7 @@ protected:
         surface.setAutoRedraw(true);
         surface.setBackColor(White);
     }
-    Surface surface{QSize(60, 40)};
+    Surface surface{core::Size{60, 40}};
 };
 
 struct LineCase {
@@ -143,13 +143,13 @@ TEST_F(SurfaceTest, FlippedUserScaleMapsUpwards)
 
 TEST(SurfaceScale, ClientSizeInTwipsBeforeAnyScaleAndUserScaleKeptAfterResize)
 {
-    Surface surface(QSize(750, 571));
+    Surface surface({750, 571});
     EXPECT_EQ(surface.ScaleWidth(), 11250);
     EXPECT_EQ(surface.ScaleHeight(), 8565);
     surface.setScaleMode(ScalePixels);
     EXPECT_EQ(surface.ScaleWidth(), 750);
     surface.Scale(-12, 9, 12, -9);
-    surface.setClientSize(QSize(1000, 400));
+    surface.setClientSize({1000, 400});
     EXPECT_EQ(surface.ScaleWidth(), 24);
     EXPECT_EQ(surface.ScaleHeight(), -18);
     EXPECT_DOUBLE_EQ(surface.toPixelsX(12), 1000);
@@ -164,7 +164,7 @@ TEST_F(SurfaceTest, ClsOffClearsOnlyTransientClsOnClearsAll)
     surface.setAutoRedraw(false);
     surface.PSet(30, 10, Red); // transient
     EXPECT_EQ(surface.pixel(30, 10), Red);
-    EXPECT_EQ(surface.persistentImage().pixelColor(30, 10), QColor(Qt::white));
+    EXPECT_EQ(test_support::qImage(surface.persistentImage()).pixelColor(30, 10), QColor(Qt::white));
     surface.Cls();
     EXPECT_EQ(surface.pixel(30, 10), White);
     EXPECT_EQ(surface.pixel(10, 10), Black);
@@ -178,7 +178,7 @@ TEST_F(SurfaceTest, ClsOffClearsOnlyTransientClsOnClearsAll)
 
 TEST_F(SurfaceTest, PrintPutsTheTextTopLeftAtTheCurrentPosition)
 {
-    Surface big(QSize(200, 80));
+    Surface big({200, 80});
     big.setScaleMode(ScalePixels);
     big.setAutoRedraw(true);
     big.setBackColor(White);
@@ -219,8 +219,8 @@ class PrintPlaces : public SurfaceTest, public testing::WithParamInterface<Print
 TEST_P(PrintPlaces, TextStandsAtTheNearestWholePixel)
 {
     const PrintPlaceCase& c = GetParam();
-    Surface atPlace(QSize(60, 40));
-    Surface atPixel(QSize(60, 40));
+    Surface atPlace({60, 40});
+    Surface atPixel({60, 40});
     for (Surface* s : {&atPlace, &atPixel}) {
         s->setAutoRedraw(true);
         s->setBackColor(White);
@@ -236,7 +236,7 @@ TEST_P(PrintPlaces, TextStandsAtTheNearestWholePixel)
     atPixel.Print(u"8");
     ASSERT_GT(extentOf(atPixel, Black).count, 5);
     EXPECT_EQ(extentOf(atPlace, Black).box, extentOf(atPixel, Black).box);
-    EXPECT_EQ(atPlace.composed(), atPixel.composed());
+    EXPECT_EQ(test_support::qImage(atPlace.composed()), test_support::qImage(atPixel.composed()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintPlaces,
@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintPlaces,
 
 TEST_F(SurfaceTest, NumbersPrintInTheirFormWithATrailingBlank)
 {
-    Surface a(QSize(120, 30));
-    Surface b(QSize(120, 30));
+    Surface a({120, 30});
+    Surface b({120, 30});
     for (Surface* s : {&a, &b}) {
         s->setScaleMode(ScalePixels);
         s->setAutoRedraw(true);
@@ -264,7 +264,7 @@ TEST_F(SurfaceTest, NumbersPrintInTheirFormWithATrailingBlank)
     }
     a.Print(12.5);
     b.Print(u" 12.5 ");
-    EXPECT_EQ(a.composed(), b.composed());
+    EXPECT_EQ(test_support::qImage(a.composed()), test_support::qImage(b.composed()));
 }
 
 // The advance is the font's own for each text and font in turn, also when a text or a
@@ -327,7 +327,7 @@ TEST_F(SurfaceTest, FractionalPointsLandOnWholePixels)
 TEST_F(SurfaceTest, GrowingKeepsTheDrawing)
 {
     surface.PSet(5, 5, Black);
-    surface.setClientSize(QSize(80, 50));
+    surface.setClientSize({80, 50});
     EXPECT_EQ(surface.pixel(5, 5), Black);
     EXPECT_EQ(surface.pixel(70, 45), White);
 }
@@ -347,7 +347,7 @@ class SurfaceResizeTest : public testing::TestWithParam<ResizeCase> {};
 TEST_P(SurfaceResizeTest, KeepsBothLayersWhereTheyOverlap)
 {
     const ResizeCase& c = GetParam();
-    Surface s(c.from, c.ratio);
+    Surface s(forms::fromQSize(c.from), c.ratio);
     s.setScaleMode(ScalePixels);
     s.setBackColor(White);
     s.setDrawWidth(3);
@@ -357,12 +357,12 @@ TEST_P(SurfaceResizeTest, KeepsBothLayersWhereTheyOverlap)
     s.setAutoRedraw(false);
     s.Line(0, c.from.height() / 2.0, c.from.width(), c.from.height() / 3.0, RGB(0, 0, 255));
     s.PSet(c.from.width() - 2, c.from.height() - 2, RGB(0, 128, 0));
-    const QImage persistentBefore = s.persistentImage().copy();
-    const QImage transientBefore = s.transientImage().copy();
+    const QImage persistentBefore = test_support::qImage(s.persistentImage()).copy();
+    const QImage transientBefore = test_support::qImage(s.transientImage()).copy();
 
-    s.setClientSize(c.to);
-    const QImage& persistent = s.persistentImage();
-    const QImage& transient = s.transientImage();
+    s.setClientSize(forms::fromQSize(c.to));
+    const QImage& persistent = test_support::qImage(s.persistentImage());
+    const QImage& transient = test_support::qImage(s.transientImage());
     ASSERT_EQ(persistent.size(), transient.size());
     int differing = 0;
     for (int y = 0; y < persistent.height(); ++y) {
@@ -403,14 +403,14 @@ class SurfaceBoundTest : public testing::TestWithParam<BoundCase> {};
 TEST_P(SurfaceBoundTest, ImagesNeverGrowPastTheBound)
 {
     const BoundCase& c = GetParam();
-    Surface surface(QSize(10, 10), c.ratio);
+    Surface surface({10, 10}, c.ratio);
     surface.setScaleMode(ScalePixels);
-    surface.setClientSize(c.asked);
+    surface.setClientSize(forms::fromQSize(c.asked));
     EXPECT_EQ(forms::toQSize(surface.clientSize()), c.client);
     EXPECT_EQ(surface.ScaleWidth(), c.client.width());
     EXPECT_EQ(surface.ScaleHeight(), c.client.height());
     Surface& shown = surface;
-    for (const QImage* image : {&shown.persistentImage(), &shown.transientImage()}) {
+    for (const core::DeviceImage* image : {&shown.persistentImage(), &shown.transientImage()}) {
         EXPECT_LE(image->width(), MaxImageSide);
         EXPECT_LE(image->height(), MaxImageSide);
     }
@@ -426,23 +426,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceBoundTest,
 
 TEST(SurfaceBound, AHigherPixelRatioCutsTheClientToTheBound)
 {
-    Surface surface(QSize(6000, 300), 1);
+    Surface surface({6000, 300}, 1);
     surface.setScaleMode(ScalePixels);
     surface.setDevicePixelRatio(2);
     EXPECT_EQ(forms::toQSize(surface.clientSize()), QSize(4096, 300));
     EXPECT_EQ(surface.ScaleWidth(), 4096);
-    EXPECT_EQ(surface.persistentImage().size(), QSize(8192, 600));
+    EXPECT_EQ(test_support::qImage(surface.persistentImage()).size(), QSize(8192, 600));
 }
 
 TEST(SurfaceDevicePixels, LinesAndDotsAreDrawnAtDeviceResolution)
 {
-    Surface surface(QSize(40, 30), 2);
+    Surface surface({40, 30}, 2);
     surface.setScaleMode(ScalePixels);
     surface.setAutoRedraw(true);
     surface.setBackColor(White);
     surface.setDrawWidth(2);
     surface.Line(10, 10, 10, 20, Black);
-    const QImage& image = surface.persistentImage();
+    const QImage& image = test_support::qImage(surface.persistentImage());
     ASSERT_EQ(image.size(), QSize(80, 60));
     int covered = 0;
     for (int x = 0; x < 80; ++x)
@@ -452,13 +452,13 @@ TEST(SurfaceDevicePixels, LinesAndDotsAreDrawnAtDeviceResolution)
 
 TEST(SurfaceDevicePixels, ThinLinesLandOnTheirDevicePixelsAtAFractionalRatio)
 {
-    Surface surface(QSize(40, 30), 1.5);
+    Surface surface({40, 30}, 1.5);
     surface.setScaleMode(ScalePixels);
     surface.setAutoRedraw(true);
     surface.setBackColor(White);
     surface.Line(0, 10, 39, 10, Black);
     surface.Line(20, 0, 20, 29, Black);
-    const QImage& image = surface.persistentImage();
+    const QImage& image = test_support::qImage(surface.persistentImage());
     ASSERT_EQ(image.size(), QSize(60, 45));
     // Away from the lines' round ends: the rows and columns each line covers.
     for (int y = 3; y < image.height() - 3; ++y)
@@ -497,12 +497,12 @@ void drawPicture(Surface& s)
 
 TEST(SurfaceDevicePixels, ChangingTheRatioRedrawsAtTheNewResolution)
 {
-    Surface switched(QSize(40, 40), 1);
+    Surface switched({40, 40}, 1);
     drawPicture(switched);
     switched.setDevicePixelRatio(2);
-    Surface direct(QSize(40, 40), 2);
+    Surface direct({40, 40}, 2);
     drawPicture(direct);
-    EXPECT_EQ(switched.composed(), direct.composed());
+    EXPECT_EQ(test_support::qImage(switched.composed()), test_support::qImage(direct.composed()));
     // Clearing the transient layer forgets its drawing; the persistent one stays.
     switched.Cls();
     switched.setDevicePixelRatio(1);
@@ -586,10 +586,10 @@ class HeldPaint : public testing::TestWithParam<HeldPaintCase> {};
 TEST_P(HeldPaint, PaintsTheHeldDrawingAndKeepsItHeld)
 {
     const HeldPaintCase& c = GetParam();
-    Surface held(QSize(80, 60));
+    Surface held({80, 60});
     drawHeldPicture(held);
     ASSERT_TRUE(held.holdsDrawing());
-    Surface settled(QSize(80, 60));
+    Surface settled({80, 60});
     drawHeldPicture(settled);
     settled.settle();
     ASSERT_FALSE(settled.holdsDrawing());
@@ -608,9 +608,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeldPaint, testing::ValuesIn(HeldPaintCases),
 // What a reader of the images sees is the settled picture, and reading settles.
 TEST(HeldPaint, ReadingTheImagesSettles)
 {
-    Surface s(QSize(80, 60));
+    Surface s({80, 60});
     drawHeldPicture(s);
-    const QImage before = s.composed();
+    const QImage before = test_support::qImage(s.composed());
     EXPECT_FALSE(s.holdsDrawing());
     EXPECT_EQ(fromQColor(QColor(before.pixel(40, 30))), Black);
 }
@@ -618,10 +618,10 @@ TEST(HeldPaint, ReadingTheImagesSettles)
 // The guard puts back the callable however its scope is left.
 TEST(MutedChanges, MutesOnChangedForItsScopeOnly)
 {
-    Surface s(QSize(20, 20));
+    Surface s({20, 20});
     s.setScaleMode(ScalePixels);
     int reports = 0;
-    s.onChanged = [&](const QRect&) { ++reports; };
+    s.onChanged = [&](const core::Rect&) { ++reports; };
     try {
         const Surface::MutedChanges muted(s);
         s.Line(0, 5, 19, 5, Black);
@@ -632,5 +632,83 @@ TEST(MutedChanges, MutesOnChangedForItsScopeOnly)
     s.Line(0, 9, 19, 9, Black);
     EXPECT_EQ(reports, 1);
 }
+
+// The surface's rectangles round as Qt's did where it kept them in QRect and QRectF:
+// outwards to whole pixels, joined and met as pixel sets.
+TEST(CoreRects, RoundJoinAndMeetAsQtDoes)
+{
+    const double places[] = {-3.75, -1, -0.5, 0, 0.25, 1, 1.5, 2.75, 7};
+    const double sides[] = {0.25, 0.5, 1, 1.75, 3};
+    int compared = 0;
+    for (const double left : places)
+        for (const double top : places)
+            for (const double width : sides)
+                for (const double height : sides) {
+                    const QRectF q(left, top, width, height);
+                    EXPECT_EQ(toQRect(fromQRectF(q).alignedRect()), q.toAlignedRect()) << left << " " << top;
+                    ++compared;
+                }
+    const QRect rects[] = {QRect(0, 0, 4, 4), QRect(3, 3, 1, 1), QRect(4, 0, 2, 4), QRect(-5, 2, 3, 9),
+        QRect(10, 10, 1, 1), QRect(2, -3, 1, 20)};
+    for (const QRect& a : rects)
+        for (const QRect& b : rects) {
+            EXPECT_EQ(toQRect(fromQRect(a).united(fromQRect(b))), a | b);
+            EXPECT_EQ(fromQRect(a).intersects(fromQRect(b)), a.intersects(b));
+            EXPECT_EQ(toQRect(fromQRect(a).intersected(fromQRect(b))).isEmpty(), (a & b).isEmpty());
+        }
+    EXPECT_EQ(compared, 9 * 9 * 5 * 5);
+}
+
+struct KeptPictureCase {
+    const char* name;
+    qreal from;
+    qreal to;
+};
+
+void PrintTo(const KeptPictureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeptPicture : public testing::TestWithParam<KeptPictureCase> {};
+
+// Past the drawings a surface keeps to draw again, a new ratio scales the pixels it has:
+// both layers' pictures stay where they were.
+TEST_P(KeptPicture, ScalesBothLayersWhenTooMuchWasDrawnToDrawAgain)
+{
+    const KeptPictureCase& c = GetParam();
+    Surface s({60, 40}, c.from);
+    s.setScaleMode(ScalePixels);
+    s.setAutoRedraw(true);
+    s.setBackColor(White);
+    s.setDrawWidth(10);
+    s.Line(0, 5, 59, 5, Red);
+    s.Line(0, 25, 29, 25, Black);
+    // Far more drawings than are kept: one line drawn again and again.
+    s.setDrawWidth(1);
+    for (int i = 0; i < 50001; ++i)
+        s.Line(40, 35, 55, 35, Red);
+    s.setAutoRedraw(false);
+    s.setDrawWidth(10);
+    s.Line(35, 25, 55, 25, RGB(0, 0, 255));
+
+    const QImage before = test_support::logicalImage(s);
+    s.setDevicePixelRatio(c.to);
+    ASSERT_EQ(s.devicePixelRatio(), c.to);
+    const QImage after = test_support::logicalImage(s);
+    const QRgb blue = test_support::rgbOf(RGB(0, 0, 255));
+    // Away from the edges of the bands, where scaling may round either way.
+    for (const QPoint at :
+        {QPoint(10, 5), QPoint(50, 3), QPoint(15, 25), QPoint(45, 25), QPoint(47, 35), QPoint(20, 15), QPoint(5, 37)}) {
+        EXPECT_EQ(after.pixel(at), before.pixel(at)) << at.x() << ", " << at.y();
+    }
+    EXPECT_EQ(before.pixel(45, 25), blue) << "the transient layer was drawn";
+    EXPECT_EQ(test_support::qImage(s.persistentImage()).size(), QSize(qCeil(60 * c.to), qCeil(40 * c.to)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, KeptPicture,
+    testing::Values(KeptPictureCase{"Doubled", 1, 2}, KeptPictureCase{"Halved", 2, 1},
+        KeptPictureCase{"ToFractional", 1, 1.5}, KeptPictureCase{"FractionalUp", 1.5, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

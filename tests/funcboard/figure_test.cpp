@@ -2,6 +2,7 @@
 // the grid and the figure check boxes.
 
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 #include <array>
@@ -161,7 +162,7 @@ TEST_F(BoardTest, EmptyBandsAndLoneSlicesLeaveOnlyTheOpeningLine)
     for (const Bands& bands : cards) {
         setBands(b(), bands);
         b().DrawCard(200);
-        const QImage& image = b().kokuban->surface().persistentImage();
+        const QImage& image = test_support::qImage(b().kokuban->surface().persistentImage());
         int drawn = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {

@@ -12,7 +12,7 @@ namespace {
 
 QImage shownTable(const BoardProbe& board)
 {
-    return board.hyo->surface().composed();
+    return test_support::qImage(board.hyo->surface().composed());
 }
 
 // The pixels of a colour on a surface, right of `fromX`.
@@ -105,12 +105,12 @@ TEST_F(BoardTest, GraphAxesAreTheSameInEitherMode)
 {
     forms::Surface& graph = b().gamen->surface();
     b().DrawGraphAxes(0);
-    const QImage once = graph.composed();
+    const QImage once = test_support::qImage(graph.composed());
     b().DrawGraphAxes(0);
-    EXPECT_EQ(graph.composed(), once);
+    EXPECT_EQ(test_support::qImage(graph.composed()), once);
     graph.Cls();
     b().DrawGraphAxes(1);
-    EXPECT_EQ(graph.composed(), once);
+    EXPECT_EQ(test_support::qImage(graph.composed()), once);
     EXPECT_EQ(graph.ForeColor(), forms::QBColor(0));
     EXPECT_EQ(graph.DrawWidth(), 1);
 }
@@ -138,7 +138,7 @@ TEST_F(BoardTest, GraphGridAxesAndLabelsStandAtTheirPlaces)
     labels.push_back({QStringLiteral("0"), {25, 485}});
     labels.push_back({QStringLiteral("(cm  )"), {2, 8}});
     labels.push_back({QStringLiteral("2"), {22, 5}});
-    forms::Surface expected(forms::toQSize(b().gamen->surface().clientSize()));
+    forms::Surface expected(b().gamen->surface().clientSize());
     expected.setScaleMode(forms::ScalePixels);
     expected.setAutoRedraw(true);
     expected.setBackColor(panelYellow());
@@ -183,18 +183,18 @@ TEST_F(BoardTest, PenDrawsASegmentAndPaintsItOut)
     EXPECT_EQ(b().GraphY, 480);
     EXPECT_EQ(countPixels(b().gamen->surface(), forms::QBColor(9)), 0);
     forms::Surface& graph = b().gamen->surface();
-    const QImage paintedOut = graph.composed();
+    const QImage paintedOut = test_support::qImage(graph.composed());
     graph.Cls();
     b().DrawGraphAxes(1);
-    EXPECT_EQ(paintedOut, graph.composed());
+    EXPECT_EQ(paintedOut, test_support::qImage(graph.composed()));
 }
 
 TEST_F(BoardTest, PenMovesWithoutDrawingWhileTheGraphIsHidden)
 {
     setCard({1, 0, 0, 0, 0});
-    const QImage before = b().gamen->surface().composed();
+    const QImage before = test_support::qImage(b().gamen->surface().composed());
     forward(1);
-    EXPECT_EQ(b().gamen->surface().composed(), before);
+    EXPECT_EQ(test_support::qImage(b().gamen->surface().composed()), before);
     EXPECT_EQ(b().GraphSum, 1);
     EXPECT_EQ(b().GraphX, 50);
     EXPECT_EQ(b().GraphY, 472);

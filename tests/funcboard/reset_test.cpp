@@ -101,7 +101,8 @@ protected:
         EXPECT_FALSE(b().Picture1->Visible());
         EXPECT_FALSE(forms::qt::widget(b().tomeru)->isEnabled());
 
-        EXPECT_EQ(b().hyo->surface().composed(), expectedTable(b(), {{"0", 60, 25}, {"0", 60, 70}}));
+        EXPECT_EQ(
+            test_support::qImage(b().hyo->surface().composed()), expectedTable(b(), {{"0", 60, 25}, {"0", 60, 70}}));
         EXPECT_EQ(graphPixel(200, 480), forms::QBColor(2));
         EXPECT_EQ(graphPixel(59 + 3, 470), panelYellow());
     }

@@ -9,6 +9,7 @@
 #include "qt_geometry.h"
 #include "qt_paint.h"
 #include "qt_text.h"
+#include "surface_pixels.h"
 
 #include <QApplication>
 #include <QImage>
@@ -105,9 +106,9 @@ protected:
     forms::Colour tablePixel(int x, int y) const { return board->hyo->surface().pixel(x, y); }
     forms::Colour graphPixel(int x, int y) const { return board->gamen->surface().pixel(x, y); }
 
-    QImage boardImage() { return board->kokuban->surface().composed(); }
-    QImage tableImage() { return board->hyo->surface().composed(); }
-    QImage graphImage() { return board->gamen->surface().composed(); }
+    QImage boardImage() { return test_support::qImage(board->kokuban->surface().composed()); }
+    QImage tableImage() { return test_support::qImage(board->hyo->surface().composed()); }
+    QImage graphImage() { return test_support::qImage(board->gamen->surface().composed()); }
 
     Card card() const
     {
@@ -231,7 +232,7 @@ struct Text {
 // What the table panel shows when exactly these texts are printed in light blue.
 inline QImage expectedTable(const BoardProbe& board, const std::vector<Text>& texts)
 {
-    forms::Surface surface(forms::toQSize(board.hyo->surface().clientSize()));
+    forms::Surface surface(board.hyo->surface().clientSize());
     surface.setScaleMode(forms::ScalePixels);
     surface.setBackColor(panelYellow());
     surface.setFont(forms::Font{u"ＭＳ Ｐゴシック", 14.25, true});
@@ -241,5 +242,5 @@ inline QImage expectedTable(const BoardProbe& board, const std::vector<Text>& te
         surface.setCurrentY(t.y);
         surface.Print(forms::fromQString(QString::fromUtf8(t.text)));
     }
-    return surface.composed();
+    return test_support::qImage(surface.composed());
 }

@@ -3,6 +3,7 @@
 
 #include "pixels.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 using namespace funcboard;
@@ -67,8 +68,8 @@ TEST_F(ZoomTest, AStepAndADragGiveTheSameStateAndTheSamePictureTwiceAsLarge)
 
     // The figure on the board (lines and fills) is the same, twice as fine; text is
     // drawn afresh at the finer resolution, so its glyphs are not compared.
-    const QImage plain = board->kokuban->surface().composed();
-    const QImage large = zoomed->kokuban->surface().composed();
+    const QImage plain = test_support::qImage(board->kokuban->surface().composed());
+    const QImage large = test_support::qImage(zoomed->kokuban->surface().composed());
     ASSERT_EQ(large.size(), plain.size() * 2);
     EXPECT_EQ(test_support::pixelsOffTheEnlargement(plain, large, 2), 0);
 }
@@ -80,7 +81,8 @@ TEST_F(ZoomTest, AFilledPieceHasNoUnfilledPixelInsideItsOutlineAndNoFillOutside)
     zoomed->modoru_Click();
     zoomed->modoru_Click();
     ASSERT_EQ(zoomed->PX, 290);
-    const QImage& image = zoomed->kokuban->surface().persistentImage();
+    forms::Surface& board = zoomed->kokuban->surface();
+    const QImage& image = test_support::qImage(board.persistentImage(), board.devicePixelRatio());
     ASSERT_EQ(image.devicePixelRatio(), 2);
     // Device pixels of the square 290..330 x 260..300 away from its 2 px outline.
     const QRect inside(2 * 291, 2 * 261, 2 * 38, 2 * 38);

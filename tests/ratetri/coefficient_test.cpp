@@ -1,5 +1,6 @@
 #include "qt_text.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -53,14 +54,14 @@ protected:
             forms::qt::widget(fresh.Check2)->click();
         else if (curve)
             forms::qt::widget(fresh.Check1)->click();
-        return fresh.Form1.surface().composed();
+        return test_support::qImage(fresh.Form1.surface().composed());
     }
 
     // True when the plane shows the curve of a nowhere: none of its dots' centres blue,
     // except where the picture of the current coefficient covers them.
     bool showsNoCurveOf(double a, const QImage& current)
     {
-        const QImage shown = plane().composed();
+        const QImage shown = test_support::qImage(plane().composed());
         for (double x = window.XMin; x <= window.XMax; x += 0.05) {
             const QPoint p = pixelOf(x, a * x * x);
             if (!shown.rect().contains(p))
@@ -169,7 +170,8 @@ TEST_F(CoefficientTest, PlaneNeverShowsTheCurveOfAnEarlierCoefficient)
         ASSERT_EQ(w.Check2->Value(), c.triangle ? 1 : 0);
         const QImage fresh = freshPicture(forms::toQString(w.Text1->Text()), c.curve, c.triangle);
         EXPECT_TRUE(showsNoCurveOf(0.5, fresh)) << "a pixel of the start curve remains";
-        EXPECT_EQ(plane().composed(), fresh) << "a = " << forms::toQString(w.Text1->Text()).toStdString();
+        EXPECT_EQ(test_support::qImage(plane().composed()), fresh)
+            << "a = " << forms::toQString(w.Text1->Text()).toStdString();
         // Back to the start, through the handlers.
         w.Check2->setValue(0);
         w.Check1->setValue(0);

@@ -2,6 +2,7 @@
 #include "qt_paint.h"
 #include "qt_text.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 using namespace ratetri;
@@ -58,11 +59,11 @@ TEST_F(TriangleTest, PointsInEitherOrderGiveTheSamePicture)
         window.Pt2X = right;
         window.Check2->setValue(1);
         window.Check3_Click();
-        const QImage leftFirst = plane().composed();
+        const QImage leftFirst = test_support::qImage(plane().composed());
         window.Pt1X = right;
         window.Pt2X = left;
         window.Check3_Click();
-        EXPECT_EQ(plane().composed(), leftFirst);
+        EXPECT_EQ(test_support::qImage(plane().composed()), leftFirst);
         EXPECT_EQ(window.Pt1X, right) << "the points keep their order";
     }
 }
@@ -140,14 +141,15 @@ TEST_F(TriangleTest, TriangleIsTransientAndParabolaFollowsTheCallersLayer)
     const QPoint point = pixelOf(2, 2) + QPoint(-6, 3);
     const QPoint curve = pixelOf(-2.5, 3.125);
     ASSERT_EQ(ringColourAt(2, 2), Red);
-    EXPECT_EQ(forms::fromQColor(window.Form1.surface().persistentImage().pixel(point)), White);
-    EXPECT_EQ(forms::fromQColor(window.Form1.surface().persistentImage().pixel(curve)), White);
+    EXPECT_EQ(forms::fromQColor(test_support::qImage(window.Form1.surface().persistentImage()).pixel(point)), White);
+    EXPECT_EQ(forms::fromQColor(test_support::qImage(window.Form1.surface().persistentImage()).pixel(curve)), White);
     plane().Cls();
     EXPECT_EQ(ringColourAt(2, 2), White) << "a Cls removes the triangle and keeps the grid";
     EXPECT_TRUE(colourNear(6.5, 2, Black));
 
     window.Form_MouseDown(1, 0, 2, 2);
-    EXPECT_EQ(forms::fromQColor(plane().persistentImage().pixel(curve)), Blue) << "drawn persistent for the drag";
+    EXPECT_EQ(forms::fromQColor(test_support::qImage(plane().persistentImage()).pixel(curve)), Blue)
+        << "drawn persistent for the drag";
     EXPECT_EQ(colourAt(2, 2), Yellow);
     plane().Cls();
     EXPECT_EQ(colourAt(-2.5, 3.125), Blue);

@@ -1,5 +1,6 @@
 #include "qt_geometry.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -73,12 +74,12 @@ TEST_F(DragTest, PointFreezesWhileTheMouseIsOneAndAHalfAway)
     press(2, 2);
     move(2.2, 2.1);
     ASSERT_EQ(window.Pt1X, 2.2);
-    const QImage before = plane().composed();
+    const QImage before = test_support::qImage(plane().composed());
     move(3.7, 2.42);
     move(-5, 9);
     EXPECT_EQ(window.Pt1X, 2.2);
     EXPECT_EQ(window.MouseState, 2);
-    EXPECT_EQ(plane().composed(), before) << "a frozen point draws nothing";
+    EXPECT_EQ(test_support::qImage(plane().composed()), before) << "a frozen point draws nothing";
     move(2.4, 2.9);
     EXPECT_EQ(window.Pt1X, 2.4) << "the drag resumes near the point";
 }
@@ -210,7 +211,7 @@ TEST_F(DragTest, AfterADragOnThePlaneStrayKeysChangeNothing)
         SCOPED_TRACE(d.name);
         drag(d.from, d.to);
         ASSERT_EQ(window.MouseState, 1);
-        const QImage before = plane().composed();
+        const QImage before = test_support::qImage(plane().composed());
         const double xMin = window.XMin;
         for (const Qt::Key key : keys) {
             SCOPED_TRACE(testing::Message() << "key " << key);
@@ -225,7 +226,7 @@ TEST_F(DragTest, AfterADragOnThePlaneStrayKeysChangeNothing)
         // The focus leaving somewhere later ends no edit either.
         window.Check3->setFocus();
         EXPECT_EQ(window.XMin, xMin);
-        EXPECT_EQ(plane().composed(), before);
+        EXPECT_EQ(test_support::qImage(plane().composed()), before);
     }
     EXPECT_TRUE(errors.empty());
 }

@@ -5,6 +5,7 @@
 
 #include "pixels.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 #include "window_pictures.h"
 
@@ -199,7 +200,9 @@ TEST_P(RepaintAfterSteps, ShowsWhatAFullPaintAndAFreshDrawingShow)
         fresh.Form_Activate();
         fresh.DrawParabola();
         fresh.DrawRateTriangle(fresh.Pt1X, fresh.Pt2X);
-        EXPECT_EQ(test_support::pixelsDiffering(w.Form1.surface().composed(), fresh.Form1.surface().composed()), 0);
+        EXPECT_EQ(test_support::pixelsDiffering(test_support::qImage(w.Form1.surface().composed()),
+                      test_support::qImage(fresh.Form1.surface().composed())),
+            0);
     }
     forms::setErrorReporter({});
 }

@@ -81,7 +81,7 @@ protected:
     // How many pixels of the composed picture have the colour.
     int countColour(forms::Colour colour)
     {
-        return test_support::countColour(plane().composed(), test_support::rgbOf(colour));
+        return test_support::countColour(test_support::qImage(plane().composed()), test_support::rgbOf(colour));
     }
 
     // The pixels a number printed at the plane point (x, y) at this size covers, drawn
@@ -89,7 +89,7 @@ protected:
     std::vector<QPoint> inkOf(double number, double points, double x, double y)
     {
         const forms::Surface& shown = plane();
-        forms::Surface scratch(forms::toQSize(shown.clientSize()));
+        forms::Surface scratch(shown.clientSize());
         scratch.Scale(shown.ScaleLeft(), shown.ScaleTop(), shown.ScaleLeft() + shown.ScaleWidth(),
             shown.ScaleTop() + shown.ScaleHeight());
         scratch.setFont(shown.font());
@@ -99,7 +99,7 @@ protected:
         scratch.setCurrentY(y);
         scratch.Print(number);
         std::vector<QPoint> ink;
-        const QImage& image = scratch.persistentImage();
+        const QImage& image = test_support::qImage(scratch.persistentImage());
         for (int j = 0; j < image.height(); ++j)
             for (int i = 0; i < image.width(); ++i)
                 if ((image.pixel(i, j) & 0xFFFFFF) != 0xFFFFFF)

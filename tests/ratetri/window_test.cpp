@@ -1,5 +1,6 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 #include "focus_mark.h"
@@ -355,7 +356,7 @@ TEST_F(PlaneTest, ResizeRedrawsTheTriangleInTheNewView)
             return QPoint(static_cast<int>(std::floor((x - c.xMin) * xScale)),
                 static_cast<int>(std::floor((StartYTop - y) * yScale)));
         };
-        const QImage shown = plane().composed();
+        const QImage shown = test_support::qImage(plane().composed());
         const auto colour = [&](QPoint p) { return forms::fromQColor(QColor(shown.pixel(p))); };
         const double y1 = c.x1 * c.x1 / 2;
         const double y2 = c.x2 * c.x2 / 2;

@@ -4,6 +4,7 @@
 #include "pixels.h"
 #include "qt_geometry.h"
 #include "qt_widgets.h"
+#include "surface_pixels.h"
 #include "window_fixture.h"
 
 #include <QScreen>
@@ -60,8 +61,8 @@ TEST(RateZoom, TheSameGesturesGiveTheSameStateAndTheFiguresTwiceAsLarge)
     EXPECT_DOUBLE_EQ(zoomed.YTop, plain.YTop);
     EXPECT_NEAR(plain.XMin, -12 - 60 / 31.25, 1e-9) << "the pan moved the view";
 
-    const QImage a = plain.form().surface().composed();
-    const QImage b = zoomed.form().surface().composed();
+    const QImage a = test_support::qImage(plain.form().surface().composed());
+    const QImage b = test_support::qImage(zoomed.form().surface().composed());
     ASSERT_EQ(b.size(), a.size() * 2);
     // Blue (the parabola) and yellow (the points' centres) are in no text.
     EXPECT_EQ(test_support::pixelsOffTheEnlargementOf(a, b, 2, 0xFF0000FF), 0);

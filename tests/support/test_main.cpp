@@ -1,5 +1,8 @@
 #include "forms.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 // The one main of the test programs: an application as the programs make it (their style
