@@ -1,5 +1,5 @@
 # cmake -DSOURCE=tree -DBUILD=web-build -DOUT=web -DDEMO=forms-demo.html
-#       -DHELP=help.html -DGLYPHS=glyphs.cpp
+#       -DHELP=help.html -DGLYPHS=glyphs.cpp -DGEN=web-gen
 #       -DEMCMAKE=emcmake -DTESTS=ON|OFF
 #       -DNINJA=ninja -DJOBS=n -P build_page.cmake
 # Configures the tree with emscripten once (again when TESTS changed), builds it (with
@@ -21,11 +21,16 @@ set(configured_tests "")
 if(EXISTS ${BUILD}/CMakeCache.txt)
   file(STRINGS ${BUILD}/CMakeCache.txt configured_tests REGEX "^BUILD_TESTING:")
 endif()
-if(NOT EXISTS ${BUILD}/build.ninja OR NOT configured_tests STREQUAL "BUILD_TESTING:BOOL=${TESTS}")
+set(configured_gen "")
+if(EXISTS ${BUILD}/CMakeCache.txt)
+  file(STRINGS ${BUILD}/CMakeCache.txt configured_gen REGEX "^SUITE_WEB_GEN:")
+endif()
+if(NOT EXISTS ${BUILD}/build.ninja OR NOT configured_tests STREQUAL "BUILD_TESTING:BOOL=${TESTS}"
+   OR NOT configured_gen MATCHES "=${GEN}$")
   execute_process(
     COMMAND ${EMCMAKE} ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G Ninja
       -DCMAKE_MAKE_PROGRAM=${NINJA} -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING:BOOL=${TESTS}
-      -DSUITE_WEB_HELP=${HELP} -DSUITE_WEB_GLYPHS=${GLYPHS}
+      -DSUITE_WEB_HELP=${HELP} -DSUITE_WEB_GLYPHS=${GLYPHS} -DSUITE_WEB_GEN=${GEN}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "configuring the browser build in ${BUILD} failed")

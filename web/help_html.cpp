@@ -1,5 +1,6 @@
-// parastep_help_html FILE: writes parastep's help page, as its F1 window shows it, as
-// UTF-8 HTML for the browser page, so that both show the one text.
+// PROGRAM_help_html FILE: writes a program's help page, as its F1 window shows it, as
+// UTF-8 HTML for its browser page, so that both show the one text. The build names the
+// program's help text (PROGRAM_HELP).
 #include "help.h"
 #include "helpwindow.h"
 
@@ -11,13 +12,13 @@
 int main(int argc, char* argv[])
 {
     if (argc != 2) {
-        std::fputs("usage: parastep_help_html FILE\n", stderr);
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
     QSaveFile file(QFile::decodeName(argv[1]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(classroom::helpHtml(parastep::parastepHelp()).toUtf8()) < 0
+    if (!file.open(QIODevice::WriteOnly) || file.write(classroom::helpHtml(PROGRAM_HELP()).toUtf8()) < 0
         || !file.commit()) {
-        std::fprintf(stderr, "parastep_help_html: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }
     return 0;
