@@ -18,6 +18,13 @@ namespace {
 EM_JS(void, jsSetForm, (const char16_t* caption, int length, int width, int height),
     { Module.formsPage.setForm(Module.formsPage.text(caption, length), width, height); });
 EM_JS(double, jsDeviceScale, (), { return Module.formsPage.deviceScale(); });
+EM_JS(double, jsDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, jsReportError, (const char16_t* text, int length), { window.alert(Module.formsPage.text(text, length)); });
+// The program waits without end for the page it asked to load afresh.
+EM_ASYNC_JS(void, jsStartAgain, (), {
+    location.reload();
+    await new Promise(function(){});
+});
 // RGBA bytes of `width` x `height` pixels at (left, top) of a picture of the whole size.
 EM_JS(void, jsShow,
     (const std::uint32_t* rgba, int left, int top, int width, int height, int imageWidth, int imageHeight), {
@@ -129,6 +136,11 @@ void setForm(std::u16string_view caption, core::Size clientSize)
 double deviceScale()
 {
     return jsDeviceScale();
+}
+
+double devicePixelRatio()
+{
+    return jsDevicePixelRatio();
 }
 
 void showImage(const core::Image& image)
@@ -294,6 +306,17 @@ void waitForRestart()
 {
     jsWaitForRestart();
     state().events.clear();
+}
+
+void startAgain()
+{
+    for (;;)
+        jsStartAgain();
+}
+
+void reportError(std::u16string_view text)
+{
+    jsReportError(text.data(), int(text.size()));
 }
 
 } // namespace web::bridge

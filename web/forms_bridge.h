@@ -89,6 +89,8 @@ void setEventHandler(EventHandler handler);
 void setForm(std::u16string_view caption, core::Size clientSize);
 // Device pixels per form pixel: the page's zoom times the screen's pixel ratio.
 double deviceScale();
+// The screen's pixel ratio alone.
+double devicePixelRatio();
 // Shows the form's picture, drawn at deviceScale(), on the canvas: the whole of it, or
 // only `rect` (in the image's pixels) of it.
 void showImage(const core::Image& image);
@@ -114,6 +116,7 @@ void setAlignment(ControlId control, int alignment);
 void setReadOnly(ControlId control, bool readOnly);
 // 0 or less: no limit.
 void setMaxLength(ControlId control, int length);
+// FormCanvas: the control that has the focus loses it.
 void setFocus(ControlId control);
 // Above the other controls of the form; the order Tab goes in stays.
 void raise(ControlId control);
@@ -140,5 +143,10 @@ std::uint32_t tickCount();
 // The end of the program: the page says so and offers to start again. Returns when the
 // user asks for that; the events queued until then are dropped.
 void waitForRestart();
+// Loads the page afresh, which starts the program again; it does not return.
+[[noreturn]] void startAgain();
+
+// A run-time error's report, which the user confirms before the program goes on to end.
+void reportError(std::u16string_view text);
 
 } // namespace web::bridge

@@ -7,6 +7,8 @@
 // What the page tells about itself, for the browser tests and the benchmark as well.
 var formsPage = {
   waits: 0, waiting: false, queued: 0, shown: 0, firstPicture: null, ended: false, zoom: 1,
+  // The form's client in form pixels.
+  size: [0, 0],
   // Whether the program waits with every event handled.
   idle() {
     return formsPage.waiting && Module._formsEventsPending() === 0;
@@ -380,7 +382,13 @@ var formsPage = {
     event.preventDefault();
     if (dragPointer !== null && dragPointer !== event.pointerId) return;
     dragPointer = event.pointerId;
-    canvas.setPointerCapture(event.pointerId);
+    // A pointer that is gone already (a tap ended before its press is handled, or a
+    // script's) takes no capture; the press still reaches the program.
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch {
+      // nothing to capture
+    }
     queue(EventType.MouseDown, FormCanvas, { code: ButtonOfDom[event.button] || 1, shift: shiftOf(event), ...formPoint(event) });
   }
 
@@ -429,11 +437,25 @@ var formsPage = {
   }
 
   function restart() {
+    const resolve = restartProgram;
+    // A program that stopped on an error waits for nothing: the page starts afresh.
+    if (!resolve) {
+      location.reload();
+      return;
+    }
     ended.hidden = true;
     formsPage.ended = false;
-    const resolve = restartProgram;
     restartProgram = null;
-    if (resolve) resolve();
+    resolve();
+  }
+
+  // An error the program could not handle stops it: the page says it ended, as the
+  // desktop's program ends after its error report, and offers to start again.
+  function programStopped() {
+    if (!ready || formsPage.ended) return;
+    formsPage.ended = true;
+    ended.hidden = false;
+    document.getElementById('restart').focus();
   }
 
   // A turn for the browser that ends as soon as it has handled what it had queued.
@@ -456,6 +478,7 @@ var formsPage = {
       setForm(caption, width, height) {
         if (caption) document.title = caption;
         formSize = [width, height];
+        formsPage.size = formSize;
         layout();
       },
       deviceScale() {
@@ -474,9 +497,11 @@ var formsPage = {
       },
       setString,
       setNumber,
+      // The form's canvas for a control: the control with the focus loses it.
       focus(id) {
         const control = controls.get(id);
         if (control) control.focus.focus({ preventScroll: true });
+        else if (id === FormCanvas && form.contains(document.activeElement)) document.activeElement.blur();
       },
       focused: focusedControl,
       wait(milliseconds) {
@@ -512,6 +537,8 @@ var formsPage = {
     },
   };
 
+  window.addEventListener('error', programStopped);
+  window.addEventListener('unhandledrejection', programStopped);
   window.addEventListener('keydown', onKeyDown, true);
   canvas.addEventListener('pointerdown', onPointerDown);
   canvas.addEventListener('pointermove', onPointerMove);

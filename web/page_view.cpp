@@ -39,9 +39,9 @@ core::Rect toCanvasBytes(const core::Image& image, const core::Rect& rect, std::
     std::uint32_t* out = rgba.data();
     // 0xAARRGGBB words hold B, G, R, A in memory on a little-endian machine (the
     // browser's and the desktop's); the canvas takes R, G, B, A.
-    for (int y = clipped.top; y <= clipped.bottom(); ++y) {
-        const std::uint32_t* row = image.row(y);
-        for (int x = clipped.left; x <= clipped.right(); ++x) {
+    for (int y = clipped.top; y < clipped.top + clipped.height; ++y) {
+        const std::uint32_t* row = image.row(y) + clipped.left;
+        for (int x = 0; x < clipped.width; ++x) {
             const std::uint32_t argb = row[x];
             *out++ = (argb & 0xFF00FF00U) | ((argb >> 16) & 0xFFU) | ((argb & 0xFFU) << 16);
         }
