@@ -1,6 +1,6 @@
 'use strict';
-// Reads the PNG files the desktop's frame tool writes (8-bit RGB or RGBA, not
-// interlaced) into RGBA bytes, as a canvas's ImageData holds them.
+// Reads the PNG files the desktop's frame tool and golden pictures are (8-bit RGB, RGBA
+// or palette, not interlaced) into RGBA bytes, as a canvas's ImageData holds them.
 const zlib = require('zlib');
 
 const Signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
@@ -47,6 +47,8 @@ function decode(file) {
   let width = 0;
   let height = 0;
   let channels = 0;
+  let palette = null;
+  let alphas = null;
   const data = [];
   for (let at = 8; at + 8 <= file.length;) {
     const length = file.readUInt32BE(at);
@@ -58,9 +60,13 @@ function decode(file) {
       const depth = body[8];
       const colour = body[9];
       const interlace = body[12];
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0)
+      if (depth !== 8 || (colour !== 2 && colour !== 3 && colour !== 6) || interlace !== 0)
         throw new Error(`unsupported PNG (depth ${depth}, colour type ${colour}, interlace ${interlace})`);
-      channels = colour === 6 ? 4 : 3;
+      channels = { 2: 3, 3: 1, 6: 4 }[colour];
+    } else if (type === 'PLTE') {
+      palette = body;
+    } else if (type === 'tRNS') {
+      alphas = body;
     } else if (type === 'IDAT') {
       data.push(body);
     } else if (type === 'IEND') {
@@ -72,6 +78,18 @@ function decode(file) {
   const pixels = unfilter(zlib.inflateSync(Buffer.concat(data)), width, height, channels);
   if (channels === 4) return { width, height, data: pixels };
   const rgba = Buffer.alloc(width * height * 4);
+  if (channels === 1) {
+    if (!palette) throw new Error('palette PNG without a palette');
+    for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+      const entry = pixels[i];
+      if (entry * 3 + 2 >= palette.length) throw new Error(`PNG pixel ${i} is past the palette`);
+      rgba[j] = palette[entry * 3];
+      rgba[j + 1] = palette[entry * 3 + 1];
+      rgba[j + 2] = palette[entry * 3 + 2];
+      rgba[j + 3] = alphas && entry < alphas.length ? alphas[entry] : 255;
+    }
+    return { width, height, data: rgba };
+  }
   for (let i = 0, j = 0; i < pixels.length; i += 3, j += 4) {
     rgba[j] = pixels[i];
     rgba[j + 1] = pixels[i + 1];

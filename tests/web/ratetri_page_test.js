@@ -1,0 +1,169 @@
+'use strict';
+// ratetri's page in headless chromium, opened from file://: the golden scenes played as
+// a pupil plays them (the boxes clicked, a point of the triangle dragged along the
+// parabola and the plane panned, by mouse and by finger, the coefficient typed), the
+// canvas against the desktop's pictures at 100 % outside the controls, and the
+// coefficient typed through an input method as typed on a keyboard.
+const assert = require('node:assert/strict');
+const { test, before, after } = require('node:test');
+const { launch, canvasPixels, differences } = require('./page.js');
+const { openForm, idle, formPixel, drag, click, assertGolden } = require('./form_page.js');
+
+const PageFile = process.env.SUITE_WEB_RATETRI;
+const StartSize = [750, 571];
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// The form pixel a pointer lands on for a point of the plane, as the desktop's tests
+// point: the logical pixel that shows it.
+async function at(page, x, y) {
+  const [px, py] = await formPixel(page, x, y);
+  return [Math.floor(px), Math.floor(py)];
+}
+
+// A press at the first plane point, moves to the others, a release at the last, by mouse
+// or by finger. Each point is looked up as the pointer gets there, after what the moves
+// before it panned, as the desktop's tests do.
+async function dragThrough(session, planePoints) {
+  const points = planePoints.map(([x, y]) => () => at(session.page, x, y));
+  await drag(session.context, session.page, points, session.byTouch);
+}
+
+// A press at one plane point, `moves` even steps to the other, a release there.
+async function dragOnPlane(session, from, to, moves) {
+  const points = [];
+  for (let i = 0; i <= moves; ++i)
+    points.push([from[0] + ((to[0] - from[0]) * i) / moves, from[1] + ((to[1] - from[1]) * i) / moves]);
+  await dragThrough(session, points);
+}
+
+// A point of the triangle dragged along the curve y = a x² from x `from` to x `to`.
+async function dragPointAlongCurve(session, a, from, to) {
+  const points = [];
+  const moves = 12;
+  for (let i = 0; i <= moves; ++i) {
+    const x = from + ((to - from) * i) / moves;
+    points.push([x, a * x * x]);
+  }
+  await dragThrough(session, points);
+}
+
+function coefficientBox(page) {
+  return page.locator('#form input[type="text"]:not([readonly])').first();
+}
+
+async function typeCoefficient(page, text) {
+  const box = coefficientBox(page);
+  await box.fill('');
+  await box.pressSequentially(text);
+  await box.press('Enter');
+  await idle(page);
+}
+
+const DragsAndPans = async (s) => {
+  await click(s.page, '変化の割合');
+  await click(s.page, '補助線');
+  await dragPointAlongCurve(s, 0.5, 2, -1.5);
+  await dragPointAlongCurve(s, 0.5, 4, 3);
+  await dragOnPlane(s, [-6, -6], [-4, -7], 6);
+  await dragOnPlane(s, [6, -3], [5, -2.5], 4);
+};
+
+const Scenes = [
+  { name: 'start', play: async () => {} },
+  { name: 'parabola', play: async (s) => click(s.page, 'グラフを描く') },
+  { name: 'triangle', play: async (s) => click(s.page, '変化の割合') },
+  {
+    name: 'secant',
+    play: async (s) => {
+      await click(s.page, '変化の割合');
+      await click(s.page, '補助線');
+    },
+  },
+  { name: 'drags-and-pans', play: DragsAndPans },
+  { name: 'drags-and-pans', byTouch: true, play: DragsAndPans },
+  {
+    name: 'negative-a',
+    play: async (s) => {
+      await click(s.page, '変化の割合');
+      await click(s.page, '補助線');
+      await typeCoefficient(s.page, '-0.25');
+    },
+  },
+];
+
+for (const scene of Scenes) {
+  test(`${scene.name}${scene.byTouch ? ' (by finger)' : ''} shows the desktop's picture at 100 %`, async () => {
+    const session = await openForm(browser, PageFile, StartSize, { hasTouch: !!scene.byTouch });
+    session.byTouch = !!scene.byTouch;
+    const { context, page, errors, dialogs } = session;
+    try {
+      await page.keyboard.press('Control+0');
+      await idle(page);
+      await scene.play(session);
+      assert.equal(await page.evaluate(() => formsPage.zoom), 1);
+      await assertGolden(page, `ratetri/${scene.name}@100`);
+      assert.deepEqual(errors, []);
+      assert.deepEqual(dialogs, [], 'no run-time error was reported');
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// What the plane shows after the coefficient was given one way.
+async function pictureAfter(give) {
+  const session = await openForm(browser, PageFile, StartSize);
+  try {
+    await session.page.keyboard.press('Control+0');
+    await click(session.page, '変化の割合');
+    await give(session);
+    await idle(session.page);
+    return { picture: await canvasPixels(session.page), text: await coefficientBox(session.page).inputValue(),
+      errors: session.errors };
+  } finally {
+    await session.context.close();
+  }
+}
+
+test('an input method typing "５０" into the coefficient box gives the plane of 50', async () => {
+  const typed = await pictureAfter(async (s) => typeCoefficient(s.page, '50'));
+  const composed = await pictureAfter(async (s) => {
+    const box = coefficientBox(s.page);
+    await box.fill('');
+    const cdp = await s.context.newCDPSession(s.page);
+    await cdp.send('Input.imeSetComposition', { text: '５', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: '５０', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: '５０' });
+    await idle(s.page);
+    await box.press('Enter');
+  });
+  const start = await pictureAfter(async () => {});
+  assert.equal(composed.text, '５０');
+  assert.equal(differences(composed.picture, typed.picture).count, 0, 'the same plane as 50 typed');
+  assert.notEqual(differences(composed.picture, start.picture).count, 0, 'not the plane of 0.5');
+  assert.deepEqual([...typed.errors, ...composed.errors], []);
+});
+
+test('at 125 % the plane is drawn at 100 %, the scale below that its glyph sets hold, and scaled by the browser', async () => {
+  const { context, page, errors } = await openForm(browser, PageFile, StartSize, { viewport: { width: 1280, height: 800 } });
+  try {
+    assert.equal(await page.evaluate(() => formsPage.zoom), 1.25);
+    const sizes = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return [canvas.width, canvas.height, box.width, box.height];
+    });
+    assert.deepEqual(sizes, [...StartSize, ...StartSize.map((side) => side * 1.25)]);
+    assert.match(await page.title(), /変化の割合/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
