@@ -1,10 +1,10 @@
 'use strict';
-// node page_load.js [PAGE]: how soon a page (parastep's, or a form's on the forms host)
+// node page_load.js [PAGE...]: how soon a page (parastep's, or a form's on the forms host)
 // shows its first picture, from the start of its navigation (performance.now() when the
 // first picture is on the canvas),
 // opened from file:// in headless chromium: the median of 10 loads (after one load to
 // warm up), at full speed and with the CPU throttled 4 times; and the page's size.
-// PAGE defaults to build/web/parastep.html; playwright-core comes from
+// PAGE defaults to every page in build/web; playwright-core comes from
 // build/web-test/node_modules (./test installs it), or NODE_PATH.
 const fs = require('fs');
 const path = require('path');
@@ -47,16 +47,23 @@ async function measure(browser, file, throttle) {
   return times;
 }
 
+function pages() {
+  if (process.argv.length > 2) return process.argv.slice(2).map((file) => path.resolve(file));
+  const folder = path.join(root, 'build', 'web');
+  return fs.readdirSync(folder).filter((name) => name.endsWith('.html')).sort().map((name) => path.join(folder, name));
+}
+
 async function main() {
-  const file = path.resolve(process.argv[2] || path.join(root, 'build', 'web', 'parastep.html'));
-  const size = fs.statSync(file).size;
   const browser = await launch();
   try {
-    console.log(`${path.relative(process.cwd(), file)}: ${size} bytes (${(size / 1024).toFixed(1)} KB)`);
-    for (const throttle of [1, 4]) {
-      const times = await measure(browser, file, throttle);
-      const shown = times.map((t) => t.toFixed(1)).join(' ');
-      console.log(`first picture, CPU x${throttle}: median ${median(times).toFixed(1)} ms of ${Loads} loads (${shown})`);
+    for (const file of pages()) {
+      const size = fs.statSync(file).size;
+      console.log(`${path.relative(process.cwd(), file)}: ${size} bytes (${(size / 1024).toFixed(1)} KB)`);
+      for (const throttle of [1, 4]) {
+        const times = await measure(browser, file, throttle);
+        const shown = times.map((t) => t.toFixed(1)).join(' ');
+        console.log(`first picture, CPU x${throttle}: median ${median(times).toFixed(1)} ms of ${Loads} loads (${shown})`);
+      }
     }
   } finally {
     await browser.close();
