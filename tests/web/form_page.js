@@ -22,6 +22,8 @@ async function openForm(browser, file, size, options = {}) {
     hasTouch: !!options.hasTouch,
   });
   const page = await context.newPage();
+  // As in a browser without its own decompression: the page's inflate unpacks the program.
+  if (options.withoutDecompression) await page.addInitScript(() => delete window.DecompressionStream);
   const errors = [];
   const dialogs = [];
   page.on('pageerror', (error) => errors.push(error));

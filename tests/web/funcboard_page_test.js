@@ -136,9 +136,15 @@ const Scenes = [
   },
 ];
 
+// The start once more where the browser cannot decompress: the page unpacks its program
+// itself.
+Scenes.push({ name: 'start', size: StartSize, withoutDecompression: true, play: async () => {} });
+
 for (const scene of Scenes) {
-  test(`${scene.name}${scene.touch ? ' (by finger)' : ''} shows the desktop's picture at 100 %`, async () => {
-    const session = await openForm(browser, PageFile, scene.size, { hasTouch: !!scene.touch });
+  const variant = scene.touch ? ' (by finger)' : scene.withoutDecompression ? ' (unpacked by the page)' : '';
+  test(`${scene.name}${variant} shows the desktop's picture at 100 %`, async () => {
+    const session = await openForm(browser, PageFile, scene.size,
+      { hasTouch: !!scene.touch, withoutDecompression: !!scene.withoutDecompression });
     const { context, page, errors, dialogs } = session;
     try {
       await page.keyboard.press('Control+0');
