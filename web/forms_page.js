@@ -7,6 +7,8 @@
 // What the page tells about itself, for the browser tests and the benchmark as well.
 var formsPage = {
   waits: 0, waiting: false, queued: 0, shown: 0, firstPicture: null, ended: false, zoom: 1,
+  // The milliseconds the program last asked to wait for at most (null: none yet).
+  lastPause: null,
   // The form's client in form pixels.
   size: [0, 0],
   // Whether the program waits with every event handled.
@@ -507,6 +509,7 @@ var formsPage = {
       wait(milliseconds) {
         formsPage.waits += 1;
         formsPage.waiting = true;
+        if (Number.isFinite(milliseconds)) formsPage.lastPause = milliseconds;
         return new Promise((resolve) => {
           let timer = null;
           wakeProgram = () => {

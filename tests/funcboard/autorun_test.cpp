@@ -4,11 +4,13 @@
 
 #include "qt_text.h"
 #include "qt_widgets.h"
+#include "table_file.h"
 #include "window_fixture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace funcboard;
 
@@ -66,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(FromPositions, StepCountTest,
     ::testing::Values(std::pair{0, 20}, std::pair{1, 19}, std::pair{13, 7}, std::pair{19, 1}, std::pair{20, 20}));
 
 struct PauseCase {
-    const char* name;
-    const char* speed;
+    std::string name;
+    std::string speed;
     int pause;
     friend void PrintTo(const PauseCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -80,7 +83,7 @@ TEST_P(PauseTest, PauseIsTheSpeedTimesFiveRoundedHalfToEven)
     bool eventRan = false;
     QTimer::singleShot(0, [&eventRan] { eventRan = true; });
 
-    runAt(c.speed);
+    runAt(c.speed.c_str());
 
     EXPECT_EQ(b().PX, 100);
     if (c.pause <= 0) {
@@ -96,15 +99,20 @@ TEST_P(PauseTest, PauseIsTheSpeedTimesFiveRoundedHalfToEven)
 
 constexpr int Longest = std::numeric_limits<qint32>::max();
 
-INSTANTIATE_TEST_SUITE_P(SpeedTexts, PauseTest,
-    ::testing::Values(PauseCase{"Zero", " 0", 0}, PauseCase{"Ten", "10", 50}, PauseCase{"Fifty", "50", 250},
-        PauseCase{"TwoHundred", "200", 1000}, PauseCase{"HalfDownToEven", "12.5", 62},
-        PauseCase{"HalfUpToEven", "13.5", 68}, PauseCase{"NotANumber", "abc", 0}, PauseCase{"Negative", "-5", 0},
-        PauseCase{"LeadingNumber", "20km", 100}, PauseCase{"Empty", "", 0},
-        PauseCase{"JustFits", "429496729.4", Longest}, PauseCase{"HalfBeyondTheLongest", "429496729.5", Longest},
-        PauseCase{"Huge", "1e300", Longest}, PauseCase{"BeyondDouble", "1e999", Longest},
-        PauseCase{"HugeNegative", "-1e999", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The texts and their pauses, shared with the page's tests of the speed box.
+std::vector<PauseCase> speedTexts()
+{
+    std::vector<PauseCase> cases;
+    for (const QJsonValue row : suite_test::readTable(SUITE_SPEED_TEXTS)) {
+        const QJsonObject c = row.toObject();
+        cases.push_back({c["name"].toString().toStdString(), c["speed"].toString().toStdString(),
+            static_cast<int>(c["pause"].toDouble())});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpeedTexts, PauseTest, ::testing::ValuesIn(speedTexts()), [](const auto& info) { return info.param.name; });
 
 // A flood of keys leaves a speed box that holds a number's text, not the whole flood,
 // and a run pauses by the number it holds.

@@ -1,10 +1,13 @@
 #include "qt_geometry.h"
 #include "qt_text.h"
 #include "qt_widgets.h"
+#include "table_file.h"
 #include "window_fixture.h"
 
 #include <iostream>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace ratetri;
 
@@ -14,40 +17,17 @@ namespace {
 
 constexpr double StartYSpan = 24 * 8565.0 / 11250;
 
-// Anything a pupil may type into Text1.
-const char* const HostileTexts[] = {
-    "1e308",
-    "-1e308",
-    "1e400",
-    "-1e999999999",
-    "1e-308",
-    "5e-324",
-    "1e-12",
-    "-1e-300",
-    "0",
-    "-0",
-    "",
-    "abc",
-    "NaN",
-    "Infinity",
-    "-",
-    ".",
-    "０．５",
-    "－２",
-    "１e３０８",
-    "9999999999999999999999999999",
-    "&HFFFFFFFF",
-    "&H7FFFFFFF",
-    "1e-20",
-    "  3  ",
-    "2e5",
-    "0.0000001",
-    "1d300",
-    "e",
-    "1e",
-    "\xe3\x80\x80"
-    "7",
-};
+// Anything a pupil may type into Text1, as UTF-8; the page's tests type the same texts.
+const std::vector<std::string>& hostileTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (const QJsonValue text : suite_test::readTable(SUITE_HOSTILE_TEXTS))
+            all.push_back(text.toString().toStdString());
+        return all;
+    }();
+    return texts;
+}
 
 bool viewIsSound(const RateWindowProbe& w)
 {
@@ -62,9 +42,9 @@ bool viewIsSound(const RateWindowProbe& w)
 // stall or broken view follows.
 TEST_F(PlaneTest, HostileCoefficientsAreSafe)
 {
-    for (const char* text : HostileTexts) {
+    for (const std::string& text : hostileTexts()) {
         SCOPED_TRACE(text);
-        window.Text1->setText(forms::fromQString(QString::fromUtf8(text)));
+        window.Text1->setText(forms::fromQString(QString::fromStdString(text)));
         forms::qt::widget(window.Check2)->click();
         forms::qt::widget(window.Check3)->click();
         press(window.Pt1X, window.Pt1X * window.Pt1X * window.coefficient());
@@ -188,7 +168,8 @@ void RandomEventsTest::play(unsigned seed, long events)
             forms::CheckBox* boxes[] = {window.Check1, window.Check2, window.Check3};
             forms::qt::widget(boxes[pick(3)])->click();
         } else if (action == 16) {
-            window.Text1->setText(forms::fromQString(QString::fromUtf8(HostileTexts[pick(std::size(HostileTexts))])));
+            const std::vector<std::string>& texts = hostileTexts();
+            window.Text1->setText(forms::fromQString(QString::fromStdString(texts[pick(int(texts.size()))])));
         } else if (action == 17) {
             // Pick a point on purpose now and then and drag it along the curve, so that
             // drags happen in every sequence.
