@@ -13,6 +13,9 @@ const png = require('./png.js');
 const GoldenDir = path.resolve(__dirname, '..', 'golden');
 // The page's bar takes 36 CSS pixels above the stage.
 const BarHeight = 36;
+// How far from a finger's press, in CSS pixels, the browser looks for a control to give
+// it to (more than chromium's touch adjustment reaches).
+const TouchReach = 24;
 
 async function openForm(browser, file, size, options = {}) {
   const context = await browser.newContext({
@@ -24,6 +27,8 @@ async function openForm(browser, file, size, options = {}) {
   const page = await context.newPage();
   // As in a browser without its own decompression: the page's inflate unpacks the program.
   if (options.withoutDecompression) await page.addInitScript(() => delete window.DecompressionStream);
+  // On playwright's clock the page loads in real time; the test stops it (clock.pauseAt).
+  if (options.fakeClock) await page.clock.install();
   const errors = [];
   const dialogs = [];
   page.on('pageerror', (error) => errors.push(error));
@@ -122,6 +127,41 @@ async function drag(context, page, points, byTouch) {
   await handled(page, before);
 }
 
+// Whether a press at a form point reaches the canvas: beyond the form's edge drag() sends
+// it there straight; inside, a control over the canvas takes it. The browser gives a
+// finger's press to a control near it, so a finger needs the canvas all round.
+async function reachesCanvas(page, formPoint, byTouch) {
+  const size = await page.evaluate(() => formsPage.size);
+  if (formPoint[0] < 0 || formPoint[1] < 0 || formPoint[0] >= size[0] || formPoint[1] >= size[1]) return true;
+  const point = await pagePoint(page, ...formPoint);
+  const reach = byTouch ? TouchReach : 0;
+  return page.evaluate(([x, y, reach]) => {
+    const canvas = document.getElementById('screen');
+    for (const dx of [-reach, 0, reach]) {
+      for (const dy of [-reach, 0, reach]) {
+        const hit = document.elementFromPoint(x + dx, y + dy);
+        if (hit !== canvas && hit && hit.closest('#form')) return false;
+      }
+    }
+    return document.elementFromPoint(x, y) === canvas;
+  }, [point.x, point.y, reach]);
+}
+
+// A drag as drag() makes it where its press reaches the canvas; where a control takes
+// the press, a click on that control, as a pupil's press there is. Says which it made.
+async function dragOrClick(context, page, points, byTouch) {
+  const first = typeof points[0] === 'function' ? await points[0]() : points[0];
+  if (await reachesCanvas(page, first, byTouch)) {
+    await drag(context, page, [first, ...points.slice(1)], byTouch);
+    return 'drag';
+  }
+  const point = await pagePoint(page, ...first);
+  if (byTouch) await page.touchscreen.tap(point.x, point.y);
+  else await page.mouse.click(point.x, point.y);
+  await idle(page);
+  return 'click on a control';
+}
+
 async function mouseDrag(page, points) {
   await drag(null, page, points, false);
 }
@@ -176,5 +216,5 @@ async function assertGolden(page, name) {
 }
 
 module.exports = {
-  openForm, idle, pagePoint, formPixel, drag, mouseDrag, touchDrag, byCaption, click, controlRects, assertGolden,
+  openForm, idle, pagePoint, formPixel, drag, reachesCanvas, dragOrClick, mouseDrag, touchDrag, byCaption, click, controlRects, assertGolden,
 };
