@@ -215,6 +215,36 @@ async function assertGolden(page, name) {
   assert.equal(found.count, 0, `${name}: ${found.count} pixels differ: ${found.first.join(', ')}`);
 }
 
+// The canvas before and after `change`, which must leave the state as it was: the same
+// picture, drawn anew.
+async function assertSamePictureAfter(page, what, change) {
+  const before = await canvasPixels(page);
+  await change();
+  await idle(page);
+  const found = differences(await canvasPixels(page), before);
+  assert.equal(found.count, 0, `${what}: ${found.count} pixels differ: ${found.first.join(', ')}`);
+}
+
+// A box clicked twice has its handler draw from the program's state; the picture that
+// gives may differ from the one before (the program draws over what is there), but the
+// same clicks once more must give it again.
+async function assertBoxRedrawsAlike(page, caption) {
+  const twice = async () => {
+    await click(page, caption);
+    await click(page, caption);
+  };
+  await twice();
+  await assertSamePictureAfter(page, `${caption} clicked twice, and twice again`, twice);
+}
+
+// A zoom step in and back to 100 %, which has the program draw at another scale and again.
+async function zoomInAndBack(page) {
+  await page.keyboard.press('Control+=');
+  await idle(page);
+  await page.keyboard.press('Control+0');
+}
+
 module.exports = {
   openForm, idle, pagePoint, formPixel, drag, reachesCanvas, dragOrClick, mouseDrag, touchDrag, byCaption, click, controlRects, assertGolden,
+  assertSamePictureAfter, assertBoxRedrawsAlike, zoomInAndBack,
 };

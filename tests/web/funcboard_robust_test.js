@@ -8,7 +8,8 @@
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
 const { launch } = require('./page.js');
-const { openForm, idle, pagePoint, drag, dragOrClick, byCaption, click, assertGolden } = require('./form_page.js');
+const { openForm, idle, pagePoint, drag, dragOrClick, byCaption, click, assertGolden, assertSamePictureAfter, assertBoxRedrawsAlike, zoomInAndBack,
+} = require('./form_page.js');
 const { seeds, playSeeded } = require('./seeded.js');
 const SpeedTexts = require('../funcboard/speed_texts.json');
 
@@ -16,6 +17,8 @@ const PageFile = process.env.SUITE_WEB_FUNCBOARD;
 const PanelsSize = [1031, 693];
 const Board = [16, 64];
 const GesturesPerSeed = 150;
+// How many gestures go between the checks that the same state is drawn again alike.
+const RedrawEvery = 25;
 const Keys = ['Tab', 'Shift+Tab', 'Enter', 'Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown'];
 // The buttons a run disables, and the one it enables.
 const RunDisables = ['出す', '戻す', '初期画面', '自    動'];
@@ -161,7 +164,11 @@ for (const seed of seeds([1, 2, 20261222])) {
       await idle(page);
       await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
       const startBoxes = await boxes(page);
-      await playSeeded(seed, GesturesPerSeed, (random) => gesture(session, random), () => checkPage(session));
+      await playSeeded(seed, GesturesPerSeed, (random) => gesture(session, random), async (_, index) => {
+        await checkPage(session);
+        if (index % RedrawEvery !== RedrawEvery - 1) return;
+        await assertBoxRedrawsAlike(page, '方眼');
+      });
       // A fresh card after all that: the desktop's picture after its three steps.
       if (await enabled(page, 'ストップ')) await click(page, 'ストップ');
       await click(page, '初期画面');
@@ -177,6 +184,25 @@ for (const seed of seeds([1, 2, 20261222])) {
     }
   });
 }
+
+// The board drawn again at another scale and back at 100 % is the picture it was. Known
+// to fail: drawn again, the grid lies over the outline of a piece that was drawn over it.
+test('a card on the grid, drawn again at 125 % and back, is the picture it was',
+  { todo: 'the grid is drawn again over the pieces' }, async () => {
+    const session = await openForm(browser, PageFile, PanelsSize);
+    const { context, page } = session;
+    try {
+      await page.keyboard.press('Control+0');
+      await idle(page);
+      await click(page, '方眼');
+      await drag(context, page, [onBoard([370, 100]), onBoard([320, 250])], false);
+      await click(page, '最初に');
+      for (let i = 0; i < 3; ++i) await click(page, '出す');
+      await assertSamePictureAfter(page, 'drawn again at 125 % and back', () => zoomInAndBack(page));
+    } finally {
+      await context.close();
+    }
+  });
 
 // Each text typed into the real speed box, on a stopped clock: the run pauses as long as
 // on the desktop, or without a pause makes every step at once; the box keeps the text.

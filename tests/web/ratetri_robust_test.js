@@ -8,13 +8,17 @@
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
 const { launch } = require('./page.js');
-const { openForm, idle, formPixel, drag, dragOrClick, click } = require('./form_page.js');
+const {
+  openForm, idle, formPixel, drag, dragOrClick, click, assertSamePictureAfter, assertBoxRedrawsAlike, zoomInAndBack,
+} = require('./form_page.js');
 const { seeds, playSeeded } = require('./seeded.js');
 const HostileTexts = require('../ratetri/hostile_texts.json');
 
 const PageFile = process.env.SUITE_WEB_RATETRI;
 const StartSize = [750, 571];
 const GesturesPerSeed = 150;
+// How many gestures go between the checks that the same state is drawn again alike.
+const RedrawEvery = 25;
 const Keys = ['Tab', 'Shift+Tab', 'Enter', 'Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown'];
 // Where the triangle's points stand at the start, on y = 0.5 x².
 const StartPoints = [2, 4];
@@ -130,8 +134,12 @@ for (const seed of seeds([1, 2, 20261222])) {
       assert.ok(Math.abs(startView.unit[0] - startView.unit[1]) < 1e-9, 'equal units at the start');
       let pans = 0;
       let origin = startView.origin;
-      await playSeeded(seed, GesturesPerSeed, (random) => gesture(session, random), async () => {
+      await playSeeded(seed, GesturesPerSeed, (random) => gesture(session, random), async (_, index) => {
         await checkPage(session, startView);
+        if (index % RedrawEvery === RedrawEvery - 1) {
+          await assertSamePictureAfter(session.page, 'drawn again at 125 % and back', () => zoomInAndBack(session.page));
+          await assertBoxRedrawsAlike(session.page, '補助線');
+        }
         const now = (await view(session.page)).origin;
         if (now[0] !== origin[0] || now[1] !== origin[1]) ++pans;
         origin = now;

@@ -36,7 +36,7 @@ async function playSeeded(seed, count, gesture, check) {
       name = await gesture(random);
       history.push(name);
       if (history.length > 12) history.shift();
-      await check(name);
+      await check(name, i);
     } catch (error) {
       error.message = `SUITE_RANDOM_SEED=${seed} replays this; gesture ${i}:\n  ${history.join('\n  ')}\n${error.message}`;
       throw error;
