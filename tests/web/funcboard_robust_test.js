@@ -4,7 +4,8 @@
 // every control, drags by mouse and by finger from the palette and the bands, keys and
 // typing. After each gesture the page answers, reports no error, shows P's χ on one of
 // its 21 places and the buttons of a run or of none; at the end the board set up anew
-// gives the desktop's picture. And the speed box's texts give the desktop's pauses.
+// gives the desktop's pictures, the table and the graph too. And the speed box's texts
+// give the desktop's pauses.
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
 const { launch } = require('./page.js');
@@ -121,16 +122,21 @@ async function enabled(page, caption) {
   return byCaption(page, caption).isEnabled();
 }
 
+// What χ's box reads.
+async function chi(page) {
+  return page.locator('#form input[type="text"][readonly]').first().inputValue();
+}
+
 async function checkPage(session) {
   const { page, errors, dialogs } = session;
   assert.deepEqual(errors, [], 'no page error');
   assert.deepEqual(dialogs, [], 'no run-time error was reported');
   assert.equal(await page.locator('#ended').isHidden(), true, 'the program goes on');
-  const chi = await page.locator('#form input[type="text"][readonly]').first().inputValue();
-  const match = /^ (\d+)\.(\d)$/.exec(chi);
-  assert.ok(match, `χ reads "${chi}"`);
+  const shown = await chi(page);
+  const match = /^ (\d+)\.(\d)$/.exec(shown);
+  assert.ok(match, `χ reads "${shown}"`);
   const halves = Number(match[1]) * 2 + Number(match[2]) / 5;
-  assert.ok(Number.isInteger(halves) && halves >= 0 && halves <= 20, `χ ${chi} is one of P's places`);
+  assert.ok(Number.isInteger(halves) && halves >= 0 && halves <= 20, `χ ${shown} is one of P's places`);
   const running = await enabled(page, 'ストップ');
   for (const caption of RunDisables)
     assert.equal(await enabled(page, caption), !running, `${caption} ${running ? 'off in a run' : 'on outside a run'}`);
@@ -179,6 +185,14 @@ for (const seed of seeds([1, 2, 20261222])) {
       for (let i = 0; i < 3; ++i) await click(page, '出す');
       await assertGolden(page, 'funcboard/steps-3@100');
       await checkPage(session);
+      // And from the start once more with the table and the graph: both as the desktop's.
+      await click(page, '最初に');
+      await click(page, '表');
+      await click(page, 'グラフ');
+      for (let i = 0; i < 20; ++i) await click(page, '出す');
+      await assertGolden(page, 'funcboard/panels-steps-20@100');
+      assert.equal(await chi(page), ' 10.0', 'χ at the end');
+      await checkPage(session);
     } finally {
       await context.close();
     }
@@ -225,8 +239,7 @@ test('the speed box\'s texts give the desktop\'s pauses', async () => {
         await click(page, 'ストップ');
       } else {
         assert.equal(await page.evaluate(() => formsPage.lastPause), null, `${name}: no pause`);
-        const chi = await page.locator('#form input[type="text"][readonly]').first().inputValue();
-        assert.equal(chi.trim(), '10.0', `${name}: every step at once`);
+        assert.equal(await chi(page), ' 10.0', `${name}: every step at once`);
       }
       assert.equal(await speed.inputValue(), text, `${name}: the box keeps the text`);
       await checkPage(session);
