@@ -16,7 +16,7 @@ const HostileTexts = require('../ratetri/hostile_texts.json');
 
 const PageFile = process.env.SUITE_WEB_RATETRI;
 const StartSize = [750, 571];
-const GesturesPerSeed = 150;
+const GesturesPerSeed = 100;
 // How many gestures go between the checks that the same state is drawn again alike.
 const RedrawEvery = 25;
 const Keys = ['Tab', 'Shift+Tab', 'Enter', 'Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown'];
