@@ -17,6 +17,9 @@ namespace {
 // The page's side, in forms_page.js (Module.formsPage). Texts go as UTF-16 code units.
 EM_JS(void, jsSetForm, (const char16_t* caption, int length, int width, int height),
     { Module.formsPage.setForm(Module.formsPage.text(caption, length), width, height); });
+EM_JS(void, jsSetResizable, (int resizable, int leastWidth, int leastHeight, int largestWidth, int largestHeight), {
+    Module.formsPage.setResizable(!!resizable, [ leastWidth, leastHeight ], [ largestWidth, largestHeight ]);
+});
 EM_JS(double, jsDeviceScale, (), { return Module.formsPage.deviceScale(); });
 EM_JS(double, jsDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, jsReportError, (const char16_t* text, int length), { window.alert(Module.formsPage.text(text, length)); });
@@ -131,6 +134,11 @@ void setEventHandler(EventHandler handler)
 void setForm(std::u16string_view caption, core::Size clientSize)
 {
     jsSetForm(caption.data(), int(caption.size()), clientSize.width, clientSize.height);
+}
+
+void setResizable(bool resizable, core::Size least, core::Size largest)
+{
+    jsSetResizable(resizable ? 1 : 0, least.width, least.height, largest.width, largest.height);
 }
 
 double deviceScale()
@@ -337,7 +345,7 @@ EMSCRIPTEN_KEEPALIVE char16_t* formsEventText(int length)
 EMSCRIPTEN_KEEPALIVE void formsQueueEvent(
     int type, int control, int code, unsigned shift, double x, double y, int value, int hasText)
 {
-    if (type < int(web::bridge::EventType::Click) || type > int(web::bridge::EventType::Rescaled))
+    if (type < int(web::bridge::EventType::Click) || type > int(web::bridge::EventType::Resized))
         return;
     web::bridge::Event event{web::bridge::EventType(type), control, code, shift, x, y, value, {}};
     if (hasText)

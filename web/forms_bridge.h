@@ -62,6 +62,10 @@ enum class EventType : int {
     MouseUp = 9,
     // The page's zoom or the screen's pixel ratio changed: redraw at deviceScale().
     Rescaled = 10,
+    // The user dragged the form's grip or edges: (x, y) is the client size asked for, in
+    // form pixels, which the page keeps within the limits it was given but the host must
+    // bound again.
+    Resized = 11,
 };
 
 // A form's mouse buttons, as bits.
@@ -87,6 +91,9 @@ void setEventHandler(EventHandler handler);
 
 // The form: its caption (the page's title) and its client area.
 void setForm(std::u16string_view caption, core::Size clientSize);
+// Whether the user may resize the form by a grip and edges on the page, and between which
+// client sizes, in form pixels.
+void setResizable(bool resizable, core::Size least, core::Size largest);
 // Device pixels per form pixel: the page's zoom times the screen's pixel ratio.
 double deviceScale();
 // The screen's pixel ratio alone.

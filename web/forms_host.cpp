@@ -5,6 +5,7 @@
 #include "page_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -307,6 +308,12 @@ private:
     forms::PictureBox& m_box;
 };
 
+// The least client a user can drag a resizable form to, in form pixels; its largest is
+// as wide as the client first shown (the widest the program's glyph sets are made for)
+// and twice as high.
+constexpr core::Size LeastResizedClient{200, 150};
+constexpr int TallestResizedClient = 2;
+
 class FormPart final : public ContainerPart, public forms::FormHost {
 public:
     explicit FormPart(forms::Form& form)
@@ -329,6 +336,8 @@ public:
     {
         if (what == forms::WidgetChange::Caption)
             showForm();
+        else if (what == forms::WidgetChange::Resizable)
+            showResizable();
         else
             ContainerPart::mirror(what);
     }
@@ -348,7 +357,9 @@ public:
         if (m_shown)
             return;
         m_shown = true;
+        m_firstShown = m_form.surface().clientSize();
         showForm();
+        showResizable();
         rescale();
         m_resizedTo = m_form.surface().clientSize();
         forms::dispatch(m_form.onResize);
@@ -382,7 +393,36 @@ public:
         forms::dispatch(m_form.onResize);
     }
 
+    // The user dragged the grip or an edge: the client takes the size within the limits,
+    // and the program hears of it as of the desktop's resize, once it waits.
+    void resizedByUser(double width, double height)
+    {
+        if (!m_shown || !m_form.isResizable() || !std::isfinite(width) || !std::isfinite(height))
+            return;
+        const core::Size least = leastClient();
+        const core::Size largest = largestClient();
+        const core::Size size{int(std::lround(std::clamp(width, double(least.width), double(largest.width)))),
+            int(std::lround(std::clamp(height, double(least.height), double(largest.height))))};
+        if (size == m_form.surface().clientSize())
+            return;
+        resizeClient(size);
+    }
+
 private:
+    core::Size largestClient() const { return {m_firstShown.width, m_firstShown.height * TallestResizedClient}; }
+
+    core::Size leastClient() const
+    {
+        const core::Size largest = largestClient();
+        return {std::min(LeastResizedClient.width, largest.width), std::min(LeastResizedClient.height, largest.height)};
+    }
+
+    void showResizable()
+    {
+        if (m_shown)
+            bridge::setResizable(m_form.isResizable(), leastClient(), largestClient());
+    }
+
     // The page lays itself out anew for each: only a change once the form shows goes.
     void showForm()
     {
@@ -396,6 +436,7 @@ private:
 
     forms::Form& m_form;
     bool m_shown = false;
+    core::Size m_firstShown;
     core::Size m_resizedTo;
     std::u16string m_pageCaption;
     core::Size m_pageSize;
@@ -484,6 +525,10 @@ void handleEvent(const bridge::Event& event)
     case bridge::EventType::Rescaled:
         if (page().form)
             page().form->rescale();
+        break;
+    case bridge::EventType::Resized:
+        if (page().form)
+            page().form->resizedByUser(event.x, event.y);
         break;
     case bridge::EventType::KeyDown:
         handleKey(event);

@@ -11,6 +11,8 @@ var formsPage = {
   lastPause: null,
   // The form's client in form pixels.
   size: [0, 0],
+  // A resizable form's least and largest client ({ least, largest }), null for a fixed one.
+  resizeLimits: null,
   // Whether the program waits with every event handled.
   idle() {
     return formsPage.waiting && Module._formsEventsPending() === 0;
@@ -21,7 +23,7 @@ var formsPage = {
   // web::bridge::EventType, ControlKind; web::WindowKey; web::Modifier.
   const EventType = {
     Click: 0, ValueChanged: 1, TextChanged: 2, Return: 3, FocusLost: 4, FocusGained: 5, KeyDown: 6,
-    MouseDown: 7, MouseMove: 8, MouseUp: 9, Rescaled: 10,
+    MouseDown: 7, MouseMove: 8, MouseUp: 9, Rescaled: 10, Resized: 11,
   };
   const ControlKind = { Button: 0, CheckBox: 1, ComboBox: 2, TextBox: 3 };
   // What the bridge's jsSetString and jsSetNumber set (forms_bridge.cpp).
@@ -47,6 +49,10 @@ var formsPage = {
   const bar = document.getElementById('bar');
   const helpDialog = document.getElementById('helpDialog');
   const ended = document.getElementById('ended');
+  const edges = [...document.querySelectorAll('.edge')];
+  // The thickness of a resizable form's edges and the side of its grip, in CSS pixels.
+  const EdgeWidth = 6;
+  const GripSide = 14;
 
   // Text is selected in the text boxes only.
   const { copyPicture, openHelp, toggleFullscreen } = pageShell({
@@ -66,6 +72,11 @@ var formsPage = {
   const controls = new Map();
   // The z-index of the control raised last.
   let topLayer = 0;
+  // A resizable form's least and largest client, in form pixels; null for a fixed form.
+  let resizeLimits = null;
+  // The drag of an edge or the grip under way: the form keeps its zoom and its corner
+  // until it ends, so the edge stays under the pointer.
+  let resizing = null;
 
   function wake() {
     const resolve = wakeProgram;
@@ -100,9 +111,17 @@ var formsPage = {
 
   // --- The zoom ---------------------------------------------------------------------
 
+  // The stage below the bar in CSS pixels, less the room a resizable form's grip takes
+  // at its right and bottom, which the page keeps in sight.
+  function stageArea() {
+    const frame = resizeLimits === null ? 0 : GripSide;
+    return [window.innerWidth - frame, window.innerHeight - bar.offsetHeight - frame];
+  }
+
   function fittingZoom() {
     if (!ready || !formSize[0] || !formSize[1]) return 1;
-    return Module._formsPageZoom(formSize[0], formSize[1], window.innerWidth, window.innerHeight - bar.offsetHeight);
+    const [width, height] = stageArea();
+    return Module._formsPageZoom(formSize[0], formSize[1], width, height);
   }
 
   function deviceScale() {
@@ -120,11 +139,13 @@ var formsPage = {
   }
 
   function layout() {
-    zoom = chosenZoom === null ? fittingZoom() : chosenZoom;
+    if (resizing) zoom = resizing.zoom;
+    else zoom = chosenZoom === null ? fittingZoom() : chosenZoom;
     formsPage.zoom = zoom;
     form.style.width = formSize[0] * zoom + 'px';
     form.style.height = formSize[1] * zoom + 'px';
-    placeForm();
+    if (!resizing) placeForm();
+    placeEdges();
     if (ready) form.style.setProperty('--focus-width', Module._formsFocusMarkWidth(zoom) + 'px');
     for (const control of controls.values()) placeControl(control);
     const scale = deviceScale();
@@ -138,11 +159,76 @@ var formsPage = {
   function placeForm() {
     if (!ready) return;
     const ratio = window.devicePixelRatio || 1;
-    const area = [Math.round(window.innerWidth * ratio), Math.round((window.innerHeight - bar.offsetHeight) * ratio)];
+    const area = stageArea().map((side) => Math.round(side * ratio));
     const corner = [0, 1].map((part) =>
       Module._formsCentredCorner(formSize[0], formSize[1], zoom * ratio, area[0], area[1], part) / ratio);
     form.style.left = corner[0] + 'px';
     form.style.top = corner[1] + 'px';
+  }
+
+  // --- Resizing by the edges and the grip ---------------------------------------------
+
+  function placeEdges() {
+    const left = parseFloat(form.style.left) || 0;
+    const top = parseFloat(form.style.top) || 0;
+    const [width, height] = [formSize[0] * zoom, formSize[1] * zoom];
+    const places = {
+      rightEdge: [left + width, top, EdgeWidth, height],
+      bottomEdge: [left, top + height, width, EdgeWidth],
+      grip: [left + width, top + height, GripSide, GripSide],
+    };
+    for (const edge of edges) {
+      edge.hidden = !ready || resizeLimits === null;
+      const place = places[edge.id];
+      ['left', 'top', 'width', 'height'].forEach((side, i) => { edge.style[side] = place[i] + 'px'; });
+    }
+  }
+
+  function setResizable(resizable, least, largest) {
+    resizeLimits = resizable ? { least, largest } : null;
+    formsPage.resizeLimits = resizeLimits;
+    resizing = null;
+    layout();
+  }
+
+  function onEdgeDown(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    if (!ready || formsPage.ended || resizeLimits === null || resizing) return;
+    try {
+      event.currentTarget.setPointerCapture(event.pointerId);
+    } catch {
+      // a pointer already gone drags nothing
+      return;
+    }
+    const axes = event.currentTarget.dataset.axes;
+    resizing = {
+      pointer: event.pointerId, zoom, from: [event.clientX, event.clientY], size: [...formSize], asked: [...formSize],
+      axes: [axes.includes('x'), axes.includes('y')],
+    };
+  }
+
+  function onEdgeMove(event) {
+    if (!resizing || event.pointerId !== resizing.pointer || resizeLimits === null) return;
+    const moved = [event.clientX - resizing.from[0], event.clientY - resizing.from[1]];
+    const asked = [0, 1].map((axis) => {
+      if (!resizing.axes[axis]) return resizing.size[axis];
+      const wanted = Math.round(resizing.size[axis] + moved[axis] / resizing.zoom);
+      return Math.min(resizeLimits.largest[axis], Math.max(resizeLimits.least[axis], wanted));
+    });
+    if (asked[0] === resizing.asked[0] && asked[1] === resizing.asked[1]) return;
+    resizing.asked = asked;
+    queue(EventType.Resized, FormCanvas, { x: asked[0], y: asked[1] });
+  }
+
+  // The page fits and centres the form at its new size once the drag ends.
+  function endResize() {
+    resizing = null;
+    layout();
+  }
+
+  function onEdgeUp(event) {
+    if (resizing && event.pointerId === resizing.pointer) endResize();
   }
 
   function stepZoom(direction) {
@@ -483,6 +569,7 @@ var formsPage = {
         formsPage.size = formSize;
         layout();
       },
+      setResizable,
       deviceScale() {
         layout();
         scaleShown = deviceScale();
@@ -548,5 +635,12 @@ var formsPage = {
   canvas.addEventListener('pointerup', onPointerUp);
   canvas.addEventListener('pointercancel', onPointerUp);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  for (const edge of edges) {
+    edge.addEventListener('pointerdown', onEdgeDown);
+    edge.addEventListener('pointermove', onEdgeMove);
+    edge.addEventListener('pointerup', onEdgeUp);
+    edge.addEventListener('pointercancel', onEdgeUp);
+    edge.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
   document.getElementById('restart').addEventListener('click', restart);
 })();

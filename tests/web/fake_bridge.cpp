@@ -16,6 +16,7 @@ struct Page {
     int topLayer = 0;
     std::u16string caption;
     core::Size clientSize;
+    fake::ResizeLimits resize;
     double scale = 1;
     double ratio = 1;
     core::ImageBuffer canvas;
@@ -85,6 +86,11 @@ void setForm(std::u16string_view caption, core::Size clientSize)
 {
     page().caption = caption;
     page().clientSize = clientSize;
+}
+
+void setResizable(bool resizable, core::Size least, core::Size largest)
+{
+    page().resize = {resizable, least, largest};
 }
 
 double deviceScale()
@@ -336,6 +342,25 @@ void setDeviceScale(double scale, double ratio)
 core::ImageBuffer& canvas()
 {
     return page().canvas;
+}
+
+core::Size formSize()
+{
+    return page().clientSize;
+}
+
+const ResizeLimits& resizeLimits()
+{
+    return page().resize;
+}
+
+void resize(double width, double height)
+{
+    bridge::Event event;
+    event.type = bridge::EventType::Resized;
+    event.x = width;
+    event.y = height;
+    send(event);
 }
 
 int pictures()

@@ -45,6 +45,17 @@ const std::map<bridge::ControlId, Control>& controls();
 bridge::ControlId controlWithCaption(std::u16string_view caption);
 bridge::ControlId focused();
 
+// The form's client as the host last gave it to the page.
+core::Size formSize();
+
+// Whether the page offers a grip to resize the form, and within which client sizes.
+struct ResizeLimits {
+    bool resizable = false;
+    core::Size least;
+    core::Size largest;
+};
+const ResizeLimits& resizeLimits();
+
 // The page's zoom times the screen's ratio, and the ratio.
 void setDeviceScale(double scale, double ratio);
 // The picture as the host showed it, and how many times it showed some of it.
@@ -67,6 +78,8 @@ void queueClick(bridge::ControlId control);
 void toggle(bridge::ControlId control);
 void typeText(bridge::ControlId control, std::u16string_view text);
 void mouse(bridge::EventType type, int button, double x, double y);
+// The user dragging the form's grip to a client of that size, as the page reports it.
+void resize(double width, double height);
 
 // Whether the program ended (the page says so); a start again is thrown as this.
 bool ended();

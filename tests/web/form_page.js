@@ -170,6 +170,30 @@ async function touchDrag(context, page, points) {
   await drag(context, page, points, true);
 }
 
+// A resizable form's edge or grip (`edge`: rightEdge, bottomEdge, grip) dragged from its
+// middle by `by` CSS pixels in `moves` even steps, by mouse or by finger; the moves are
+// handled by the time the release is, and the program has handled their resizes after.
+async function dragEdge(session, edge, by, moves = 4) {
+  const { context, page, byTouch } = session;
+  const box = await page.locator(`#${edge}`).boundingBox();
+  assert.ok(box, `the form has its ${edge}`);
+  const from = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const points = [];
+  for (let i = 0; i <= moves; ++i) points.push({ x: from.x + (by[0] * i) / moves, y: from.y + (by[1] * i) / moves });
+  if (byTouch) {
+    const cdp = await context.newCDPSession(page);
+    for (let i = 0; i < points.length; ++i)
+      await cdp.send('Input.dispatchTouchEvent', { type: i === 0 ? 'touchStart' : 'touchMove', touchPoints: [points[i]] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (const point of points.slice(1)) await page.mouse.move(point.x, point.y);
+    await page.mouse.up();
+  }
+  await idle(page);
+}
+
 // A windowed control by its caption (a button's, a check box's).
 function byCaption(page, caption) {
   return page.locator('#form .control').filter({ hasText: new RegExp(`^\\s*${caption}\\s*$`) }).first();
@@ -245,6 +269,6 @@ async function zoomInAndBack(page) {
 }
 
 module.exports = {
-  openForm, idle, pagePoint, formPixel, drag, reachesCanvas, dragOrClick, mouseDrag, touchDrag, byCaption, click, controlRects, assertGolden,
-  assertSamePictureAfter, assertBoxRedrawsAlike, zoomInAndBack,
+  openForm, idle, pagePoint, formPixel, drag, reachesCanvas, dragOrClick, mouseDrag, touchDrag, dragEdge, byCaption,
+  click, controlRects, assertGolden, assertSamePictureAfter, assertBoxRedrawsAlike, zoomInAndBack,
 };

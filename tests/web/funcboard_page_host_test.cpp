@@ -188,6 +188,18 @@ TEST_F(PageHost, StartsWithTheDesktopsPicture)
     EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("funcboard/start@100")));
 }
 
+// A board of a fixed size offers no grip, and a resize the page reports anyway leaves its
+// client and its picture as they were.
+TEST_F(PageHost, AFixedFormOffersNoGripAndKeepsItsSize)
+{
+    EXPECT_FALSE(fake::resizeLimits().resizable);
+    const core::Size start = b().Form1.surface().clientSize();
+    fake::resize(500, 400);
+    EXPECT_EQ(b().Form1.surface().clientSize(), start);
+    EXPECT_EQ(fake::formSize(), start);
+    EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("funcboard/start@100")));
+}
+
 TEST_F(PageHost, TakesClicksAndDragsAsTheWindowsHandlersDo)
 {
     setMixedCard();

@@ -174,6 +174,17 @@ test('the page fits the window at the largest zoom step, titled and sized as the
   }
 });
 
+test('the board, of a fixed size, has no edges or grip to resize it by', async () => {
+  const { context, page, errors } = await openForm(browser, PageFile, StartSize);
+  try {
+    assert.equal(await page.evaluate(() => formsPage.resizeLimits), null);
+    for (const edge of ['rightEdge', 'bottomEdge', 'grip']) assert.equal(await page.locator(`#${edge}`).isHidden(), true, edge);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('an input method typing "５０" into 速度 sets a pause of 50 units', async () => {
   const { context, page, errors } = await openForm(browser, PageFile, StartSize);
   try {

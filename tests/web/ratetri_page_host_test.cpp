@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace ratetri;
@@ -173,6 +174,11 @@ std::vector<Scene> PagePlane::scenes()
                 t.dragOnPlane({6, -3}, {5, -2.5}, 4);
                 EXPECT_EQ(t.window->MouseState, 1) << "every drag ended";
             }},
+        {"resized",
+            [](PagePlane&) {
+                fake::toggle(id(u"変化の割合"));
+                fake::resize(560, 640);
+            }},
         {"negative-a",
             [](PagePlane& t) {
                 fake::toggle(id(u"変化の割合"));
@@ -216,6 +222,56 @@ TEST_F(PageHost, TheCoefficientBoxKeepsTheWindowsLook)
     for (const auto& [id, c] : fake::controls())
         hidden += c.kind == bridge::ControlKind::TextBox && !c.visible;
     EXPECT_EQ(hidden, 2);
+}
+
+// The page's grip resizes the form between limits it is told, and the host bounds
+// whatever size an event asks for, however odd, as a window bounds its frame.
+TEST_F(PageHost, TheGripResizesTheFormWithinItsLimits)
+{
+    const core::Size start{750, 571};
+    const fake::ResizeLimits& limits = fake::resizeLimits();
+    EXPECT_TRUE(limits.resizable);
+    EXPECT_EQ(limits.largest.width, start.width) << "never wider than the glyph sets are made for";
+    EXPECT_GE(limits.largest.height, start.height);
+    EXPECT_GT(limits.least.width, 0);
+    EXPECT_GT(limits.least.height, 0);
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const core::Size least = limits.least;
+    const core::Size largest = limits.largest;
+    struct Row {
+        const char* name;
+        double width;
+        double height;
+        core::Size expected;
+    };
+    const Row rows[] = {
+        {"within the limits", 560, 640, {560, 640}},
+        {"a fraction rounds", 600.4, 500.6, {600, 501}},
+        {"too wide stops at the widest", 2000, 500, {largest.width, 500}},
+        {"too narrow and short stops at the least", 10, 5, least},
+        {"negative stops at the least", -300, -1e9, least},
+        {"too tall stops at the tallest", 700, 1e12, {700, largest.height}},
+        {"an infinite size changes nothing", infinity, 600, start},
+        {"no number changes nothing", 600, nan, start},
+    };
+    int resizes = 0;
+    window->Form1.onResize = [this, &resizes, resize = window->Form1.onResize] {
+        ++resizes;
+        resize();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fake::resize(start.width, start.height);
+        const int before = resizes;
+        fake::resize(row.width, row.height);
+        EXPECT_EQ(window->Form1.surface().clientSize(), row.expected);
+        EXPECT_EQ(fake::formSize(), row.expected) << "the page lays the form out at its size";
+        EXPECT_EQ(fake::canvas().width(), row.expected.width);
+        EXPECT_EQ(fake::canvas().height(), row.expected.height);
+        EXPECT_EQ(resizes, before + (row.expected == start ? 0 : 1)) << "Resize raised once per change";
+    }
 }
 
 } // namespace

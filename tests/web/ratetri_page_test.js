@@ -7,7 +7,7 @@
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
 const { launch, canvasPixels, differences } = require('./page.js');
-const { openForm, idle, formPixel, drag, click, assertGolden } = require('./form_page.js');
+const { openForm, idle, formPixel, drag, dragEdge, click, assertGolden } = require('./form_page.js');
 
 const PageFile = process.env.SUITE_WEB_RATETRI;
 const StartSize = [750, 571];
@@ -19,6 +19,9 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
 });
+
+// Room for the form at 100 % and for a resize to twice its height below it.
+const RoomToResize = { width: 1000, height: 1900 };
 
 // The form pixel a pointer lands on for a point of the plane, as the desktop's tests
 // point: the logical pixel that shows it.
@@ -162,6 +165,99 @@ test('at 125 % the plane is drawn at 100 %, the scale below that its glyph sets 
     });
     assert.deepEqual(sizes, [...StartSize, ...StartSize.map((side) => side * 1.25)]);
     assert.match(await page.title(), /変化の割合/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The form's client, the canvas's pixels and the canvas's CSS box as the page shows them.
+async function shownSizes(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { size: [...formsPage.size], canvas: [canvas.width, canvas.height], box: [box.width, box.height] };
+  });
+}
+
+for (const byTouch of [false, true]) {
+  test(`resized by the grip (${byTouch ? 'by finger' : 'by mouse'}) shows the desktop's picture at 100 %`, async () => {
+    const session = await openForm(browser, PageFile, StartSize, { viewport: RoomToResize, hasTouch: byTouch });
+    session.byTouch = byTouch;
+    const { context, page, errors, dialogs } = session;
+    try {
+      await page.keyboard.press('Control+0');
+      await idle(page);
+      await click(page, '変化の割合');
+      await dragEdge(session, 'grip', [560 - StartSize[0], 640 - StartSize[1]]);
+      assert.deepEqual(await shownSizes(page), { size: [560, 640], canvas: [560, 640], box: [560, 640] });
+      assert.equal(await page.evaluate(() => formsPage.zoom), 1);
+      await assertGolden(page, 'ratetri/resized@100');
+      assert.deepEqual(errors, []);
+      assert.deepEqual(dialogs, [], 'no run-time error was reported');
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a drag of an edge or the grip past the limits stops at them', async () => {
+  const session = await openForm(browser, PageFile, StartSize, { viewport: RoomToResize });
+  const { context, page, errors } = session;
+  try {
+    await page.keyboard.press('Control+0');
+    await idle(page);
+    const { least, largest } = await page.evaluate(() => formsPage.resizeLimits);
+    assert.equal(largest[0], StartSize[0], 'never wider than the width it started at');
+    assert.ok(least[0] > 0 && least[1] > 0 && largest[1] >= StartSize[1]);
+    // Each row drags from where the one before left the form.
+    const rows = [
+      { name: 'the right edge past the widest', edge: 'rightEdge', by: [300, 0], size: [largest[0], StartSize[1]] },
+      { name: 'the bottom edge past the tallest', edge: 'bottomEdge', by: [40, largest[1]], size: largest },
+      { name: 'the grip within the limits', edge: 'grip', by: [-150, -400], size: [600, largest[1] - 400] },
+      { name: 'the grip past the least', edge: 'grip', by: [-590, -largest[1]], size: least },
+      { name: 'the right edge back within', edge: 'rightEdge', by: [100, 30], size: [least[0] + 100, least[1]] },
+    ];
+    for (const row of rows) {
+      await dragEdge(session, row.edge, row.by);
+      assert.deepEqual(await shownSizes(page), { size: row.size, canvas: row.size, box: row.size }, row.name);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after a resize the page fits the form anew at the largest zoom step, its grip at its corner', async () => {
+  const session = await openForm(browser, PageFile, StartSize, { viewport: { width: 1280, height: 800 } });
+  const { context, page, errors } = session;
+  try {
+    assert.equal(await page.evaluate(() => formsPage.zoom), 1.25);
+    await dragEdge(session, 'grip', [-300 * 1.25, -200 * 1.25]);
+    const size = [StartSize[0] - 300, StartSize[1] - 200];
+    const { zoom, fitting } = await page.evaluate(([width, height]) => {
+      const grip = document.getElementById('grip').getBoundingClientRect();
+      return {
+        zoom: formsPage.zoom,
+        fitting: Module._formsPageZoom(width, height, window.innerWidth - grip.width,
+          window.innerHeight - document.getElementById('bar').offsetHeight - grip.height),
+      };
+    }, size);
+    assert.ok(zoom > 1.25, `a larger zoom for a smaller form: ${zoom}`);
+    assert.equal(zoom, fitting);
+    const { box } = await shownSizes(page);
+    assert.deepEqual(box, size.map((side) => side * zoom));
+    const corner = await page.evaluate(() => {
+      const form = document.getElementById('screen').getBoundingClientRect();
+      const grip = document.getElementById('grip').getBoundingClientRect();
+      return [grip.left - form.right, grip.top - form.bottom];
+    });
+    assert.deepEqual(corner, [0, 0]);
+    const inSight = await page.evaluate(() => {
+      const grip = document.getElementById('grip').getBoundingClientRect();
+      return grip.right <= window.innerWidth && grip.bottom <= window.innerHeight;
+    });
+    assert.ok(inSight, 'the grip in sight');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
