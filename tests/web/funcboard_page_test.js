@@ -161,6 +161,43 @@ for (const scene of Scenes) {
   });
 }
 
+// As sharp as the desktop at 200 %: on a screen of pixel ratio 2 at the page's 100 %, and
+// on a screen of ratio 1 zoomed to 200 % by Ctrl and + from 100 %, the canvas holds the
+// desktop's pictures at 200 %.
+const BarHeight = 36;
+const Sharp = [
+  { name: 'at a pixel ratio of 2', zoom: 1, options: () => ({ deviceScaleFactor: 2 }) },
+  {
+    name: 'zoomed to 200 % by Ctrl and +', zoom: 2, zoomIns: 4,
+    options: (size) => ({ viewport: { width: size[0] * 2 + 40, height: size[1] * 2 + BarHeight + 20 } }),
+  },
+];
+
+for (const way of Sharp) {
+  for (const scene of Scenes.filter((s) => !s.withoutDecompression)) {
+    test(`${scene.name}${scene.touch ? ' (by finger)' : ''} ${way.name} shows the desktop's picture at 200 %`, async () => {
+      const session = await openForm(browser, PageFile, scene.size, { hasTouch: !!scene.touch, ...way.options(scene.size) });
+      const { context, page, errors, dialogs } = session;
+      try {
+        await page.keyboard.press('Control+0');
+        await idle(page);
+        for (let i = 0; i < (way.zoomIns || 0); ++i) {
+          await page.keyboard.press('Control+Equal');
+          await idle(page);
+        }
+        assert.equal(await page.evaluate(() => formsPage.zoom), way.zoom);
+        await scene.play(session);
+        await assertGolden(page, `funcboard/${scene.name}@200`);
+        if (scene.chi) assert.equal(await chi(page), scene.chi, 'χ in its box');
+        assert.deepEqual(errors, []);
+        assert.deepEqual(dialogs, [], 'no run-time error was reported');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+}
+
 test('the page fits the window at the largest zoom step, titled and sized as the window', async () => {
   const { context, page, errors } = await openForm(browser, PageFile, StartSize, { viewport: { width: 1280, height: 800 } });
   try {
