@@ -263,3 +263,60 @@ test('after a resize the page fits the form anew at the largest zoom step, its g
     await context.close();
   }
 });
+
+// On a screen of pixel ratio 2 the plane is drawn at 150 %, the largest scale its glyph
+// sets hold below 200 %, and the browser scales the canvas by the rest: the canvas holds
+// the page's own picture at 150 % on a screen of ratio 1 (Ctrl and + twice from 100 %),
+// in a CSS box of the form's size.
+const AtRatio2 = [
+  { name: 'start', play: async () => {} },
+  {
+    name: 'secant',
+    play: async (s) => {
+      await click(s.page, '変化の割合');
+      await click(s.page, '補助線');
+    },
+  },
+  {
+    name: 'resized',
+    play: async (s) => {
+      await click(s.page, '変化の割合');
+      await dragEdge(s, 'grip', [(560 - StartSize[0]) * s.zoom, (640 - StartSize[1]) * s.zoom]);
+    },
+  },
+];
+
+async function pictureAt(scene, way) {
+  const session = await openForm(browser, PageFile, StartSize, way.options);
+  const { context, page, errors, dialogs } = session;
+  try {
+    await page.keyboard.press('Control+0');
+    await idle(page);
+    for (let i = 0; i < (way.zoomIns || 0); ++i) {
+      await page.keyboard.press('Control+Equal');
+      await idle(page);
+    }
+    session.zoom = await page.evaluate(() => formsPage.zoom);
+    await scene.play(session);
+    const shown = await shownSizes(page);
+    assert.deepEqual([...errors, ...dialogs], []);
+    return { zoom: session.zoom, ...shown, picture: await canvasPixels(page) };
+  } finally {
+    await context.close();
+  }
+}
+
+for (const scene of AtRatio2) {
+  test(`${scene.name} at a pixel ratio of 2 is the page's picture at 150 %, scaled by the browser`, async () => {
+    const atRatio2 = await pictureAt(scene, { options: { viewport: { width: 1000, height: 900 }, deviceScaleFactor: 2 } });
+    const at150 = await pictureAt(scene, { options: { viewport: { width: 1300, height: 1150 } }, zoomIns: 2 });
+    assert.equal(atRatio2.zoom, 1);
+    assert.equal(at150.zoom, 1.5);
+    assert.deepEqual(atRatio2.size, at150.size);
+    const size = atRatio2.size;
+    assert.deepEqual(atRatio2.box, size, 'a CSS box of the form at 100 %');
+    assert.deepEqual(atRatio2.canvas, size.map((side) => Math.round(side * 1.5)), 'drawn at 150 %');
+    const found = differences(atRatio2.picture, at150.picture);
+    assert.equal(found.count, 0, `${found.count} pixels differ: ${found.first.join(', ')}`);
+  });
+}
