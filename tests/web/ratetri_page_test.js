@@ -320,3 +320,31 @@ for (const scene of AtRatio2) {
     assert.equal(found.count, 0, `${found.count} pixels differ: ${found.first.join(', ')}`);
   });
 }
+
+test('while its grip is dragged the form keeps its corner and the grip stays under the pointer', async () => {
+  const { context, page, errors } = await openForm(browser, PageFile, StartSize, { viewport: RoomToResize });
+  const boxes = () => page.evaluate(() => [document.getElementById('screen'), document.getElementById('grip')]
+    .map((element) => { const r = element.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; }));
+  try {
+    await page.keyboard.press('Control+0');
+    await idle(page);
+    const [form, grip] = await boxes();
+    const from = [grip[0] + grip[2] / 2, grip[1] + grip[3] / 2];
+    const to = [from[0] - 100, from[1] - 50];
+    await page.mouse.move(...from);
+    await page.mouse.down();
+    await page.mouse.move(...to);
+    await page.waitForFunction(() => formsPage.size[0] === 650 && formsPage.idle());
+    const [held, gripHeld] = await boxes();
+    assert.deepEqual(held, [form[0], form[1], 650, 521], 'the corner held');
+    assert.deepEqual([gripHeld[0] + gripHeld[2] / 2, gripHeld[1] + gripHeld[3] / 2], to, 'the grip under the pointer');
+    await page.mouse.up();
+    await idle(page);
+    const [centred] = await boxes();
+    assert.deepEqual(centred.slice(2), [650, 521]);
+    assert.ok(centred[0] > form[0] && centred[1] > form[1], 'centred again once the drag ended');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
