@@ -21,6 +21,10 @@ bool Surface::record(DrawOp op)
     // The drawings held back are among m_ops, which must not be forgotten before them.
     if ((m_heldBack || m_transientHeld) && m_ops.size() >= MaxOps)
         settle();
+    // Bringing held drawings into the image records them again after this one was
+    // numbered: it follows them, and the log and the changes stay in drawing order.
+    if (op.serial < m_lastSerial)
+        op.serial = ++m_lastSerial;
     const bool repeatable = op.persistent && m_opsComplete && (op.kind == DrawOp::AxisLine || op.kind == DrawOp::Text);
     const RepeatKey key = repeatable
         ? RepeatKey{op.kind, op.a, op.b, op.colour, op.width, op.text.empty() ? 0 : textHash(op.text), op.font.get()}

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -710,5 +711,139 @@ INSTANTIATE_TEST_SUITE_P(Ratios, KeptPicture,
     testing::Values(KeptPictureCase{"Doubled", 1, 2}, KeptPictureCase{"Halved", 2, 1},
         KeptPictureCase{"ToFractional", 1, 1.5}, KeptPictureCase{"FractionalUp", 1.5, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+constexpr Colour Yellow = RGB(255, 255, 0);
+constexpr Colour Grey = RGB(192, 192, 192);
+
+// A board as funcboard draws one: a black 10 px grid, a yellow square outline lying on
+// its lines, the inside flood filled over the grid lines within it, and the drawing
+// steps a case takes in between.
+struct RedrawCase {
+    const char* name;
+    std::function<void(Surface&)> draw;
+    // What the picture shows where a grid line crosses the filled inside, on the
+    // outline's left side (on a grid line too), and inside a square of the grid.
+    Colour crossing;
+    Colour side;
+    Colour inside;
+};
+
+void grid(Surface& s)
+{
+    s.setDrawWidth(1);
+    for (int y = 10; y <= 30; y += 10)
+        s.Line(0, y, 59, y, Black);
+    for (int x = 10; x <= 50; x += 10)
+        s.Line(x, 0, x, 39, Black);
+    s.setDrawWidth(2);
+}
+
+void outlined(Surface& s)
+{
+    s.setForeColor(Yellow);
+    s.Line(10, 10, 30, 10);
+    s.Line(30, 10, 30, 30);
+    s.Line(30, 30, 10, 30);
+    s.Line(10, 30, 10, 10);
+}
+
+void filled(Surface& s, int x, int y)
+{
+    s.setFillStyle(FillSolid);
+    s.setFillColor(Grey);
+    ExtFloodFill(s.hDC(), x, y, Yellow, FloodFillBorder);
+}
+
+const RedrawCase RedrawCases[] = {
+    {"GridOverTheFilledSquare",
+        [](Surface& s) {
+            outlined(s);
+            filled(s, 15, 15);
+            grid(s);
+        },
+        Black, Black, Grey},
+    {"GridAgainOverTheFilledSquare",
+        [](Surface& s) {
+            grid(s);
+            outlined(s);
+            filled(s, 15, 15);
+            grid(s);
+        },
+        Black, Black, Grey},
+    {"GridAgainOverTwoFills",
+        [](Surface& s) {
+            grid(s);
+            outlined(s);
+            filled(s, 15, 15);
+            filled(s, 25, 25);
+            grid(s);
+        },
+        Black, Black, Grey},
+    {"FilledOverTheGrid",
+        [](Surface& s) {
+            grid(s);
+            outlined(s);
+            filled(s, 15, 15);
+        },
+        Grey, Yellow, Grey},
+    {"GridAgainWithoutAFill",
+        [](Surface& s) {
+            grid(s);
+            outlined(s);
+            grid(s);
+        },
+        Black, Black, White},
+};
+
+struct RedrawAtRatio {
+    RedrawCase scene;
+    double ratio;
+};
+
+void PrintTo(const RedrawAtRatio& c, std::ostream* os)
+{
+    *os << c.scene.name << " at " << c.ratio;
+}
+
+class RedrawnPicture : public testing::TestWithParam<RedrawAtRatio> {};
+
+// Each drawing lies over those before it, also where one is drawn again; and a new
+// ratio and back draws the same picture again.
+TEST_P(RedrawnPicture, KeepsTheDrawingOrderAcrossARatioChange)
+{
+    const RedrawAtRatio& c = GetParam();
+    Surface s({60, 40}, 1);
+    s.setScaleMode(ScalePixels);
+    s.setAutoRedraw(true);
+    s.setBackColor(White);
+    s.Cls();
+    c.scene.draw(s);
+    EXPECT_EQ(s.pixel(20, 15), c.scene.crossing);
+    EXPECT_EQ(s.pixel(10, 15), c.scene.side);
+    EXPECT_EQ(s.pixel(15, 15), c.scene.inside);
+
+    const QImage before = test_support::logicalImage(s);
+    s.setDevicePixelRatio(c.ratio);
+    s.setDevicePixelRatio(1);
+    const QImage after = test_support::logicalImage(s);
+    EXPECT_EQ(test_support::pixelsDiffering(before, after), 0);
+}
+
+std::vector<RedrawAtRatio> redrawCases()
+{
+    std::vector<RedrawAtRatio> cases;
+    for (const RedrawCase& scene : RedrawCases) {
+        for (const double ratio : {1.25, 2.0})
+            cases.push_back({scene, ratio});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RedrawnPicture, testing::ValuesIn(redrawCases()),
+    [](const auto& info) { return std::string(info.param.scene.name) + (info.param.ratio == 2 ? "At2" : "At125"); });
 
 } // namespace

@@ -294,3 +294,56 @@ TEST_F(BoardTest, StraddlingPiecesKeepTheirTwoColoursWithTheGrid)
         }
     }
 }
+
+namespace {
+
+struct GridOrder {
+    const char* name;
+    bool gridFirst;
+    double ratio;
+};
+
+void PrintTo(const GridOrder& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GridOverSteppedCard : public BoardTest, public testing::WithParamInterface<GridOrder> {};
+
+// Every step draws the grid over the card it has painted, as ticking the grid over a
+// card does; and the board drawn again at another ratio and back shows the same picture.
+TEST_P(GridOverSteppedCard, IsThePictureOfTheGridTickedAfterAndSurvivesARatioChange)
+{
+    const GridOrder& c = GetParam();
+    forms::Surface& board = b().kokuban->surface();
+    if (c.gridFirst)
+        b().Check1->setValue(1);
+    setCard({Rect4, Empty, Empty, Empty, Empty});
+    forward(3);
+    if (!c.gridFirst)
+        b().Check1->setValue(1);
+    const QImage stepped = test_support::logicalImage(board);
+
+    // The same card with the grid ticked only after it was painted.
+    BoardProbe other;
+    other.form().showForm();
+    other.kokuban_MouseDown(1, 0, 370, 100);
+    other.kokuban_MouseMove(1, 0, 320, 250);
+    other.kokuban_MouseUp(1, 0, 320, 250);
+    other.Command2_Click();
+    for (int i = 0; i < 3; ++i)
+        other.susumu_Click();
+    other.Check1->setValue(1);
+    EXPECT_EQ(test_support::pixelsDiffering(stepped, test_support::logicalImage(other.kokuban->surface())), 0);
+
+    board.setDevicePixelRatio(c.ratio);
+    board.setDevicePixelRatio(1);
+    EXPECT_EQ(test_support::pixelsDiffering(stepped, test_support::logicalImage(board)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, GridOverSteppedCard,
+    testing::Values(GridOrder{"GridFirstAt125", true, 1.25}, GridOrder{"GridFirstAt2", true, 2},
+        GridOrder{"GridAfterAt125", false, 1.25}, GridOrder{"GridAfterAt2", false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -199,24 +199,23 @@ for (const seed of seeds([1, 2, 20261222])) {
   });
 }
 
-// The board drawn again at another scale and back at 100 % is the picture it was. Known
-// to fail: drawn again, the grid lies over the outline of a piece that was drawn over it.
-test('a card on the grid, drawn again at 125 % and back, is the picture it was',
-  { todo: 'the grid is drawn again over the pieces' }, async () => {
-    const session = await openForm(browser, PageFile, PanelsSize);
-    const { context, page } = session;
-    try {
-      await page.keyboard.press('Control+0');
-      await idle(page);
-      await click(page, '方眼');
-      await drag(context, page, [onBoard([370, 100]), onBoard([320, 250])], false);
-      await click(page, '最初に');
-      for (let i = 0; i < 3; ++i) await click(page, '出す');
-      await assertSamePictureAfter(page, 'drawn again at 125 % and back', () => zoomInAndBack(page));
-    } finally {
-      await context.close();
-    }
-  });
+// The board drawn again at another scale and back at 100 % is the picture it was: each
+// step draws the grid over the card, and so does the drawing again.
+test('a card on the grid, drawn again at 125 % and back, is the picture it was', async () => {
+  const session = await openForm(browser, PageFile, PanelsSize);
+  const { context, page } = session;
+  try {
+    await page.keyboard.press('Control+0');
+    await idle(page);
+    await click(page, '方眼');
+    await drag(context, page, [onBoard([370, 100]), onBoard([320, 250])], false);
+    await click(page, '最初に');
+    for (let i = 0; i < 3; ++i) await click(page, '出す');
+    await assertSamePictureAfter(page, 'drawn again at 125 % and back', () => zoomInAndBack(page));
+  } finally {
+    await context.close();
+  }
+});
 
 // Each text typed into the real speed box, on a stopped clock: the run pauses as long as
 // on the desktop, or without a pause makes every step at once; the box keeps the text.
