@@ -183,6 +183,16 @@ public:
     }
     // The persistent image with the transient layer over it, settled first.
     core::DeviceImage composed();
+    // The size of the images in device pixels, read without settling.
+    core::Size imageSize() const { return m_persistent.size(); }
+    // Paints both layers as a window shows them into `target` (of pixel format `format`),
+    // the images' corner at `at` of it, within `clips`: disjoint rectangles of the
+    // images' device pixels that lie in the target, in bands from top to bottom as a
+    // region holds them. It only reads: held drawings are drawn into the target, never
+    // settled, and only the transient layer's drawn tiles are blended. While the surface
+    // holds drawings (holdsDrawing), `at` lies within the target.
+    void paintInto(const core::Image& target, core::PixelFormat format, core::Point at,
+        const std::vector<core::Rect>& clips) const;
     // The colour shown at a logical pixel (persistent with transient over it), settled
     // first.
     Colour pixel(int x, int y);

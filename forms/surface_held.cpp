@@ -1,6 +1,8 @@
 #include "surface.h"
 #include "surface_p.h"
 
+#include "stamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -333,6 +335,41 @@ std::size_t Surface::paintHeldGround(const core::Image& image, const std::vector
         }
     }
     return lines.count;
+}
+
+void Surface::paintInto(
+    const core::Image& target, core::PixelFormat format, core::Point at, const std::vector<core::Rect>& clips) const
+{
+    // Where the images would lie in the target, for the held drawings, which draw in
+    // the images' pixels.
+    const auto held = [&] {
+        return core::Image{target.row(at.y) + at.x, std::min(m_persistent.width(), target.width - at.x),
+            std::min(m_persistent.height(), target.height - at.y), target.stride};
+    };
+    if (m_heldBack)
+        paintHeldBack(held(), format, clips, true);
+    const bool blend = !m_transientBlank;
+    for (const core::Rect& clip : clips) {
+        const auto bytes = static_cast<std::size_t>(clip.width) * sizeof(std::uint32_t);
+        for (int y = clip.top; y <= clip.bottom(); ++y) {
+            std::uint32_t* const to = target.row(y + at.y) + at.x;
+            if (!m_heldBack)
+                std::memcpy(to + clip.left, m_persistent.row(y) + clip.left, bytes);
+            if (!blend)
+                continue;
+            const unsigned char* const tiles = m_transientTiles.data() + std::size_t(y / TileSize) * m_tileColumns;
+            const std::uint32_t* const from = m_transient.row(y);
+            for (int column = clip.left / TileSize; column <= clip.right() / TileSize; ++column) {
+                if (!tiles[column])
+                    continue;
+                const int first = std::max(clip.left, column * TileSize);
+                const int last = std::min(clip.right(), column * TileSize + TileSize - 1);
+                core::blendPremultipliedRow(to + first, from + first, last - first + 1);
+            }
+        }
+    }
+    if (m_transientHeld && m_heldTransientOps > 0)
+        paintHeldBack(held(), format, clips, false);
 }
 
 core::DeviceImage& Surface::transientLayer() const

@@ -117,37 +117,7 @@ bool SurfacePainter::paintDirect(QPainter& painter, const Surface& s, const QReg
     if ((s.m_heldBack || transientHeld) && (offset.x() < 0 || offset.y() < 0))
         return false;
 
-    // The target's pixels where the layers' images would lie.
-    const core::Image window = imageView(*target);
-    const core::Image held{window.row(offset.y()) + offset.x(),
-        std::min(s.m_persistent.width(), target->width() - offset.x()),
-        std::min(s.m_persistent.height(), target->height() - offset.y()), window.stride};
-    const PixelFormat heldFormat = pixelFormatOf(*target);
-    const bool blend = !s.m_transientBlank;
-    if (s.m_heldBack)
-        s.paintHeldBack(held, heldFormat, sources, true);
-    for (const core::Rect& source : sources) {
-        const auto bytes = static_cast<std::size_t>(source.width) * 4;
-        for (int y = source.top; y <= source.bottom(); ++y) {
-            std::uint32_t* const to = window.row(y + offset.y()) + offset.x();
-            if (!s.m_heldBack)
-                std::memcpy(to + source.left, s.m_persistent.row(y) + source.left, bytes);
-            if (!blend)
-                continue;
-            const unsigned char* const tiles
-                = s.m_transientTiles.data() + std::size_t(y / Surface::TileSize) * s.m_tileColumns;
-            const std::uint32_t* const from = s.m_transient.row(y);
-            for (int column = source.left / Surface::TileSize; column <= source.right() / Surface::TileSize; ++column) {
-                if (!tiles[column])
-                    continue;
-                const int first = std::max(source.left, column * Surface::TileSize);
-                const int last = std::min(source.right(), column * Surface::TileSize + Surface::TileSize - 1);
-                core::blendPremultipliedRow(to + first, from + first, last - first + 1);
-            }
-        }
-    }
-    if (transientHeld)
-        s.paintHeldBack(held, heldFormat, sources, false);
+    s.paintInto(imageView(*target), pixelFormatOf(*target), {offset.x(), offset.y()}, sources);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "forms_windowless.h"
 #include "raster.h"
-#include "stamp.h"
 #include "zoom.h"
 
 #include <algorithm>
@@ -18,23 +17,18 @@ core::Image subImage(const core::Image& image, int left, int top)
     return {image.row(top) + left, image.width - left, image.height - top, image.stride};
 }
 
-// Copies the surface's picture (its persistent image with the transient layer over it)
-// into `target` with its corner at `at`, within `clip` (pixels of `target`): only what
-// the clip holds is read, with no copy of the whole.
-void copySurface(forms::Surface& surface, const core::Image& target, core::Point at, const core::Rect& clip)
+// Paints the surface's picture (its persistent image with the transient layer over it)
+// into `target` with its corner at `at`, within `clip` (pixels of `target`), as a window
+// paints it: held drawings straight into the target, and only the transient layer's
+// drawn part blended.
+void paintSurface(const forms::Surface& surface, const core::Image& target, core::Point at, const core::Rect& clip)
 {
-    const core::DeviceImage& persistent = surface.persistentImage();
-    const core::DeviceImage& transient = surface.transientImage();
+    const core::Size size = surface.imageSize();
     const core::Rect shown
-        = persistent.rect().translated(at.x, at.y).intersected(clip).intersected(core::boundsOf(target));
-    const bool over = transient.width() >= persistent.width() && transient.height() >= persistent.height();
-    for (int y = shown.top; y < shown.top + shown.height; ++y) {
-        std::uint32_t* to = target.row(y) + shown.left;
-        const std::uint32_t* from = persistent.row(y - at.y) + (shown.left - at.x);
-        std::copy(from, from + shown.width, to);
-        if (over)
-            core::blendPremultipliedRow(to, transient.row(y - at.y) + (shown.left - at.x), shown.width);
-    }
+        = core::Rect{at.x, at.y, size.width, size.height}.intersected(clip).intersected(core::boundsOf(target));
+    if (shown.isEmpty())
+        return;
+    surface.paintInto(target, core::PixelFormat::Opaque, at, {shown.translated(-at.x, -at.y)});
 }
 
 } // namespace
@@ -137,7 +131,7 @@ void FormCompositor::draw(forms::Container& container, const core::Rect& clip)
     const core::Rect area = place.intersected(clip);
     if (area.isEmpty())
         return;
-    copySurface(container.surface(), image, {place.left, place.top}, area);
+    paintSurface(container.surface(), image, {place.left, place.top}, area);
     if (place.left >= 0 && place.top >= 0) {
         drawWindowless(container, subImage(image, place.left, place.top), area.translated(-place.left, -place.top));
     }
