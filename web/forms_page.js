@@ -56,12 +56,16 @@ var formsPage = {
 
   // Text is selected in the text boxes only.
   const { copyPicture, openHelp, toggleFullscreen } = pageShell({
-    canvas, pictureName: () => document.title || 'form', layout, selectable: (target) => target instanceof HTMLInputElement,
+    canvas, pictureName: () => document.title || 'form', layout: relayout, selectable: (target) => target instanceof HTMLInputElement,
   });
 
   let ready = false;
   let formSize = [0, 0];
   let zoom = 1;
+  // The bar's height, measured only by relayout(): read in every layout, it would lay the
+  // whole page out anew each time the program lays its form out or asks for the scale,
+  // as it does twice on starting.
+  let barHeight = 0;
   // Set by Ctrl and +, - or 0; until then the page fits the form to its window.
   let chosenZoom = null;
   let scaleShown = 0;
@@ -115,7 +119,7 @@ var formsPage = {
   // at its right and bottom, which the page keeps in sight.
   function stageArea() {
     const frame = resizeLimits === null ? 0 : GripSide;
-    return [window.innerWidth - frame, window.innerHeight - bar.offsetHeight - frame];
+    return [window.innerWidth - frame, window.innerHeight - barHeight - frame];
   }
 
   function fittingZoom() {
@@ -136,6 +140,12 @@ var formsPage = {
     style.width = width * zoom + 'px';
     style.height = height * zoom + 'px';
     style.fontSize = control.fontSize * zoom + 'px';
+  }
+
+  // Measures the bar again, as the window, the full screen or the pixel ratio changes.
+  function relayout() {
+    barHeight = bar.offsetHeight;
+    layout();
   }
 
   function layout() {
@@ -623,7 +633,7 @@ var formsPage = {
     onRuntimeInitialized() {
       ready = true;
       form.style.setProperty('--focus-colour', cssColour(Module._formsFocusMarkColour()));
-      layout();
+      relayout();
     },
   };
 
