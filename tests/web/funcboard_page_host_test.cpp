@@ -7,6 +7,7 @@
 
 #include "board_probe.h"
 #include "fake_bridge.h"
+#include "fake_golden.h"
 #include "golden.h"
 
 #include <QImage>
@@ -117,34 +118,6 @@ protected:
     std::unique_ptr<BoardProbe> board;
 };
 
-// The canvas with every control that shows blanked out, against a golden picture so.
-testing::AssertionResult matchesGoldenOutsideControls(const QString& name)
-{
-    core::ImageBuffer& canvas = fake::canvas();
-    QImage actual(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x)
-            actual.setPixel(x, y, canvas.view().pixel(x, y) | 0xFF000000u);
-    }
-    QImage expected = QImage(test_support::goldenPath(name)).convertToFormat(QImage::Format_RGB32);
-    for (const auto& [id, c] : fake::controls()) {
-        if (!c.visible)
-            continue;
-        for (QImage* picture : {&actual, &expected}) {
-            for (int y = std::max(0, c.place.top); y < std::min(picture->height(), c.place.top + c.place.height); ++y) {
-                for (int x = std::max(0, c.place.left); x < std::min(picture->width(), c.place.left + c.place.width);
-                     ++x)
-                    picture->setPixel(x, y, 0xFFFF00FFu);
-            }
-        }
-    }
-    const test_support::PictureDifference difference = test_support::differenceOf(expected, actual);
-    if (difference.pixels == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << name.toStdString() << ": " << difference.pixels << " pixels differ"
-                                       << (difference.sizesDiffer ? " (the sizes differ)" : "");
-}
-
 TEST_F(PageHost, ShowsEachControlAtItsPlaceWithTheWindowsState)
 {
     struct Row {
@@ -185,7 +158,7 @@ TEST_F(PageHost, ShowsEachControlAtItsPlaceWithTheWindowsState)
 
 TEST_F(PageHost, StartsWithTheDesktopsPicture)
 {
-    EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("funcboard/start@100")));
+    EXPECT_TRUE(fake::matchesGoldenOutsideControls(QStringLiteral("funcboard/start@100")));
 }
 
 // A board of a fixed size offers no grip, and a resize the page reports anyway leaves its
@@ -197,7 +170,7 @@ TEST_F(PageHost, AFixedFormOffersNoGripAndKeepsItsSize)
     fake::resize(500, 400);
     EXPECT_EQ(b().Form1.surface().clientSize(), start);
     EXPECT_EQ(fake::formSize(), start);
-    EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("funcboard/start@100")));
+    EXPECT_TRUE(fake::matchesGoldenOutsideControls(QStringLiteral("funcboard/start@100")));
 }
 
 TEST_F(PageHost, TakesClicksAndDragsAsTheWindowsHandlersDo)
@@ -207,7 +180,7 @@ TEST_F(PageHost, TakesClicksAndDragsAsTheWindowsHandlersDo)
         fake::click(id(u"出す"));
     EXPECT_EQ(position(), 3);
     EXPECT_EQ(control(chiBox()).text, u" 1.5");
-    EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("funcboard/steps-3@100")));
+    EXPECT_TRUE(fake::matchesGoldenOutsideControls(QStringLiteral("funcboard/steps-3@100")));
     fake::click(id(u"戻す"));
     EXPECT_EQ(position(), 2);
 }
@@ -253,7 +226,7 @@ TEST_F(PageHost, TheTableShowsAsItsPanelOpens)
     fake::toggle(id(u"グラフ"));
     for (int i = 0; i < 20; ++i)
         fake::click(id(u"出す"));
-    EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("funcboard/panels-steps-20@100")));
+    EXPECT_TRUE(fake::matchesGoldenOutsideControls(QStringLiteral("funcboard/panels-steps-20@100")));
 }
 
 TEST_F(PageHost, StopEndsARunInsideItsPause)

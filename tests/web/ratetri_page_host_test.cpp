@@ -5,6 +5,7 @@
 // golden ones outside the controls, and the coefficient an input method gives.
 
 #include "fake_bridge.h"
+#include "fake_golden.h"
 #include "golden.h"
 #include "rate_window_probe.h"
 
@@ -126,33 +127,6 @@ protected:
     std::unique_ptr<RateWindowProbe> window;
 };
 
-testing::AssertionResult matchesGoldenOutsideControls(const QString& name)
-{
-    core::ImageBuffer& canvas = fake::canvas();
-    QImage actual(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x)
-            actual.setPixel(x, y, canvas.view().pixel(x, y) | 0xFF000000u);
-    }
-    QImage expected = QImage(test_support::goldenPath(name)).convertToFormat(QImage::Format_RGB32);
-    for (const auto& [id, c] : fake::controls()) {
-        if (!c.visible)
-            continue;
-        for (QImage* picture : {&actual, &expected}) {
-            for (int y = std::max(0, c.place.top); y < std::min(picture->height(), c.place.top + c.place.height); ++y) {
-                for (int x = std::max(0, c.place.left); x < std::min(picture->width(), c.place.left + c.place.width);
-                     ++x)
-                    picture->setPixel(x, y, 0xFFFF00FFu);
-            }
-        }
-    }
-    const test_support::PictureDifference difference = test_support::differenceOf(expected, actual);
-    if (difference.pixels == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << name.toStdString() << ": " << difference.pixels << " pixels differ"
-                                       << (difference.sizesDiffer ? " (the sizes differ)" : "");
-}
-
 std::vector<Scene> PagePlane::scenes()
 {
     return {
@@ -194,7 +168,8 @@ class Scenes : public PagePlane, public testing::WithParamInterface<Scene> {};
 TEST_P(Scenes, ShowTheDesktopsPictureOutsideTheControls)
 {
     GetParam().play(*this);
-    EXPECT_TRUE(matchesGoldenOutsideControls(QStringLiteral("ratetri/%1@100").arg(QString::fromUtf8(GetParam().name))));
+    EXPECT_TRUE(
+        fake::matchesGoldenOutsideControls(QStringLiteral("ratetri/%1@100").arg(QString::fromUtf8(GetParam().name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, Scenes, testing::ValuesIn(PagePlane::scenes()),
