@@ -11,36 +11,6 @@
 
 namespace forms {
 
-namespace {
-
-// The whole pixels a rectangle touches, even in part: its edges rounded outwards.
-core::Rect alignedRect(const core::RectF& r)
-{
-    const int left = static_cast<int>(std::floor(r.left));
-    const int top = static_cast<int>(std::floor(r.top));
-    return {left, top, static_cast<int>(std::ceil(r.right())) - left, static_cast<int>(std::ceil(r.bottom())) - top};
-}
-
-// Moves the edges of a rectangle outwards by `by` pixels.
-core::Rect grown(const core::Rect& r, int by)
-{
-    return {r.left - by, r.top - by, r.width + 2 * by, r.height + 2 * by};
-}
-
-// The bounding rectangle of both; an empty one adds nothing.
-core::Rect united(const core::Rect& a, const core::Rect& b)
-{
-    if (b.isEmpty())
-        return a;
-    if (a.isEmpty())
-        return b;
-    const int left = std::min(a.left, b.left);
-    const int top = std::min(a.top, b.top);
-    return {left, top, std::max(a.right(), b.right()) - left + 1, std::max(a.bottom(), b.bottom()) - top + 1};
-}
-
-} // namespace
-
 core::Rect TwipsRect::toPixels(double zoom) const
 {
     const auto px = [zoom](double twips) { return core::twipsToWholePixels(twips, zoom); };
@@ -69,7 +39,7 @@ void WindowlessControl::ZOrder(int position)
 
 void WindowlessControl::changed(const core::Rect& before)
 {
-    m_container.windowlessChanged(united(before, pixelBounds()));
+    m_container.windowlessChanged(before.united(pixelBounds()));
 }
 
 BoxControl::BoxControl(Container& container, const TwipsRect& place)
@@ -165,7 +135,7 @@ core::Rect Label::pixelBounds() const
 {
     // What paint can touch: the box, widened as its clip is.
     const core::RectF r = pixelRect();
-    return grown(alignedRect(r.adjusted(-r.width, 0, r.width, 0)), 1);
+    return r.adjusted(-r.width, 0, r.width, 0).alignedRect().adjusted(-1, -1, 1, 1);
 }
 
 LineControl::LineControl(Container& container, double x1, double y1, double x2, double y2)
@@ -241,7 +211,9 @@ core::Rect LineControl::pixelBounds() const
     // Far out of any window, a line's bounds are cut to a range whose sums fit an int.
     constexpr int Far = 100000;
     const core::RectF box = core::RectF{m_start.x, m_start.y, m_end.x - m_start.x, m_end.y - m_start.y}.normalized();
-    const core::Rect bounds = grown(alignedRect(box), m_width / 2 + 2).intersected({-Far, -Far, 2 * Far, 2 * Far});
+    const int margin = m_width / 2 + 2;
+    const core::Rect bounds
+        = box.alignedRect().adjusted(-margin, -margin, margin, margin).intersected({-Far, -Far, 2 * Far, 2 * Far});
     return bounds.isEmpty() ? core::Rect{} : bounds;
 }
 
@@ -286,7 +258,7 @@ core::RectF Shape::figureRect() const
 
 core::Rect Shape::pixelBounds() const
 {
-    return grown(alignedRect(pixelRect()), 2);
+    return pixelRect().alignedRect().adjusted(-2, -2, 2, 2);
 }
 
 // Windowed controls.
